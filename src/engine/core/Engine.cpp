@@ -1,0 +1,79 @@
+#include "engine/core/Engine.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Guard.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
+
+#include <stdexcept>
+
+namespace engine {
+namespace {
+Engine* runningEngine = nullptr;
+}
+
+Engine::Engine()
+    : clock_(std::make_unique<Clock>()),
+      scheduler_(std::make_unique<Scheduler>(*clock_)),
+      persistent_(std::make_unique<Scene>(-1, "survivors")),
+      physics_(std::make_unique<PhysicsWorld>()),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    if (runningEngine) throw std::logic_error("only one engine may run at a time");
+    runningEngine = this;
+    Time::attach(clock_.get());
+    persistent_->activate();
+}
+
+Engine::~Engine() {
+    // Scenes go first, while the physics world and the clock still exist.
+    scenes_.reset();
+    persistent_.reset();
+    scheduler_.reset();
+    physics_.reset();
+    Time::attach(nullptr);
+    runningEngine = nullptr;
+}
+
+Engine& Engine::current() {
+    if (!runningEngine) throw std::logic_error("no engine is running");
+    return *runningEngine;
+}
+
+bool Engine::running() { return runningEngine != nullptr; }
+
+Scene& Engine::activeScene() {
+    if (Scene* s = scenes_->active()) return *s;
+    throw std::logic_error("no scene is loaded");
+}
+
+bool Engine::hasActiveScene() const { return scenes_->activeIndex() >= 0; }
+
+void Engine::frame(double realDeltaSeconds) { frameNs(Clock::toNs(realDeltaSeconds)); }
+
+void Engine::frameNs(std::int64_t realDeltaNs) {
+    clock_->advance(realDeltaNs);
+    forEachLiveScene([](Scene& s) { s.runStarts(); });
+    guard("physics", [&] { physics_->step(Clock::toSeconds(clock_->gameDeltaNs())); });
+    forEachLiveScene([](Scene& s) { s.runUpdates(); });
+    scheduler_->tick();
+    forEachLiveScene([](Scene& s) { s.runLateUpdates(); });
+    const double game = Clock::toSeconds(clock_->gameDeltaNs());
+    const double real = Clock::toSeconds(clock_->realDeltaNs());
+    forEachLiveScene([&](Scene& s) { s.runTicks(game, real); });
+    AudioSource::device().update(real);
+    persistent_->removeDestroyed();
+    if (Scene* s = scenes_->active()) s->removeDestroyed();
+    scenes_->endOfFrame();
+    scheduler_->sweep();
+}
+
+void Engine::setFocus(bool hasFocus) {
+    if (focus_ == hasFocus) return;
+    focus_ = hasFocus;
+    forEachLiveScene([&](Scene& s) { s.broadcastFocus(hasFocus); });
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Messages meant for the player (a save that had to be set aside, a broken
+// settings file). The engine collects them; the menu shows them.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Notices {
+public:
+    // Records the notice and echoes it to the log as a warning.
+    static void post(std::string text);
+    static const std::vector<std::string>& all();
+    static void clear();
+};
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+SceneManager::~SceneManager() {
+    staged_.reset();
+    active_.reset();
+}
+
+void SceneManager::registerScene(int index, std::string name, SceneBuilder builder) {
+    scenes_[index] = Entry{std::move(name), std::move(builder)};
+}
+
+void SceneManager::setMinimumLoadTime(int index, double realSeconds) {
+    scenes_.at(index).minimumLoadNs = Clock::toNs(realSeconds);
+}
+
+std::unique_ptr<Scene> SceneManager::build(int index) {
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) throw std::out_of_range("no scene number " + std::to_string(index) + " is registered");
+    auto scene = std::make_unique<Scene>(index, it->second.name);
+    if (!guard("building scene " + it->second.name, [&] { it->second.builder(*scene); }))
+        Log::error("scene " + it->second.name + " was not built completely");
+    return scene;
+}
+
+void SceneManager::load(int index) {
+    if (!has(index)) throw std::out_of_range("no scene number " + std::to_string(index) + " is registered");
+    pendingLoad_ = index;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int index) {
+    if (!has(index)) throw std::out_of_range("no scene number " + std::to_string(index) + " is registered");
+    async_ = std::make_shared<AsyncLoad>();
+    async_->index_ = index;
+    staged_.reset();
+    return async_;
+}
+
+void SceneManager::loadNow(int index) { switchTo(build(index)); }
+
+void SceneManager::switchTo(std::unique_ptr<Scene> next) {
+    if (active_) {
+        active_->moveSurvivorsTo(engine_.persistentScene());
+        active_.reset();
+    }
+    active_ = std::move(next);
+    active_->activate();
+}
+
+void SceneManager::endOfFrame() {
+    const std::int64_t now = engine_.clock().realNs();
+    if (pendingLoad_ >= 0) {
+        const int index = std::exchange(pendingLoad_, -1);
+        async_.reset();
+        staged_.reset();
+        switchTo(build(index));
+        return;
+    }
+    if (!async_) return;
+    if (!async_->loaded_ && !staged_) {
+        staged_ = build(async_->index_);
+        stagedReadyNs_ = now + scenes_.at(async_->index_).minimumLoadNs;
+    }
+    if (!async_->loaded_ && Scheduler::due(now, stagedReadyNs_)) async_->loaded_ = true;
+    if (async_->loaded_ && async_->allowSceneActivation) {
+        async_->activated_ = true;
+        async_.reset();
+        switchTo(std::move(staged_));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Scenes registered by number, each with a builder. Loading replaces the
+// current scene at the end of the frame; objects marked to survive stay.
+
+#include "engine/scene/AsyncLoad.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : engine_(engine) {}
+    ~SceneManager();
+
+    void registerScene(int index, std::string name, SceneBuilder builder);
+    bool has(int index) const { return scenes_.count(index) != 0; }
+
+    // Replaces the current scene at the end of this frame.
+    void load(int index);
+    // Builds the scene at the end of this frame and holds it until allowed.
+    std::shared_ptr<AsyncLoad> loadAsync(int index);
+    // Replaces the current scene now (start-up and tests).
+    void loadNow(int index);
+    // Makes loading of a scene take at least this long in real time, to
+    // show what a slow device does.
+    void setMinimumLoadTime(int index, double realSeconds);
+
+    Scene* active() { return active_.get(); }
+    int activeIndex() const { return active_ ? active_->index() : -1; }
+
+    void endOfFrame(); // called by the engine
+
+private:
+    struct Entry {
+        std::string name;
+        SceneBuilder builder;
+        std::int64_t minimumLoadNs = 0;
+    };
+    std::unique_ptr<Scene> build(int index);
+    void switchTo(std::unique_ptr<Scene> next);
+
+    Engine& engine_;
+    std::map<int, Entry> scenes_;
+    std::unique_ptr<Scene> active_;
+    int pendingLoad_ = -1;
+    std::shared_ptr<AsyncLoad> async_;
+    std::unique_ptr<Scene> staged_;
+    std::int64_t stagedReadyNs_ = 0;
+};
+
+} // namespace engine

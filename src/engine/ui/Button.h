@@ -1,0 +1,27 @@
+#pragma once
+// A pressable element. Its click actions run when a touch that began on it
+// ends on it, while the button is interactable and shown.
+
+#include "engine/core/Component.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+
+    // Runs the click actions, each in its own guard. False when the button
+    // cannot be pressed now.
+    bool click();
+    bool pressed() const { return pressed_; }
+    void setPressed(bool p) { pressed_ = p; }
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/ui/Ui.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerArea.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/Slider.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+struct Touch {
+    Ref<SceneObject> target;  // what the touch began on
+    Ref<PointerArea> hovered; // pointer area under it now
+    glm::vec2 last{0.0f};
+};
+
+struct State {
+    int width = 1280, height = 720;
+    std::map<int, Touch> touches;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool takesTouches(const SceneObject& o) {
+    if (auto* b = o.get<Button>(); b && b->enabled()) return true;
+    if (auto* s = o.get<Slider>(); s && s->enabled()) return true;
+    if (auto* p = o.get<PointerArea>(); p && p->enabled()) return true;
+    if (auto* i = o.get<Image>(); i && i->enabled() && i->raycastTarget) return true;
+    return false;
+}
+
+void collect(SceneObject& o, const Rect& parent, float alpha, std::vector<UiElement>& out) {
+    if (!o.activeSelf() || o.destroying()) return;
+    Rect r = parent;
+    float a = alpha;
+    if (auto* ui = o.get<UiRect>()) {
+        r = ui->resolve(parent);
+        a *= ui->alpha;
+        out.push_back(UiElement{&o, r, a});
+    }
+    for (SceneObject* child : o.children()) collect(*child, r, a, out);
+}
+
+void slide(Slider& s, const Rect& r, glm::vec2 p) {
+    if (!s.interactable) return;
+    const float t = s.vertical ? 1.0f - (p.y - r.y) / (r.h > 0 ? r.h : 1) : (p.x - r.x) / (r.w > 0 ? r.w : 1);
+    s.setNormalized(t);
+}
+
+void send(PointerArea* area, PointerEvent::Kind kind, int id, glm::vec2 p, glm::vec2 delta) {
+    if (area && area->isActiveAndEnabled()) area->deliver(PointerEvent{kind, id, p, delta});
+}
+
+} // namespace
+
+void Ui::setScreenPixels(int width, int height) {
+    state().width = width > 0 ? width : 1;
+    state().height = height > 0 ? height : 1;
+}
+
+Rect Ui::screen() {
+    const auto& s = state();
+    return Rect{0, 0, 720.0f * static_cast<float>(s.width) / static_cast<float>(s.height), 720.0f};
+}
+
+float Ui::pixelsPerUnit() { return static_cast<float>(state().height) / 720.0f; }
+
+glm::vec2 Ui::toReference(glm::vec2 pixels) { return pixels / pixelsPerUnit(); }
+
+std::vector<UiElement> Ui::shownElements() {
+    std::vector<UiElement> out;
+    if (!Engine::running()) return out;
+    const Rect root = screen();
+    Engine::current().forEachLiveScene([&](Scene& scene) {
+        for (SceneObject* r : scene.roots()) collect(*r, root, 1.0f, out);
+    });
+    return out;
+}
+
+Rect Ui::rectOf(const SceneObject& object) {
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    Rect r = screen();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (auto* ui = (*it)->get<UiRect>()) r = ui->resolve(r);
+    return r;
+}
+
+SceneObject* Ui::hitTest(glm::vec2 p) {
+    const auto elements = shownElements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (it->rect.contains(p) && takesTouches(*it->object)) return it->object;
+    return nullptr;
+}
+
+void Ui::pointerDown(int id, glm::vec2 p) {
+    SceneObject* hit = hitTest(p);
+    Touch t;
+    t.target = hit;
+    t.last = p;
+    if (hit) {
+        if (auto* b = hit->get<Button>(); b && b->interactable) b->setPressed(true);
+        if (auto* s = hit->get<Slider>()) slide(*s, rectOf(*hit), p);
+        if (auto* area = hit->get<PointerArea>()) {
+            t.hovered = area;
+            area->setHeld(true);
+            send(area, PointerEvent::Kind::Enter, id, p, {});
+            send(area, PointerEvent::Kind::Down, id, p, {});
+        }
+    }
+    state().touches[id] = t;
+}
+
+void Ui::pointerMove(int id, glm::vec2 p) {
+    auto it = state().touches.find(id);
+    if (it == state().touches.end()) return;
+    Touch& t = it->second;
+    const glm::vec2 delta = p - t.last;
+    t.last = p;
+    SceneObject* target = t.target.tryGet();
+    if (target) {
+        if (auto* s = target->get<Slider>()) slide(*s, rectOf(*target), p);
+        if (auto* area = target->get<PointerArea>()) send(area, PointerEvent::Kind::Drag, id, p, delta);
+        if (auto* b = target->get<Button>()) b->setPressed(b->interactable && rectOf(*target).contains(p));
+    }
+    // Enter and exit follow the finger across pointer areas.
+    SceneObject* under = hitTest(p);
+    PointerArea* now = under ? under->get<PointerArea>() : nullptr;
+    PointerArea* before = t.hovered.tryGet();
+    if (now != before) {
+        send(before, PointerEvent::Kind::Exit, id, p, delta);
+        send(now, PointerEvent::Kind::Enter, id, p, delta);
+        t.hovered = now;
+    }
+}
+
+void Ui::pointerUp(int id, glm::vec2 p) {
+    auto it = state().touches.find(id);
+    if (it == state().touches.end()) return;
+    Touch t = it->second;
+    state().touches.erase(it);
+    SceneObject* target = t.target.tryGet();
+    if (!target) return;
+    if (auto* area = target->get<PointerArea>()) {
+        area->setHeld(false);
+        send(area, PointerEvent::Kind::Up, id, p, p - t.last);
+    }
+    if (auto* hovered = t.hovered.tryGet()) send(hovered, PointerEvent::Kind::Exit, id, p, {});
+    if (auto* b = target->get<Button>()) {
+        const bool wasPressed = b->pressed();
+        b->setPressed(false);
+        if (wasPressed && rectOf(*target).contains(p)) b->click();
+    }
+}
+
+void Ui::cancelPointers() {
+    for (auto& [id, t] : state().touches) {
+        SceneObject* target = t.target.tryGet();
+        if (!target) continue;
+        if (auto* b = target->get<Button>()) b->setPressed(false);
+        if (auto* area = target->get<PointerArea>()) {
+            area->setHeld(false);
+            send(area, PointerEvent::Kind::Up, id, t.last, {});
+        }
+    }
+    state().touches.clear();
+}
+
+void Ui::reset() { state() = State{}; }
+
+} // namespace engine

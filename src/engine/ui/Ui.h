@@ -1,0 +1,43 @@
+#pragma once
+// The interface layer of the running engine: layout of shown elements on
+// the screen and the touches that press buttons, drag sliders and reach
+// pointer areas. Positions are in reference units: the screen is 720 units
+// high and as wide as its aspect makes it (1280 at 16:9).
+
+#include "engine/ui/UiRect.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+struct UiElement {
+    SceneObject* object;
+    Rect rect;   // reference units
+    float alpha; // product of the element's and its parents' alpha
+};
+
+class Ui {
+public:
+    static void setScreenPixels(int width, int height);
+    static Rect screen();
+    static float pixelsPerUnit();
+    static glm::vec2 toReference(glm::vec2 pixels);
+
+    // Shown elements of the live scenes in drawing order (back to front).
+    static std::vector<UiElement> shownElements();
+    static Rect rectOf(const SceneObject& object);
+    // The front-most element under the point that takes touches, or null.
+    static SceneObject* hitTest(glm::vec2 position);
+
+    static void pointerDown(int pointerId, glm::vec2 position);
+    static void pointerMove(int pointerId, glm::vec2 position);
+    static void pointerUp(int pointerId, glm::vec2 position);
+    // Releases every touch (focus lost) without clicking.
+    static void cancelPointers();
+    static void reset();
+};
+
+} // namespace engine
