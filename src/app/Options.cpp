@@ -1,0 +1,76 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+bool toInt(const std::string& s, int& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+} // namespace
+
+const char* usage() {
+    return "usage: baypark [options]\n"
+           "  (no options)           play in a window\n"
+           "  --headless             run without a window\n"
+           "  --scenario FILE        play a scenario script headless (see docs/scenarios.md)\n"
+           "  --scene N              start in scene N (0 boot, 1 menu, 2 gameplay)\n"
+           "  --save DIR             keep the save file in DIR (also BAYPARK_SAVE_DIR)\n"
+           "  --demo                 show the rendering demo scene\n"
+           "  --screenshot N:FILE    save frame N as a PNG\n"
+           "  --list-ui              print the shown interface objects and their rectangles\n"
+           "  --frames N             quit after N frames\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scenario") {
+            if (!value(o.scenario)) return std::nullopt;
+            o.headless = true;
+        } else if (a == "--scene" || a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            int n = 0;
+            if (!toInt(v, n) || n < 0) {
+                error = a + " takes a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            (a == "--scene" ? o.scene : o.frames) = n;
+        } else if (a == "--save") {
+            if (!value(o.saveDir)) return std::nullopt;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--list-ui") {
+            o.listUi = true;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            const auto colon = v.find(':');
+            if (colon == std::string::npos || !toInt(v.substr(0, colon), o.screenshotFrame) || colon + 1 >= v.size()) {
+                error = "--screenshot takes FRAME:FILE, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.screenshotPath = v.substr(colon + 1);
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace app

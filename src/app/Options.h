@@ -1,0 +1,27 @@
+#pragma once
+// Command-line flags of the baypark program.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scenario;  // --scenario FILE (implies --headless)
+    int scene = -1;        // --scene N: start there instead of the boot scene
+    std::string saveDir;   // --save DIR
+    bool demo = false;     // --demo: the rendering demo scene
+    int screenshotFrame = -1;
+    std::string screenshotPath;
+    bool listUi = false;
+    int frames = -1;
+    bool help = false;
+};
+
+// Parses argv; on a bad flag returns nothing and fills `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usage();
+
+} // namespace app
