@@ -1,0 +1,63 @@
+#pragma once
+// A level as authored in assets/levels/NNN.json (docs/level-format.md):
+// plain data, read and checked by readLevelFile before anything is built.
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace content {
+
+// Thrown for a level file that cannot be used: names the file, the place
+// in it (a JSON pointer such as /props/3/size) and the fault.
+class LevelFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class PropKind { Cone, Barrier, Block, Container, Gate, Coin, ParkedCar, Trigger, Lamp };
+
+struct PropData {
+    PropKind kind = PropKind::Block;
+    glm::vec3 position{0.0f};
+    float yaw = 0; // degrees about the vertical axis
+    std::optional<glm::vec3> size;
+    std::string material;  // a material name; empty: the kind's own look
+    std::string tag;       // empty: the kind's own tag
+    bool dynamic = false;  // knocked about by the car (cones)
+    float mass = 0;        // for dynamic props; 0: the kind's default
+    bool blinker = false;  // flashes when hit
+};
+
+struct BayData {
+    glm::vec3 position{0.0f};
+    float yaw = 0;
+    glm::vec2 size{3.0f, 5.5f}; // width, length
+};
+
+// One point of the line the autopilot drives; the gear is the slider
+// position (0 drive, 1 reverse).
+struct LinePoint {
+    glm::vec2 xz{0.0f};
+    int gear = 0;
+    float speed = 4.0f; // metres a second to aim for on the way to it
+};
+
+struct LevelData {
+    std::string file;
+    int number = 0;
+    std::string title;
+    glm::vec3 placement{0.0f};
+    float placementYaw = 0;
+    std::vector<PropData> props;
+    BayData bay;
+    std::vector<LinePoint> drivingLine;
+};
+
+LevelData readLevelFile(const std::string& path);
+LevelData parseLevel(const std::string& text, const std::string& sourceName);
+const char* propKindName(PropKind kind);
+
+} // namespace content

@@ -1,0 +1,83 @@
+#include "content/levels/LevelData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kGood = R"({
+  "number": 3, "title": "Reverse in",
+  "placement": {"position": [0, 0, 0], "rotation": 0},
+  "props": [
+    {"kind": "cone", "position": [1.5, 0, 6], "dynamic": true, "blinker": true},
+    {"kind": "barrier", "position": [0, 0, 12], "rotation": 90, "size": [4, 1, 0.3]},
+    {"kind": "trigger", "position": [0, 0, 4], "tag": "BrakeDemo"}
+  ],
+  "bay": {"position": [0, 0, 20], "rotation": 180, "size": [3, 5.5]},
+  "drivingLine": [{"at": [0, 10]}, {"at": [0, 20], "gear": "R", "speed": 2}]
+})";
+
+TEST(LevelData, ReadsEveryField) {
+    const auto level = content::parseLevel(kGood, "003.json");
+    EXPECT_EQ(level.number, 3);
+    ASSERT_EQ(level.props.size(), 3u);
+    EXPECT_EQ(level.props[0].kind, content::PropKind::Cone);
+    EXPECT_TRUE(level.props[0].dynamic && level.props[0].blinker);
+    EXPECT_FLOAT_EQ(level.props[1].yaw, 90);
+    EXPECT_EQ(level.props[1].size->x, 4);
+    EXPECT_EQ(level.props[2].tag, "BrakeDemo");
+    EXPECT_EQ(level.bay.position.z, 20);
+    ASSERT_EQ(level.drivingLine.size(), 2u);
+    EXPECT_EQ(level.drivingLine[1].gear, 1);
+    EXPECT_FLOAT_EQ(level.drivingLine[1].speed, 2);
+}
+
+TEST(LevelData, BadFilesNameTheFileThePlaceAndTheFault) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::string bay = R"("bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9]}])";
+    const Case cases[] = {
+        {"{ \"number\": 1,", "bad.json: not valid JSON"},
+        {R"({"props": [], )" + bay + "}", "bad.json: /number: is missing"},
+        {R"({"number": 1, "props": [{"kind": "rocket", "position": [0,0,0]}], )" + bay + "}",
+         "bad.json: /props/0/kind: unknown kind \"rocket\""},
+        {R"({"number": 1, "props": [{"kind": "cone", "position": [0,0]}], )" + bay + "}",
+         "bad.json: /props/0/position: must be a list of 3 numbers"},
+        {R"({"number": 1, "props": [{"kind": "cone", "position": [0,"x",0]}], )" + bay + "}",
+         "bad.json: /props/0/position/1: must be a number"},
+        {R"({"number": 1, "props": [{"kind": "cone", "position": [0,0,0], "colour": "red"}], )" + bay + "}",
+         "bad.json: /props/0/colour: is not a field of this object"},
+        {R"({"number": 1, "props": [{"kind": "trigger", "position": [0,0,0]}], )" + bay + "}",
+         "bad.json: /props/0/tag: a trigger needs a tag"},
+        {R"({"number": 1, "props": [], "bay": {"position": [0,0,9], "size": [1, 2]}, "drivingLine": [{"at": [0, 9]}]})",
+         "bad.json: /bay/size: a car does not fit"},
+        {R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": []})",
+         "bad.json: /drivingLine: must be a list of at least one point"},
+        {R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9], "gear": "P"}]})",
+         "bad.json: /drivingLine/0/gear: must be \"D\" or \"R\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            content::parseLevel(c.text, "bad.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const content::LevelFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\nwanted: " << c.message;
+        }
+    }
+}
+
+TEST(LevelData, MissingFileSaysSo) {
+    EXPECT_THROW(
+        {
+            try {
+                content::readLevelFile("/nonexistent/042.json");
+            } catch (const content::LevelFileError& e) {
+                EXPECT_NE(std::string(e.what()).find("/nonexistent/042.json: cannot open"), std::string::npos);
+                throw;
+            }
+        },
+        content::LevelFileError);
+}
+
+} // namespace
