@@ -31,6 +31,9 @@ function(baypark_tests name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  # gtest_discover_tests splits ENVIRONMENT at semicolons, so only one
+  # variable goes that way; the build folder is compiled in.
+  target_compile_definitions(${name} PRIVATE BAYPARK_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "BAYPARK_SOURCE_DIR=${PROJECT_SOURCE_DIR};BAYPARK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "BAYPARK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config xdg-utils
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libimgui-dev libstb-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libtomlplusplus-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev

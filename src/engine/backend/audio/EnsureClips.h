@@ -1,0 +1,14 @@
+#pragma once
+// First-run set-up of the sound folder: the game makes its own clips.
+
+#include <filesystem>
+
+namespace engine::backend {
+
+// Writes every clip of Synth::names() that `folder` lacks as <name>.wav,
+// creating the folder. Files already there are kept as they are, so a clip
+// the player replaced stays. Each failure is logged with the file and the
+// reason; answers whether every clip is now present.
+bool ensureClips(const std::filesystem::path& folder);
+
+} // namespace engine::backend

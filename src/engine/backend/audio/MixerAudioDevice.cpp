@@ -1,0 +1,263 @@
+#include "engine/backend/audio/MixerAudioDevice.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::backend {
+namespace {
+
+constexpr int frequency = 44100;
+constexpr int outputChannels = 2;
+constexpr int bufferFrames = 1024; // ~23 ms: short enough for a button click
+
+bool deviceOpen = false; // the mixer is one per process
+
+// Clip names come from scene and level data: keep them inside the folder.
+bool plainName(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
+    });
+}
+
+// The name as it can be shown in one log line.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+int mixVolume(float volume) {
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+struct MixerAudioDevice::Impl {
+    struct Channel {
+        int voice = -1;
+        bool music = false;
+        std::uint64_t started = 0;
+    };
+
+    std::filesystem::path folder;
+    bool ownsAudio = false; // holds one SDL_InitSubSystem(AUDIO) of its own
+    bool open = false;
+    bool paused = false;
+    std::map<std::string, Mix_Chunk*, std::less<>> chunks;
+    std::set<std::string, std::less<>> failed;
+    std::vector<Channel> channels;
+    std::unordered_map<int, int> voiceChannel;
+    std::uint64_t serial = 0;
+
+    // One attempt at the current driver; `why` gets the reason it failed.
+    bool tryOpen(std::string& why) {
+        if (!ownsAudio) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                why = SDL_GetError();
+                return false;
+            }
+            ownsAudio = true;
+        }
+        if (Mix_OpenAudio(frequency, AUDIO_S16SYS, outputChannels, bufferFrames) != 0) {
+            why = Mix_GetError();
+            return false;
+        }
+        return true;
+    }
+
+    void openOutput() {
+        std::string why;
+        if (tryOpen(why)) {
+            open = true;
+            return;
+        }
+        if (ownsAudio) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            ownsAudio = false;
+        }
+        // Over a driver named in the environment too: that one just failed.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string whyDummy;
+        open = tryOpen(whyDummy);
+        if (!open && ownsAudio) {
+            // Another part of the program still holds SDL audio on the
+            // failed driver, so the re-init above kept it: switch directly.
+            const char* current = SDL_GetCurrentAudioDriver();
+            if ((!current || std::string_view(current) != "dummy") && SDL_AudioInit("dummy") == 0)
+                open = Mix_OpenAudio(frequency, AUDIO_S16SYS, outputChannels, bufferFrames) == 0;
+            if (!open) whyDummy = Mix_GetError();
+        }
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER); // a later device tries the real output again
+        if (open)
+            Log::info("audio: no sound device (" + why + "); using SDL's dummy driver, so the game is silent");
+        else
+            Log::error("audio: no sound output (" + why + "; dummy driver: " + whyDummy + "); the game is silent");
+    }
+
+    Mix_Chunk* clip(std::string_view name) {
+        if (auto it = chunks.find(name); it != chunks.end()) return it->second;
+        if (failed.count(name)) return nullptr;
+        failed.emplace(name); // until it loads: one error, not one per frame
+        if (!plainName(name)) {
+            Log::error("audio: clip name " + quoted(name) + " in " + folder.string() +
+                       " is not a plain file name (letters, digits, '_', '-', '.'); it stays silent");
+            return nullptr;
+        }
+        const auto file = folder / (std::string(name) + ".wav");
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) {
+            std::error_code ec;
+            const std::string fault = std::filesystem::exists(file, ec) ? Mix_GetError() : "no such file";
+            Log::error("audio: cannot load clip " + quoted(name) + " from " + file.string() + ": " + fault +
+                       "; it stays silent");
+            return nullptr;
+        }
+        failed.erase(failed.find(name));
+        chunks.emplace(std::string(name), chunk);
+        return chunk;
+    }
+
+    int channelOf(int voice) const {
+        auto it = voiceChannel.find(voice);
+        return it == voiceChannel.end() ? -1 : it->second;
+    }
+
+    void release(int c) {
+        if (channels[c].voice >= 0) voiceChannel.erase(channels[c].voice);
+        channels[c] = Channel{};
+    }
+
+    // The voice's own channel, else a free one, else more channels, else the
+    // oldest effect's.
+    int channelFor(int voice) {
+        if (int c = channelOf(voice); c >= 0) return c;
+        const int count = static_cast<int>(channels.size());
+        for (int c = 0; c < count; ++c)
+            if (channels[c].voice < 0 || !Mix_Playing(c)) {
+                release(c);
+                return c;
+            }
+        if (count < maxChannels) {
+            const int grown = std::min(count * 2, maxChannels);
+            Mix_AllocateChannels(grown);
+            channels.resize(static_cast<std::size_t>(grown));
+            return count;
+        }
+        int oldest = -1;
+        for (int c = 0; c < count; ++c)
+            if (!channels[c].music && (oldest < 0 || channels[c].started < channels[oldest].started)) oldest = c;
+        if (oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            release(oldest);
+        }
+        return oldest;
+    }
+};
+
+MixerAudioDevice::MixerAudioDevice(std::filesystem::path clipFolder) : impl_(std::make_unique<Impl>()) {
+    if (deviceOpen) throw std::logic_error("a MixerAudioDevice is already open; the mixer is one per process");
+    impl_->folder = std::move(clipFolder);
+    impl_->openOutput();
+    deviceOpen = true;
+    if (!impl_->open) return;
+    Mix_AllocateChannels(initialChannels);
+    impl_->channels.resize(initialChannels);
+    Log::debug("audio: " + driver() + " output, clips from " + impl_->folder.string());
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    if (impl_->open) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, chunk] : impl_->chunks) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    if (impl_->ownsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+void MixerAudioDevice::play(int voice, std::string_view clip, bool loop, float volume, bool music) {
+    if (!impl_->open) return;
+    Mix_Chunk* chunk = impl_->clip(clip);
+    if (!chunk) {
+        stop(voice);
+        return;
+    }
+    const int c = impl_->channelFor(voice);
+    if (c < 0) {
+        Log::debug("audio: every channel holds music; " + quoted(clip) + " is dropped");
+        return;
+    }
+    // While paused the clip starts muted and is paused at once, so the mixer
+    // cannot let a few milliseconds of it out in between.
+    Mix_Volume(c, impl_->paused ? 0 : mixVolume(volume));
+    if (Mix_PlayChannel(c, chunk, loop ? -1 : 0) < 0) {
+        Log::debug("audio: " + quoted(clip) + " did not start: " + Mix_GetError());
+        impl_->release(c);
+        return;
+    }
+    if (impl_->paused) {
+        Mix_Pause(c);
+        Mix_Volume(c, mixVolume(volume));
+    }
+    impl_->channels[c] = Impl::Channel{voice, music, ++impl_->serial};
+    impl_->voiceChannel[voice] = c;
+}
+
+void MixerAudioDevice::stop(int voice) {
+    const int c = impl_->channelOf(voice);
+    if (c < 0) return;
+    Mix_HaltChannel(c);
+    impl_->release(c);
+}
+
+void MixerAudioDevice::setVolume(int voice, float volume) {
+    if (const int c = impl_->channelOf(voice); c >= 0) Mix_Volume(c, mixVolume(volume));
+}
+
+bool MixerAudioDevice::isPlaying(int voice) const {
+    const int c = impl_->channelOf(voice);
+    return c >= 0 && Mix_Playing(c) != 0;
+}
+
+void MixerAudioDevice::setPaused(bool paused) {
+    if (paused == impl_->paused) return;
+    impl_->paused = paused;
+    if (!impl_->open) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+bool MixerAudioDevice::paused() const { return impl_->paused; }
+bool MixerAudioDevice::isOpen() const { return impl_->open; }
+
+std::string MixerAudioDevice::driver() const {
+    const char* name = impl_->open ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "";
+}
+
+const std::filesystem::path& MixerAudioDevice::clipFolder() const { return impl_->folder; }
+
+} // namespace engine::backend
