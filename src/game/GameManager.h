@@ -1,0 +1,166 @@
+#pragma once
+// The controller of the gameplay scene: level start-up from the stored
+// record, completion and reward, the in-game command panel with pause and
+// settings, and the tutorial demos of the first levels. One per gameplay
+// scene, reached through GameManager::instance.
+//
+// Every field is filled by the gameplay scene's builder. Lists must be long
+// enough for the indices used: GpPannels 4 (0 pause, 1 fail, 2 completion,
+// 3 settings), hands 7, modes 4, Levels and levelsPosition one entry per
+// level, deactiveReverseDemo 14, deactiveDirectionDemo 5.
+
+#include "engine/assets/Material.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Sequence.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class GameManager : public engine::Behaviour {
+public:
+    using ObjectRef = engine::Ref<engine::SceneObject>;
+    using ObjectList = engine::RefList<engine::SceneObject>;
+
+    // Where a level is built.
+    struct Placement {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    GameManager();
+
+    static engine::Ref<GameManager> instance;
+
+    ObjectRef skipBtn;
+    ObjectRef failDummyPanel;
+    ObjectRef completeDummyPanel;
+    ObjectRef loadingPanel;
+    engine::Ref<engine::AudioSource> completesound;
+    engine::Ref<engine::AudioSource> hitSound;
+    engine::Ref<engine::AudioSource> button_sound;
+    ObjectList GpPannels;  // 0 pause, 1 fail, 2 completion, 3 settings
+    ObjectList playerCars; // index = "CurrentPlayer"; held hidden by the scene
+    std::vector<engine::Prefab> Levels;  // entry n - 1 builds level n
+    ObjectList modes;                     // entry m - 1 is the scenery of mode m
+    std::vector<Placement> levelsPosition; // entry n - 1 places level n
+    ObjectRef Player;
+    ObjectRef drovik_Cam;
+    ObjectRef completeCam; // carries the follow camera
+    ObjectRef anim_Cam;
+    engine::Ref<engine::Text> levelNo;
+    engine::Ref<engine::Text> healthTxt;
+    ObjectList hands; // tutorial hints 0..6
+    ObjectList objstodeactive;
+    ObjectList deactiveOnSpeedDemo;
+    ObjectList deactiveDirectionDemo;
+    ObjectList deactiveBrakeDemo;
+    ObjectList deactiveReverseDemo;
+    ObjectRef rightBtn, leftBtn; // each with a Button and an Image
+    engine::Ref<engine::Slider> gearSlider;
+    engine::Ref<engine::Slider> gearSliderDemo;
+    ObjectRef notification; // carries a ValueAnimation
+    ObjectRef musicOnBtn, musicOffBtn, sfxOnBtn, sfxOffBtn;
+    ObjectRef steeringRadio, btnRadio, tiltRadio;
+    engine::Ref<engine::Image> steeringImg, btnImg, tiltImg;
+    engine::Color settingEnable;
+    engine::Color settingDisable;
+    ObjectRef customAdsPanel, customAdsPanelSetting;
+    ObjectList customAds, customAdsSetting;
+    std::shared_ptr<engine::Material> parkingMat;
+    std::shared_ptr<engine::Material> parkingGreenColor;
+    std::shared_ptr<engine::Material> parkingDefaultColor;
+    ObjectRef videoWarning; // carries a ValueAnimation
+    ObjectRef doubleCoinsBtn;
+    engine::Ref<engine::Text> coinsTxt;
+    std::int32_t currentLevel = 0;
+    std::int32_t cameraIndex = 0;
+    ObjectRef complete_Particle; // carries a ParticleEffect
+    // The camera button was used: reverse keeps the chosen view until drive.
+    static bool reverse_level;
+    ObjectRef barrier;
+    ObjectRef _controls;
+    bool isControlChanged = false;
+    bool isPaused = false;
+    std::int32_t defaultControlIndex = 0;
+    float carOriginalSpeed = 0;
+    // The accelerator was pressed in this level.
+    static bool isRacePressed;
+
+    // --- level start-up ---
+    void resetParkingPoint();
+
+    // --- completion and reward ---
+    void completeAnimation();
+    void checkLocks();
+    void doubleYourCoins();
+    void doubleCoinsReward();
+    void disableVideoWarning();
+    void carParked();
+    engine::Sequence enableComplete();
+    engine::Sequence loadscene();
+
+    // --- command panel ---
+    void AllGPButtons(std::string btnpress);
+    void setSettings();
+    void changeCamera();
+    void skipCameraAnimation();
+    void setHealthImage(int index);
+    void playBtnSound();
+    void disableSettingNotification();
+    void callCustomAds();
+    void disableCustomAds();
+    void callCustomAdsSettings();
+    void disableCustomAdsSettings();
+
+    // --- tutorial demos ---
+    void setSpeedDemoUI();
+    void setBrakeDemoUI();
+    void setReverseDemoUI();
+    void setSpeedHand();
+    void checkReverseHand();
+    void enableDirectionDemo();
+    void enableDirectionDemoRight();
+    void enableBrakeDemo();
+    void disableReverseDemo();
+    void disableParkingDemo();
+    void stopAnim();
+    void enableSpeedDemo();
+    void disableBrakeDemo();
+    void disableDirectionDemoRight();
+    void disableDirectionDemo();
+    engine::Sequence checkSpeedHand();
+    engine::Sequence checkDirectionDemo();
+
+    // Back to the values of a fresh process (tests).
+    static void resetStatics();
+
+protected:
+    void awake() override;
+    void start() override;
+    void onFocusChanged(bool hasFocus) override;
+
+private:
+    void forceTouchButtons();
+    void restorePlayerScheme();
+    void advanceLevel();
+    void applyFollowView(float height, float distance);
+    void setKinematic(bool kinematic);
+    bool sfxOn() const;
+};
+
+} // namespace game
