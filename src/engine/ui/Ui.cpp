@@ -8,6 +8,7 @@
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -79,9 +80,17 @@ std::vector<UiElement> Ui::shownElements() {
     std::vector<UiElement> out;
     if (!Engine::running()) return out;
     const Rect root = screen();
+    std::vector<SceneObject*> roots;
     Engine::current().forEachLiveScene([&](Scene& scene) {
-        for (SceneObject* r : scene.roots()) collect(*r, root, 1.0f, out);
+        for (SceneObject* r : scene.roots()) roots.push_back(r);
     });
+    auto order = [](const SceneObject* o) {
+        const auto* ui = o->get<UiRect>();
+        return ui ? ui->sortOrder : 0;
+    };
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const SceneObject* a, const SceneObject* b) { return order(a) < order(b); });
+    for (SceneObject* r : roots) collect(*r, root, 1.0f, out);
     return out;
 }
 

@@ -25,6 +25,10 @@ public:
     glm::vec2 size{100.0f};   // added to the anchors' span
     float scale = 1.0f;       // about the pivot; value animations pulse it
     float alpha = 1.0f;       // multiplies every colour below it
+    // On a root object only: roots with a higher order are drawn over (and
+    // take touches before) those with a lower one; equal orders keep scene
+    // order. Overlays in the survivors' scene (house ads) use it to stay on top.
+    int sortOrder = 0;
 
     Rect resolve(const Rect& parent) const;
 

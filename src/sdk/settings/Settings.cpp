@@ -1,0 +1,178 @@
+#include "sdk/settings/Settings.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Notices.h"
+#include "sdk/device/UrlPolicy.h"
+
+#include <toml++/toml.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace sdk {
+namespace {
+
+std::string place(const std::string& source, const toml::source_region& where) {
+    return source + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column);
+}
+
+// One known key: where it lives in the file and how it is applied.
+struct Key {
+    const char* table;
+    const char* name;
+    // Answers an empty text when applied, else the fault.
+    std::function<std::string(Settings&, const toml::node&)> apply;
+};
+
+std::function<std::string(Settings&, const toml::node&)> textKey(std::function<std::string&(Settings&)> field) {
+    return [field](Settings& s, const toml::node& n) -> std::string {
+        const auto v = n.value_exact<std::string>();
+        if (!v) return "must be a text in quotes";
+        field(s) = *v;
+        return {};
+    };
+}
+
+std::function<std::string(Settings&, const toml::node&)> addressKey(std::function<std::string&(Settings&)> field) {
+    return [field](Settings& s, const toml::node& n) -> std::string {
+        const auto v = n.value_exact<std::string>();
+        if (!v) return "must be an https:// address in quotes";
+        if (auto why = UrlPolicy::refusal(*v); !why.empty()) return "is refused: " + why;
+        field(s) = *v;
+        return {};
+    };
+}
+
+std::function<std::string(Settings&, const toml::node&)> flagKey(std::function<bool&(Settings&)> field) {
+    return [field](Settings& s, const toml::node& n) -> std::string {
+        const auto v = n.value_exact<bool>();
+        if (!v) return "must be true or false";
+        field(s) = *v;
+        return {};
+    };
+}
+
+std::function<std::string(Settings&, const toml::node&)> secondsKey(std::function<double&(Settings&)> field,
+                                                                    double most) {
+    return [field, most](Settings& s, const toml::node& n) -> std::string {
+        if (!n.is_number()) return "must be a number of seconds";
+        const double v = *n.value<double>();
+        if (!(v >= 0 && v <= most)) return "must be between 0 and " + std::to_string(static_cast<int>(most)) + " seconds";
+        field(s) = v;
+        return {};
+    };
+}
+
+const std::vector<Key>& keys() {
+    static const std::vector<Key> all{
+        {"ads", "app_id", textKey([](Settings& s) -> std::string& { return s.ads.appId; })},
+        {"ads", "banner_unit_id", textKey([](Settings& s) -> std::string& { return s.ads.bannerUnitId; })},
+        {"ads", "interstitial_unit_id", textKey([](Settings& s) -> std::string& { return s.ads.interstitialUnitId; })},
+        {"ads", "test_banner_unit_id", textKey([](Settings& s) -> std::string& { return s.ads.testBannerUnitId; })},
+        {"ads", "test_interstitial_unit_id",
+         textKey([](Settings& s) -> std::string& { return s.ads.testInterstitialUnitId; })},
+        {"ads", "test_mode", flagKey([](Settings& s) -> bool& { return s.ads.testMode; })},
+        {"ads", "rewarded_game_id", textKey([](Settings& s) -> std::string& { return s.ads.rewardedGameId; })},
+        {"promotion", "bike", addressKey([](Settings& s) -> std::string& { return s.promotion.bike; })},
+        {"promotion", "tank", addressKey([](Settings& s) -> std::string& { return s.promotion.tank; })},
+        {"promotion", "cycle", addressKey([](Settings& s) -> std::string& { return s.promotion.cycle; })},
+        {"promotion", "shooting", addressKey([](Settings& s) -> std::string& { return s.promotion.shooting; })},
+        {"links", "store_page", addressKey([](Settings& s) -> std::string& { return s.links.storePage; })},
+        {"links", "developer_page", addressKey([](Settings& s) -> std::string& { return s.links.developerPage; })},
+        {"links", "privacy_policy", addressKey([](Settings& s) -> std::string& { return s.links.privacyPolicy; })},
+        {"local_ads", "load_delay_seconds",
+         secondsKey([](Settings& s) -> double& { return s.localAds.loadDelaySeconds; }, 600)},
+        {"local_ads", "fail_loads", flagKey([](Settings& s) -> bool& { return s.localAds.failLoads; })},
+        {"local_ads", "fail_videos", flagKey([](Settings& s) -> bool& { return s.localAds.failVideos; })},
+        {"local_ads", "interstitial_close_delay_seconds",
+         secondsKey([](Settings& s) -> double& { return s.localAds.interstitialCloseDelaySeconds; }, 600)},
+        {"local_ads", "video_seconds", secondsKey([](Settings& s) -> double& { return s.localAds.videoSeconds; }, 600)},
+    };
+    return all;
+}
+
+void report(const std::vector<std::string>& problems) {
+    for (const auto& p : problems) {
+        engine::Log::error(p);
+        engine::Notices::post("Settings: " + p);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> applySettingsText(Settings& settings, std::string_view text, const std::string& sourceName) {
+    std::vector<std::string> problems;
+    toml::table doc;
+    try {
+        doc = toml::parse(text, sourceName);
+    } catch (const toml::parse_error& e) {
+        problems.push_back(place(sourceName, e.source()) + ": " + std::string(e.description()) +
+                           " (the file is ignored)");
+        return problems;
+    }
+
+    // Key by key: a bad value leaves only its own key as it was.
+    std::set<std::string> known;
+    for (const Key& k : keys()) {
+        known.insert(std::string(k.table) + "." + k.name);
+        const toml::node* node = doc.at_path(std::string(k.table) + "." + k.name).node();
+        if (!node) continue;
+        if (auto fault = k.apply(settings, *node); !fault.empty())
+            problems.push_back(place(sourceName, node->source()) + ": " + k.table + "." + k.name + " " + fault +
+                               " (the value before it stays)");
+    }
+    for (const auto& [tableName, tableNode] : doc) {
+        const std::string t(tableName.str());
+        const toml::table* table = tableNode.as_table();
+        if (!table) {
+            problems.push_back(place(sourceName, tableNode.source()) + ": unknown setting \"" + t + "\"");
+            continue;
+        }
+        for (const auto& [name, node] : *table)
+            if (!known.count(t + "." + std::string(name.str())))
+                problems.push_back(place(sourceName, node.source()) + ": unknown setting \"" + t + "." +
+                                   std::string(name.str()) + "\"");
+    }
+    return problems;
+}
+
+std::filesystem::path userSettingsPath() {
+    if (const char* p = std::getenv("BAYPARK_SETTINGS"); p && *p) return p;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        return std::filesystem::path(x) / "baypark" / "settings.toml";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::filesystem::path(h) / ".config" / "baypark" / "settings.toml";
+    return std::filesystem::path("baypark-settings.toml");
+}
+
+namespace {
+// Reads and applies one file; answers the problems found.
+std::vector<std::string> applyFile(Settings& settings, const std::filesystem::path& file, bool mustExist) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (!mustExist) return {};
+        return {file.string() + ": the settings file is missing"};
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return {file.string() + ": the settings file cannot be read"};
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return applySettingsText(settings, buffer.str(), file.string());
+}
+} // namespace
+
+Settings loadSettings(const std::filesystem::path& defaultsFile, const std::optional<std::filesystem::path>& userFile) {
+    Settings settings;
+    auto problems = applyFile(settings, defaultsFile, true);
+    if (userFile) {
+        auto more = applyFile(settings, *userFile, false);
+        problems.insert(problems.end(), more.begin(), more.end());
+    }
+    report(problems);
+    return settings;
+}
+
+} // namespace sdk

@@ -1,0 +1,103 @@
+// The real boot and menu scenes with the built-in house-ad services: the
+// manager starts half a second into the boot, the menu's top banner is on
+// screen once loaded, and a watched video pays the menu's 100 coins.
+
+#include "support/EngineFixture.h"
+
+#include "content/boot/BootScene.h"
+#include "content/boot/FrontEndSettings.h"
+#include "content/menu/MenuScene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Ui.h"
+#include "frontend/MainManager.h"
+#include "platform/Services.h"
+#include "platform/VehicleController.h"
+#include "sdk/ads/LocalAdService.h"
+#include "sdk/ads/LocalRewardedVideoService.h"
+#include "sdk/device/FakeDevice.h"
+#include "sdk/store/MemoryStore.h"
+#include "services/Ads_Manager.h"
+
+#include <memory>
+
+namespace {
+
+class HouseAdsRunTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        game::MainManager::resetStatics();
+        game::Ads_Manager::Instance.reset();
+        platform::VehicleController::resetGlobals();
+        settings.ads.appId = "house-app";
+        settings.ads.bannerUnitId = "house-banner";
+        settings.ads.interstitialUnitId = "house-inter";
+        settings.ads.rewardedGameId = "house-videos";
+        settings.localAds.loadDelaySeconds = 0.5;
+        settings.localAds.videoSeconds = 2.0;
+        for (std::string* url : {&settings.promotion.bike, &settings.promotion.tank, &settings.promotion.cycle,
+                                 &settings.promotion.shooting, &settings.links.storePage,
+                                 &settings.links.developerPage, &settings.links.privacyPolicy})
+            *url = "https://games.example/page";
+        content::setFrontEndSettings(settings);
+        ads = std::make_unique<sdk::LocalAdService>(device, settings.localAds);
+        videos = std::make_unique<sdk::LocalRewardedVideoService>(device, settings.localAds);
+        platform::Services::setStore(&store);
+        platform::Services::setDevice(&device);
+        platform::Services::setAds(ads.get());
+        platform::Services::setRewardedVideo(videos.get());
+        engine::AudioSource::setDevice(&audio);
+        engine->scenes().registerScene(1, "menu", content::buildMenuScene);
+        engine->scenes().registerScene(2, "gameplay stand-in", [](engine::Scene& s) { s.create("Stand-in"); });
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        ads.reset();
+        videos.reset();
+        engine::AudioSource::setDevice(nullptr);
+        platform::Services::reset();
+        game::MainManager::resetStatics();
+        game::Ads_Manager::Instance.reset();
+        platform::VehicleController::resetGlobals();
+    }
+
+    sdk::Settings settings;
+    sdk::FakeDevice device;
+    sdk::MemoryStore store;
+    engine::RecordingAudioDevice audio;
+    std::unique_ptr<sdk::LocalAdService> ads;
+    std::unique_ptr<sdk::LocalRewardedVideoService> videos;
+};
+
+TEST_F(HouseAdsRunTest, FromBootToAPaidVideoInTheMenu) {
+    load(content::buildBootScene, 0);
+    clock->runGame(0.45);
+    EXPECT_FALSE(ads->initialized()) << "the manager starts 0.5 s into the boot, not before";
+    clock->runGame(0.1);
+    ASSERT_TRUE(ads->initialized());
+    EXPECT_EQ(ads->appId(), "house-app");
+    EXPECT_EQ(videos->gameId(), "house-videos");
+
+    ASSERT_TRUE(clock->runUntil([&] { return engine->scenes().activeIndex() == 1; }, 10.0));
+    clock->runReal(0.5); // the menu's second step
+    auto& manager = *game::Ads_Manager::Instance;
+    ads->waitForNotifications();
+    EXPECT_TRUE(manager.SmallBannerOnceLoaded);
+    EXPECT_TRUE(ads->bannerShown(manager.smallbannerView)) << "the menu's top banner is on screen";
+    EXPECT_FALSE(ads->bannerShown(manager.largebannerViewBL));
+
+    // Coins for a video: open the offer, watch to the end.
+    const int before = store.readInt("Coins");
+    auto& menu = *game::MainManager::instance;
+    ASSERT_TRUE(menu.callByName("openCoinsPanel"));
+    ASSERT_TRUE(videos->isReady("rewardedVideo"));
+    ASSERT_TRUE(menu.callByName("coinsOnVideo"));
+    ASSERT_TRUE(videos->playing());
+    clock->runReal(2.1);
+    EXPECT_FALSE(videos->playing());
+    EXPECT_EQ(store.readInt("Coins"), before + 100);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "sdk/settings/Settings.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Notices.h"
+#include "sdk/device/UrlPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path shippedDefaults() {
+    if (const char* src = std::getenv("BAYPARK_SOURCE_DIR")) return fs::path(src) / "assets" / "settings.toml";
+    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "settings.toml";
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Notices::clear();
+        dir = fs::temp_directory_path() / ("baypark-settings-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::Log::setSink({});
+        engine::Notices::clear();
+        fs::remove_all(dir);
+    }
+    fs::path write(const std::string& name, const std::string& text) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    fs::path dir;
+    std::vector<std::string> errors;
+};
+
+TEST_F(SettingsTest, TheShippedDefaultsAreCompleteAndClean) {
+    const sdk::Settings s = sdk::loadSettings(shippedDefaults(), std::nullopt);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(engine::Notices::all().empty());
+    for (const std::string* id : {&s.ads.appId, &s.ads.bannerUnitId, &s.ads.interstitialUnitId,
+                                  &s.ads.testBannerUnitId, &s.ads.testInterstitialUnitId, &s.ads.rewardedGameId})
+        EXPECT_FALSE(id->empty());
+    for (const std::string* url : {&s.promotion.bike, &s.promotion.tank, &s.promotion.cycle, &s.promotion.shooting,
+                                   &s.links.storePage, &s.links.developerPage, &s.links.privacyPolicy})
+        EXPECT_EQ(sdk::UrlPolicy::refusal(*url), "") << *url;
+    EXPECT_GT(s.localAds.loadDelaySeconds, 0);
+    EXPECT_FALSE(s.localAds.failLoads);
+    EXPECT_FALSE(s.localAds.failVideos);
+}
+
+TEST_F(SettingsTest, TheUserFileOverridesKeyByKey) {
+    const auto defaults = sdk::loadSettings(shippedDefaults(), std::nullopt);
+    const auto user = write("user.toml", "[ads]\ntest_mode = false\n[local_ads]\nload_delay_seconds = 0.25\n"
+                                         "fail_videos = true\n[links]\nprivacy_policy = \"https://x.example/p\"\n");
+    const auto s = sdk::loadSettings(shippedDefaults(), user);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(s.ads.testMode);
+    EXPECT_DOUBLE_EQ(s.localAds.loadDelaySeconds, 0.25);
+    EXPECT_TRUE(s.localAds.failVideos);
+    EXPECT_EQ(s.links.privacyPolicy, "https://x.example/p");
+    EXPECT_EQ(s.ads.appId, defaults.ads.appId);
+    EXPECT_EQ(s.promotion.tank, defaults.promotion.tank);
+    EXPECT_EQ(s.localAds.interstitialCloseDelaySeconds, defaults.localAds.interstitialCloseDelaySeconds);
+}
+
+TEST_F(SettingsTest, AMissingUserFileIsNoProblemButMissingDefaultsAre) {
+    sdk::loadSettings(shippedDefaults(), dir / "absent.toml");
+    EXPECT_TRUE(errors.empty());
+    sdk::loadSettings(dir / "no-defaults.toml", std::nullopt);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no-defaults.toml"), std::string::npos);
+}
+
+TEST_F(SettingsTest, ABrokenFileIsReportedWithLineAndColumnAndChangesNothing) {
+    const auto defaults = sdk::loadSettings(shippedDefaults(), std::nullopt);
+    const auto user = write("broken.toml", "[ads]\napp_id = \"mine\"\ntest_mode = tru\n");
+    const auto s = sdk::loadSettings(shippedDefaults(), user);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(user.string() + ":3:", 0), 0u) << errors[0];
+    ASSERT_EQ(engine::Notices::all().size(), 1u);
+    EXPECT_NE(engine::Notices::all()[0].find(user.string() + ":3:"), std::string::npos);
+    EXPECT_EQ(s.ads.appId, defaults.ads.appId) << "nothing of a broken file applies";
+    EXPECT_EQ(s.ads.testMode, defaults.ads.testMode);
+}
+
+TEST_F(SettingsTest, BadValuesAreRefusedOneByOneWithTheirPlace) {
+    struct Case {
+        const char* text;
+        const char* where;   // line:column of the value
+        const char* words;   // part of the message
+    };
+    const std::vector<Case> cases{
+        {"[promotion]\nbike = \"http://games.example/bike\"\n", ":2:8", "promotion.bike is refused: only https://"},
+        {"[links]\nstore_page = \"javascript:alert(1)\"\n", ":2:14", "links.store_page is refused"},
+        {"[local_ads]\nload_delay_seconds = \"fast\"\n", ":2:22", "must be a number of seconds"},
+        {"[local_ads]\nvideo_seconds = -1\n", ":2:17", "must be between 0 and"},
+        {"[ads]\ntest_mode = 1\n", ":2:13", "ads.test_mode must be true or false"},
+        {"[ads]\napp_id = 7\n", ":2:10", "ads.app_id must be a text"},
+        {"[ads]\napp_key = \"x\"\n", ":2:11", "unknown setting \"ads.app_key\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sdk::Settings s;
+        s.promotion.bike = "https://before.example";
+        s.links.storePage = "https://before.example";
+        const auto problems = sdk::applySettingsText(s, c.text, "user.toml");
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind(std::string("user.toml") + c.where + ": ", 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(c.words), std::string::npos) << problems[0];
+        EXPECT_EQ(s.promotion.bike, "https://before.example");
+        EXPECT_EQ(s.links.storePage, "https://before.example");
+        EXPECT_DOUBLE_EQ(s.localAds.loadDelaySeconds, sdk::Settings{}.localAds.loadDelaySeconds);
+    }
+    // The good keys next to a bad one still apply.
+    sdk::Settings s;
+    const auto problems = sdk::applySettingsText(
+        s, "[promotion]\nbike = \"http://x.example\"\ntank = \"https://tank.example\"\n", "user.toml");
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(s.promotion.tank, "https://tank.example");
+}
+
+TEST_F(SettingsTest, TheUserFileIsFoundFromTheEnvironment) {
+    struct Env {
+        const char* name;
+        std::optional<std::string> saved;
+    };
+    std::vector<Env> env{{"BAYPARK_SETTINGS", {}}, {"XDG_CONFIG_HOME", {}}, {"HOME", {}}};
+    for (auto& e : env)
+        if (const char* v = std::getenv(e.name)) e.saved = v;
+
+    ::setenv("HOME", "/home/player", 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("BAYPARK_SETTINGS");
+    EXPECT_EQ(sdk::userSettingsPath(), fs::path("/home/player/.config/baypark/settings.toml"));
+    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(sdk::userSettingsPath(), fs::path("/cfg/baypark/settings.toml"));
+    ::setenv("BAYPARK_SETTINGS", "/tmp/mine.toml", 1);
+    EXPECT_EQ(sdk::userSettingsPath(), fs::path("/tmp/mine.toml"));
+
+    for (auto& e : env)
+        if (e.saved) ::setenv(e.name, e.saved->c_str(), 1);
+        else ::unsetenv(e.name);
+}
+
+} // namespace
