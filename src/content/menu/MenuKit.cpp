@@ -1,0 +1,121 @@
+#include "content/menu/MenuKit.h"
+
+#include "engine/anim/ValueAnimation.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace content::menu {
+
+engine::SceneObject& group(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p) {
+    auto& o = s.create(name, parent);
+    auto& r = o.add<engine::UiRect>();
+    r.anchor(p.anchor);
+    r.position = p.position;
+    r.size = p.size;
+    return o;
+}
+
+engine::SceneObject& fill(engine::Scene& s, const std::string& name, engine::SceneObject* parent) {
+    auto& o = s.create(name, parent);
+    o.add<engine::UiRect>().stretch();
+    return o;
+}
+
+engine::SceneObject& card(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
+                          engine::Color colour, float radius) {
+    auto& o = group(s, name, parent, p);
+    auto& img = o.add<engine::Image>();
+    img.color = colour;
+    img.cornerRadius = radius;
+    return o;
+}
+
+engine::SceneObject& shade(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
+                           engine::Color colour) {
+    auto& o = fill(s, name, parent);
+    auto& img = o.add<engine::Image>();
+    img.color = colour;
+    img.raycastTarget = true;
+    return o;
+}
+
+engine::Text& label(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
+                    const std::string& text, float fontSize, engine::Color colour, bool bold) {
+    auto& o = group(s, name, parent, p);
+    auto& t = o.add<engine::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = colour;
+    t.bold = bold;
+    return t;
+}
+
+engine::Image& picture(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
+                       const std::string& symbol, engine::Color colour) {
+    auto& o = group(s, name, parent, p);
+    auto& img = o.add<engine::Image>();
+    img.symbol = symbol;
+    img.color = colour;
+    return img;
+}
+
+engine::SceneObject& button(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
+                            engine::Color colour, const std::string& caption, const std::string& symbol,
+                            std::function<void()> onClick, float radius, float fontSize) {
+    auto& o = card(s, name, parent, p, colour, radius);
+    o.get<engine::Image>()->outline = {1, 1, 1, 0.18f};
+    const float h = p.size.y;
+    if (!symbol.empty()) {
+        const float side = h * 0.56f;
+        const bool alone = caption.empty();
+        picture(s, "Icon", &o, {{alone ? 0.5f : 0.0f, 0.5f}, {alone ? 0.0f : h * 0.5f, 0}, {side, side}}, symbol);
+    }
+    if (!caption.empty()) {
+        const float inset = symbol.empty() ? 0.0f : h * 0.7f;
+        auto& t = label(s, "Caption", &o, {{0.5f, 0.5f}, {inset * 0.5f, 0}, {p.size.x - inset - 16, h}}, caption,
+                        fontSize, colours::white, true);
+        (void)t;
+    }
+    o.add<engine::Button>().onClick.push_back(std::move(onClick));
+    return o;
+}
+
+engine::SceneObject& roundButton(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
+                                 const Place& p, engine::Color colour, const std::string& symbol,
+                                 std::function<void()> onClick) {
+    return button(s, name, parent, p, colour, "", symbol, std::move(onClick), p.size.y * 0.5f);
+}
+
+engine::ValueAnimation& popIn(engine::SceneObject& o, float duration) {
+    auto& a = o.add<engine::ValueAnimation>();
+    a.duration = duration;
+    // Children keep their own size (only alpha passes down), so the card
+    // grows only a little and mostly fades in.
+    a.fromScale = 0.92f;
+    a.toScale = 1.0f;
+    a.fromAlpha = 0.0f;
+    a.toAlpha = 1.0f;
+    a.ease = engine::ValueAnimation::Ease::OutBack;
+    return a;
+}
+
+engine::ValueAnimation& pulse(engine::SceneObject& o, float fromScale, float toScale, float fromAlpha, float toAlpha,
+                              float period) {
+    auto& a = o.add<engine::ValueAnimation>();
+    a.duration = period;
+    a.fromScale = fromScale;
+    a.toScale = toScale;
+    a.fromAlpha = fromAlpha;
+    a.toAlpha = toAlpha;
+    a.loops = -1;
+    a.yoyo = true;
+    a.autoPlay = true;
+    a.ease = engine::ValueAnimation::Ease::InOutSine;
+    return a;
+}
+
+} // namespace content::menu

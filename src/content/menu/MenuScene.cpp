@@ -1,0 +1,98 @@
+#include "content/menu/MenuScene.h"
+
+#include "content/boot/FrontEndSettings.h"
+#include "content/boot/MusicKeeper.h"
+#include "content/menu/MenuBuild.h"
+#include "content/menu/MenuKit.h"
+#include "content/levels/LevelLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiRect.h"
+#include "frontend/MainManager.h"
+#include "platform/VehicleController.h"
+#include "services/CustomAdsManager.h"
+
+namespace content {
+
+namespace menu {
+LevelBands shippedLevelBands() {
+    LevelBands bands;
+    const int highest = LevelLibrary::shipped().highestNumber();
+    const int firstChallenge = bands.classic + bands.modern + bands.coneHurdles + 1;
+    if (highest >= firstChallenge) bands.challenge = highest - firstChallenge + 1;
+    return bands;
+}
+
+std::function<void()> MenuBuild::command(const std::string& name) const {
+    game::MainManager* m = &manager;
+    return [m, name] { m->btnClicks(name); };
+}
+} // namespace menu
+
+namespace {
+
+engine::AudioSource& sound(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
+                           const std::string& clip) {
+    auto& o = s.create(name, parent);
+    auto& a = o.add<engine::AudioSource>();
+    a.clip = clip;
+    return a;
+}
+
+} // namespace
+
+void buildMenuScene(engine::Scene& s) {
+    const sdk::Settings& settings = frontEndSettings();
+
+    // The rotator comes first: its start-up registers it before the menu's
+    // start-up asks it to rotate.
+    auto& promoObject = s.create("Promotions");
+    auto& promotions = promoObject.add<game::CustomAdsManager>();
+    promotions.bikeStoreUrl = settings.promotion.bike;
+    promotions.tankStoreUrl = settings.promotion.tank;
+    promotions.cycleStoreUrl = settings.promotion.cycle;
+    promotions.shootingStoreUrl = settings.promotion.shooting;
+
+    // The menu carries a keeper of its own, so it also has music when it is
+    // the first scene (tests, the scenario runner); booted through the
+    // splash, this one removes itself.
+    buildMusicKeeper(s);
+    platform::VehicleController::setSchemeFlags(&game::MainManager::touchbtns, &game::MainManager::steering,
+                                                &game::MainManager::tilt);
+
+    auto& managerObject = s.create("MenuManager");
+    auto& manager = managerObject.add<game::MainManager>();
+    manager.storePageUrl = settings.links.storePage;
+    manager.developerPageUrl = settings.links.developerPage;
+    manager.privacyPolicyUrl = settings.links.privacyPolicy;
+    manager.button_sound = sound(s, "ClickSound", &managerObject, "click");
+    manager.next_pre_audio = sound(s, "CarSwitchSound", &managerObject, "gear");
+
+    auto& canvas = s.create("Canvas");
+    canvas.add<engine::UiRect>().stretch();
+
+    menu::MenuBuild b{s, manager, promotions, canvas, CarCatalog::shipped(), menu::shippedLevelBands()};
+    manager.classicLevelCount = b.bands.classic;
+    manager.modernLevelCount = b.bands.modern;
+    manager.ConeHurdels_LevelCount = b.bands.coneHurdles;
+    manager.challange_LevelCount = b.bands.challenge;
+    manager.settingEnable = menu::colours::orange;
+    manager.settingDisable = {0.55f, 0.60f, 0.70f, 1.0f};
+
+    // Drawing order is creation order: screens first, then the coin bar over
+    // them, then the overlays and the warnings on top.
+    menu::buildShowroom(b);
+    menu::buildMainMenu(b);
+    menu::buildCarSelection(b);
+    menu::buildModePanel(b);
+    menu::buildLevelSelection(b);
+    menu::buildCoinBar(b);
+    menu::buildSettingsPanel(b);
+    menu::buildQuitPanel(b);
+    menu::buildRatePanel(b);
+    menu::buildCoinsPanel(b);
+    menu::buildLoadingPanel(b);
+    menu::buildVideoWarning(b);
+}
+
+} // namespace content

@@ -1,0 +1,63 @@
+// Cross-promotion areas: the four promoted titles, one panel each.
+
+#include "content/menu/MenuBuild.h"
+#include "content/menu/MenuKit.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/CustomAdsManager.h"
+
+#include <array>
+
+namespace content::menu {
+namespace {
+
+struct Title {
+    const char* name;
+    const char* line;
+    const char* symbol;
+    engine::Color colour;
+    void (game::CustomAdsManager::*open)();
+};
+
+const std::array<Title, 4>& titles() {
+    static const std::array<Title, 4> t{{
+        {"Bike Rush", "Race the harbour roads", "wheel", {0.85f, 0.25f, 0.30f, 1}, &game::CustomAdsManager::BikeAd},
+        {"Tank Siege", "Hold the hill", "gear", {0.35f, 0.55f, 0.30f, 1}, &game::CustomAdsManager::tankAd},
+        {"Cycle Dash", "Pedal to the top", "pedal", {0.20f, 0.55f, 0.85f, 1}, &game::CustomAdsManager::cycleAd},
+        {"Sharp Shot", "One shot, one win", "check", {0.60f, 0.35f, 0.85f, 1}, &game::CustomAdsManager::shootingAd},
+    }};
+    return t;
+}
+
+} // namespace
+
+engine::SceneObject& buildPromoArea(MenuBuild& b, const std::string& name, engine::SceneObject* parent,
+                                    glm::vec2 anchor, glm::vec2 position,
+                                    engine::RefList<engine::SceneObject>& panels) {
+    engine::Scene& s = b.scene;
+    auto& area = group(s, name, parent, {anchor, position, {330, 96}});
+    game::CustomAdsManager* rotator = &b.promotions;
+    int i = 0;
+    for (const Title& t : titles()) {
+        auto& panel = card(s, "Promo" + std::to_string(++i), &area, {{0.5f, 0.5f}, {0, 0}, {330, 96}}, colours::card,
+                           20);
+        panel.get<engine::Image>()->outline = {t.colour.r, t.colour.g, t.colour.b, 0.9f};
+        auto& icon = card(s, "Icon", &panel, {{0, 0.5f}, {14, 0}, {68, 68}}, t.colour, 16);
+        picture(s, "Picture", &icon, {{0.5f, 0.5f}, {0, 0}, {44, 44}}, t.symbol);
+        auto& title = label(s, "Name", &panel, {{0, 0.5f}, {96, -18}, {180, 30}}, t.name, 24, colours::white, true);
+        title.align = engine::TextAlign::Left;
+        auto& line = label(s, "Line", &panel, {{0, 0.5f}, {96, 12}, {180, 24}}, t.line, 17, colours::muted);
+        line.align = engine::TextAlign::Left;
+        auto& get = card(s, "Get", &panel, {{1, 0.5f}, {-10, 0}, {36, 36}}, colours::green, 18);
+        picture(s, "Arrow", &get, {{0.5f, 0.5f}, {0, 0}, {22, 22}}, "arrow-right");
+        const auto open = t.open;
+        panel.add<engine::Button>().onClick.push_back([rotator, open] { (rotator->*open)(); });
+        panel.setActive(false);
+        panels.push_back(panel);
+    }
+    return area;
+}
+
+} // namespace content::menu

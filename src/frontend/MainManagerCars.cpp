@@ -1,0 +1,109 @@
+// Car selection: browsing the car models, buying a car with coins.
+
+#include "frontend/MainManager.h"
+
+#include "frontend/MenuSteps.h"
+#include "game/record/Coins.h"
+#include "game/record/PlayerRecord.h"
+#include "services/Ads_Manager.h"
+#include "services/CustomAdsManager.h"
+
+namespace game {
+
+using menu::hide;
+using menu::show;
+
+namespace {
+constexpr double kCoinsWarningSeconds = 1.5;
+}
+
+void MainManager::openCarSelection() {
+    activateCurrentCar();
+    hide(mainMenu);
+    show(CarSelectionObjs[0]);
+    hide(main_cam);
+    show(Car_sel_cam);
+    setNavigationBtn();
+    disableAllCarSpecs();
+    enableCarSpecs();
+    checkCarStatus();
+    Ads_Manager::Instance->HideSmallPlexaBanner();
+    Ads_Manager::Instance->ShowSmallPlexaBanner();
+}
+
+void MainManager::closeCarSelection() {
+    show(mainMenu);
+    hide(CarSelectionObjs[0]);
+    show(CarSelectionObjs[1]);
+    show(main_cam);
+    hide(Car_sel_cam);
+    // Car 0 stands behind the main menu; the next "PLAY" returns to the car
+    // last browsed.
+    menu::hideAll(playerCars);
+    show(playerCars[0]);
+    CustomAdsManager::instance->switchAds(mainAds);
+}
+
+void MainManager::activateCurrentCar() {
+    menu::hideAll(playerCars);
+    show(playerCars[currentPlayer]);
+}
+
+void MainManager::setNavigationBtn() {
+    show(previousBtn);
+    show(nextBtn);
+    if (currentPlayer == 0) hide(previousBtn);
+    if (currentPlayer == playerCars.count() - 1) hide(nextBtn);
+}
+
+void MainManager::disableAllCarSpecs() { menu::hideAll(carSpecs); }
+
+void MainManager::enableCarSpecs() {
+    show(carSpecs[currentPlayer]);
+    menu::restartAnimation(carSpecs[currentPlayer]);
+}
+
+void MainManager::disableCarSpecs() { hide(carSpecs[currentPlayer]); }
+
+void MainManager::checkCarStatus() {
+    if (readInt(carKey(currentPlayer)) == 1) {
+        show(selectBtn);
+        hide(buyBtn);
+    } else {
+        hide(selectBtn);
+        show(buyBtn);
+        purchaseCarTxt->text = std::to_string(carPrice.at(static_cast<std::size_t>(currentPlayer))) + " Coins";
+    }
+}
+
+void MainManager::nextCar() { switchCar(+1); }
+void MainManager::previosuCar() { switchCar(-1); }
+
+void MainManager::switchCar(int step) {
+    disableCarSpecs();
+    currentPlayer += step;
+    enableCarSpecs();
+    activateCurrentCar();
+    setNavigationBtn();
+    checkCarStatus();
+    // Follows the music switch, not the effects switch.
+    if (readInt(keys::sound) == 1) next_pre_audio->play();
+}
+
+void MainManager::buyCar() {
+    const std::int32_t price = carPrice.at(static_cast<std::size_t>(currentPlayer));
+    if (const auto balance = buyWithCoins(currentCoins, price)) {
+        currentCoins = *balance;
+        writeInt(keys::Coins, currentCoins);
+        setCoinsText();
+        writeInt(carKey(currentPlayer), 1);
+        checkCarStatus();
+    } else if (!noCoinsWarning->activeSelf()) {
+        show(noCoinsWarning);
+        invoke("closeCoinsWarning", kCoinsWarningSeconds);
+    }
+}
+
+void MainManager::closeCoinsWarning() { hide(noCoinsWarning); }
+
+} // namespace game
