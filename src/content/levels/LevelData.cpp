@@ -83,7 +83,18 @@ void checkKeys(const Reader& r, const json& obj, const std::string& where, std::
     }
 }
 
+const std::vector<PaletteEntry> kPalette{
+    {"cone", 1.00f, 0.45f, 0.05f},       {"coneStripe", 0.97f, 0.97f, 0.97f}, {"barrierRed", 0.86f, 0.12f, 0.10f},
+    {"barrierWhite", 0.96f, 0.96f, 0.96f}, {"concrete", 0.70f, 0.70f, 0.68f},  {"kerb", 0.85f, 0.83f, 0.78f},
+    {"hedge", 0.22f, 0.50f, 0.22f},      {"wood", 0.55f, 0.38f, 0.22f},       {"steel", 0.55f, 0.58f, 0.62f},
+    {"containerRed", 0.72f, 0.18f, 0.14f}, {"containerBlue", 0.15f, 0.35f, 0.66f}, {"containerGreen", 0.18f, 0.52f, 0.30f},
+    {"containerYellow", 0.92f, 0.70f, 0.12f}, {"gateArm", 0.95f, 0.95f, 0.95f}, {"lamp", 0.25f, 0.26f, 0.28f},
+    {"glassBlue", 0.35f, 0.60f, 0.85f},  {"brick", 0.66f, 0.30f, 0.22f},      {"sand", 0.86f, 0.76f, 0.52f},
+};
+
 } // namespace
+
+const std::vector<PaletteEntry>& levelPalette() { return kPalette; }
 
 const char* propKindName(PropKind kind) {
     for (const auto& [k, n] : kKinds)
@@ -123,7 +134,8 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
         const std::string where = "/props/" + std::to_string(i);
         const json& p = props[i];
         if (!p.is_object()) r.fail(where, "must be an object");
-        checkKeys(r, p, where, {"kind", "position", "rotation", "size", "material", "tag", "dynamic", "mass", "blinker"});
+        checkKeys(r, p, where, {"kind", "position", "rotation", "size", "material", "tag", "dynamic", "mass", "blinker",
+                                "seeThrough", "trigger", "move"});
         PropData prop;
         prop.kind = kindOf(r, r.text(r.field(p, where, "kind", true), where + "/kind"), where + "/kind");
         prop.position = r.vec<3>(r.field(p, where, "position", true), where + "/position");
@@ -132,7 +144,16 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
             prop.size = r.vec<3>(v, where + "/size");
             if (prop.size->x <= 0 || prop.size->y <= 0 || prop.size->z <= 0) r.fail(where + "/size", "every side must be above 0");
         }
-        if (const json& v = r.field(p, where, "material", false); !v.is_null()) prop.material = r.text(v, where + "/material");
+        if (const json& v = r.field(p, where, "material", false); !v.is_null()) {
+            prop.material = r.text(v, where + "/material");
+            bool known = false;
+            std::string names;
+            for (const auto& e : kPalette) {
+                known = known || prop.material == e.name;
+                names += std::string(names.empty() ? "" : ", ") + e.name;
+            }
+            if (!known) r.fail(where + "/material", "unknown material \"" + prop.material + "\" (known: " + names + ")");
+        }
         if (const json& v = r.field(p, where, "tag", false); !v.is_null()) prop.tag = r.text(v, where + "/tag");
         if (const json& v = r.field(p, where, "dynamic", false); !v.is_null()) prop.dynamic = r.flag(v, where + "/dynamic");
         if (const json& v = r.field(p, where, "mass", false); !v.is_null()) {
@@ -140,7 +161,40 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
             if (prop.mass <= 0) r.fail(where + "/mass", "must be above 0");
         }
         if (const json& v = r.field(p, where, "blinker", false); !v.is_null()) prop.blinker = r.flag(v, where + "/blinker");
+        if (const json& v = r.field(p, where, "seeThrough", false); !v.is_null()) {
+            prop.seeThrough = r.flag(v, where + "/seeThrough");
+            if (prop.seeThrough && prop.kind != PropKind::Container) r.fail(where + "/seeThrough", "only a container can be see-through");
+        }
+        if (const json& v = r.field(p, where, "trigger", false); !v.is_null()) {
+            const std::string at = where + "/trigger";
+            if (!v.is_object()) r.fail(at, "must be an object");
+            checkKeys(r, v, at, {"tag", "offset", "size"});
+            ChildTrigger t;
+            t.tag = r.text(r.field(v, at, "tag", true), at + "/tag");
+            if (t.tag.empty()) r.fail(at + "/tag", "must not be empty");
+            if (const json& o = r.field(v, at, "offset", false); !o.is_null()) t.offset = r.vec<3>(o, at + "/offset");
+            if (const json& z = r.field(v, at, "size", false); !z.is_null()) {
+                t.size = r.vec<3>(z, at + "/size");
+                if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0) r.fail(at + "/size", "every side must be above 0");
+            }
+            prop.trigger = t;
+        }
+        if (const json& v = r.field(p, where, "move", false); !v.is_null()) {
+            const std::string at = where + "/move";
+            if (!v.is_object()) r.fail(at, "must be an object");
+            checkKeys(r, v, at, {"by", "turn", "seconds"});
+            PropMove m;
+            if (const json& b = r.field(v, at, "by", false); !b.is_null()) m.by = r.vec<3>(b, at + "/by");
+            if (const json& t = r.field(v, at, "turn", false); !t.is_null()) m.turn = r.number(t, at + "/turn");
+            if (const json& t = r.field(v, at, "seconds", false); !t.is_null()) {
+                m.seconds = r.number(t, at + "/seconds");
+                if (m.seconds <= 0) r.fail(at + "/seconds", "must be above 0");
+            }
+            prop.move = m;
+        }
         if (prop.kind == PropKind::Trigger && prop.tag.empty()) r.fail(where + "/tag", "a trigger needs a tag");
+        if (prop.dynamic && prop.kind != PropKind::Cone && prop.kind != PropKind::Block && prop.kind != PropKind::Barrier)
+            r.fail(where + "/dynamic", std::string("a ") + propKindName(prop.kind) + " cannot be dynamic");
         level.props.push_back(prop);
     }
 
@@ -160,7 +214,7 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
         const std::string where = "/drivingLine/" + std::to_string(i);
         const json& p = line[i];
         if (!p.is_object()) r.fail(where, "must be an object");
-        checkKeys(r, p, where, {"at", "gear", "speed"});
+        checkKeys(r, p, where, {"at", "gear", "speed", "stop"});
         LinePoint point;
         point.xz = r.vec<2>(r.field(p, where, "at", true), where + "/at");
         if (const json& g = r.field(p, where, "gear", false); !g.is_null()) {
@@ -172,6 +226,7 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
             point.speed = r.number(s, where + "/speed");
             if (point.speed <= 0) r.fail(where + "/speed", "must be above 0");
         }
+        if (const json& st = r.field(p, where, "stop", false); !st.is_null()) point.stop = r.flag(st, where + "/stop");
         level.drivingLine.push_back(point);
     }
     return level;

@@ -19,6 +19,22 @@ public:
 
 enum class PropKind { Cone, Barrier, Block, Container, Gate, Coin, ParkedCar, Trigger, Lamp };
 
+// A trigger volume made as a child of a prop (a gate's "gateopn" zone, a
+// parked car's "MoveCar" zone), in the prop's own space.
+struct ChildTrigger {
+    std::string tag;
+    glm::vec3 offset{0.0f};
+    glm::vec3 size{3.0f, 2.0f, 2.0f};
+};
+
+// A one-shot move of a prop (its animation), played by a trigger: a parked
+// car pulling out, a container lifting.
+struct PropMove {
+    glm::vec3 by{0.0f};  // in the prop's own space
+    float turn = 0;      // degrees about the vertical axis
+    float seconds = 2.0f;
+};
+
 struct PropData {
     PropKind kind = PropKind::Block;
     glm::vec3 position{0.0f};
@@ -29,6 +45,9 @@ struct PropData {
     bool dynamic = false;  // knocked about by the car (cones)
     float mass = 0;        // for dynamic props; 0: the kind's default
     bool blinker = false;  // flashes when hit
+    bool seeThrough = false; // containers: a "Container" zone makes the shell see-through
+    std::optional<ChildTrigger> trigger;
+    std::optional<PropMove> move;
 };
 
 struct BayData {
@@ -43,6 +62,7 @@ struct LinePoint {
     glm::vec2 xz{0.0f};
     int gear = 0;
     float speed = 4.0f; // metres a second to aim for on the way to it
+    bool stop = false;  // come to rest on the brake here before going on
 };
 
 struct LevelData {
@@ -59,5 +79,11 @@ struct LevelData {
 LevelData readLevelFile(const std::string& path);
 LevelData parseLevel(const std::string& text, const std::string& sourceName);
 const char* propKindName(PropKind kind);
+// Material names a prop may ask for, and their colours.
+struct PaletteEntry {
+    const char* name;
+    float r, g, b;
+};
+const std::vector<PaletteEntry>& levelPalette();
 
 } // namespace content

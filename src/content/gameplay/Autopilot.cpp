@@ -1,0 +1,243 @@
+#include "content/gameplay/Autopilot.h"
+
+#include "content/gameplay/GameplayScene.h"
+#include "content/levels/LevelLibrary.h"
+#include "drive/Car.h"
+#include "drive/PedalControl.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "game/GameManager.h"
+#include "game/record/PlayerRecord.h"
+#include "vehicle/CarControls.h"
+#include "vehicle/Complete.h"
+#include "vehicle/Crash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/quaternion.hpp>
+
+namespace content {
+namespace {
+
+game::GameManager* manager() { return game::GameManager::instance.tryGet(); }
+
+drive::Car* playerCar() {
+    auto* gm = manager();
+    engine::SceneObject* p = gm ? gm->Player.tryGet() : nullptr;
+    return p && p->activeInHierarchy() ? p->get<drive::Car>() : nullptr;
+}
+
+// The pedal of a driving-button set (0 drive, 1 reverse) by its object name.
+drive::PedalControl* pedalOf(int set, const char* name) {
+    auto* cc = game::CarControls::instance.tryGet();
+    if (!cc || static_cast<int>(cc->controlsBtns.size()) <= set) return nullptr;
+    engine::SceneObject* group = cc->controlsBtns[set].tryGet();
+    engine::SceneObject* o = group ? group->find(name) : nullptr;
+    return o ? o->get<drive::PedalControl>() : nullptr;
+}
+
+float signedAngle(glm::vec2 from, glm::vec2 to) {
+    // Positive when `to` lies to the right (+X of a car facing +Z).
+    return std::atan2(from.y * to.x - from.x * to.y, from.x * to.x + from.y * to.y);
+}
+
+} // namespace
+
+const char* autopilotStateName(Autopilot::State s) {
+    switch (s) {
+    case Autopilot::State::Waiting: return "waiting";
+    case Autopilot::State::Driving: return "driving";
+    case Autopilot::State::Holding: return "holding";
+    case Autopilot::State::Shifting: return "shifting";
+    case Autopilot::State::Done: return "done";
+    case Autopilot::State::Stuck: return "stuck";
+    }
+    return "?";
+}
+
+Autopilot::Autopilot() { answerAs("Autopilot"); }
+Autopilot::Autopilot(LevelData level) : level_(std::move(level)) { answerAs("Autopilot"); }
+
+void Autopilot::start() {
+    if (level_) return;
+    const int n = game::readInt(game::keys::LEVELNUMBER);
+    if (const LevelData* l = LevelLibrary::shipped().find(n)) level_ = *l;
+    else engine::Log::error("autopilot: " + LevelLibrary::shipped().whyMissing(n));
+}
+
+void Autopilot::onActiveChanged() {
+    if (!isActiveAndEnabled()) letGo();
+}
+
+glm::vec2 Autopilot::pointAt(int i) const {
+    const LinePoint& p = level_->drivingLine[static_cast<std::size_t>(i)];
+    const glm::quat r = glm::angleAxis(glm::radians(level_->placementYaw), glm::vec3(0, 1, 0));
+    const glm::vec3 w = level_->placement + r * glm::vec3(p.xz.x, 0, p.xz.y);
+    return {w.x, w.z};
+}
+
+void Autopilot::setPedal(drive::PedalControl* pedal, bool down) {
+    if (!pedal) return;
+    if (down && !pedal->pressed()) {
+        // A hidden or locked pedal cannot be pressed by a finger either.
+        auto* b = pedal->object().get<engine::Button>();
+        if (pedal->isActiveAndEnabled() && (!b || b->interactable)) pedal->press();
+    } else if (!down && pedal->pressed()) {
+        pedal->release();
+    }
+}
+
+void Autopilot::drive(float throttle, float brake, float steering) {
+    if (drive::Car* car = playerCar()) car->overrideControls(drive::DriveControls{throttle, brake, steering});
+    // The pedals of the set on screen are pressed as a finger would; the
+    // other set's let go.
+    auto* cc = game::CarControls::instance.tryGet();
+    const int shown = cc && cc->controlsBtns.size() > 1 && cc->controlsBtns[1].tryGet() &&
+                              cc->controlsBtns[1]->activeSelf() ? 1 : 0;
+    for (int s = 0; s < 2; ++s) {
+        setPedal(pedalOf(s, "Accelerator"), s == shown && throttle != 0);
+        setPedal(pedalOf(s, "Brake"), s == shown && brake > 0.05f);
+    }
+}
+
+void Autopilot::letGo() {
+    if (drive::Car* car = playerCar()) car->overrideControls(std::nullopt);
+    for (int s = 0; s < 2; ++s) {
+        setPedal(pedalOf(s, "Accelerator"), false);
+        setPedal(pedalOf(s, "Brake"), false);
+    }
+}
+
+std::string Autopilot::describe() const {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "autopilot %s, point %d of %d, at (%.2f, %.2f), %.2f m/s", autopilotStateName(state_), target_,
+                  level_ ? static_cast<int>(level_->drivingLine.size()) : 0, lastPos_.x, lastPos_.y, lastSpeed_);
+    return buf;
+}
+
+void Autopilot::update() {
+    if (state_ == State::Done || state_ == State::Stuck) return;
+    drive::Car* car = playerCar();
+    game::GameManager* gm = manager();
+    if (!level_ || !car || !gm) return;
+    if (game::Complete::COMPLETE || game::Crash::FAIL) {
+        letGo();
+        state_ = State::Done;
+        return;
+    }
+    if (state_ == State::Waiting) state_ = State::Driving;
+
+    const float dt = static_cast<float>(engine::Time::deltaTime());
+    const glm::vec3 p3 = car->object().transform().position();
+    const glm::vec3 f3 = car->object().transform().forward();
+    const glm::vec2 pos{p3.x, p3.z};
+    const glm::vec2 fwd = glm::normalize(glm::vec2{f3.x, f3.z});
+    const float speed = car->speedKmh() / 3.6f; // signed, along the nose
+    lastPos_ = pos;
+    lastSpeed_ = speed;
+
+    const auto& line = level_->drivingLine;
+    const int last = static_cast<int>(line.size()) - 1;
+    if (state_ == State::Holding) {
+        // On the brake at a stop point, then on to the next one.
+        holdLeft_ -= dt;
+        drive(0, 1, 0);
+        if (holdLeft_ > 0) return;
+        state_ = State::Driving;
+        ++target_;
+        bestDistance_ = 1e9f;
+    }
+    // Pass points that are reached (never the last: the goal ends the run).
+    while (target_ < last && glm::distance(pos, pointAt(target_)) < reachRadius) {
+        if (line[static_cast<std::size_t>(target_)].stop) {
+            if (std::abs(speed) < 0.25f) {
+                state_ = State::Holding;
+                holdLeft_ = holdSeconds;
+                drive(0, 1, 0);
+                return;
+            }
+            break; // still rolling: brake on towards it
+        }
+        ++target_;
+        bestDistance_ = 1e9f;
+    }
+    const LinePoint& pt = line[static_cast<std::size_t>(target_)];
+    const int gear = pt.gear; // 0 drive, 1 reverse
+    const glm::vec2 goal = pointAt(target_);
+    const float dist = glm::distance(pos, goal);
+
+    // Progress watch: give up when the distance to the target stops shrinking.
+    if (dist < bestDistance_ - 0.05f) {
+        bestDistance_ = dist;
+        sinceProgress_ = 0;
+    } else if (state_ == State::Driving) {
+        sinceProgress_ += dt;
+        if (sinceProgress_ > stuckSeconds) {
+            engine::Log::error("autopilot stuck: " + describe());
+            letGo();
+            state_ = State::Stuck;
+            return;
+        }
+    }
+
+    // Gear: come to rest, then move the slider as a player would.
+    auto& slider = *gm->gearSlider;
+    if (static_cast<int>(slider.value()) != gear) {
+        state_ = State::Shifting;
+        if (std::abs(speed) > 0.2f) {
+            drive(0, 1, 0);
+            return;
+        }
+        slider.setValue(static_cast<float>(gear));
+        state_ = State::Driving;
+    }
+    const bool reverse = gear == 1;
+
+    // Pure pursuit on the point ahead; in reverse the car moves tail first
+    // and the wheels steer the other way.
+    const glm::vec2 motion = reverse ? -fwd : fwd;
+    const glm::vec2 toGoal = dist > 1e-4f ? (goal - pos) / dist : motion;
+    const float alpha = signedAngle(motion, toGoal);
+    const auto& t = car->tuning();
+    const float lookahead = std::max(dist, 2.0f);
+    const float curvature = 2.0f * std::sin(alpha) / lookahead;
+    const float wheelAngle = std::atan(curvature * t.wheelBase);
+    const float share = std::clamp(std::abs(speed) * 3.6f / std::max(car->topSpeed(), 1.0f), 0.0f, 1.0f);
+    const float limit = glm::radians(t.maxSteerAngle) * (1.0f + (t.highSpeedSteer - 1.0f) * share);
+    float steer = std::clamp(wheelAngle / limit, -1.0f, 1.0f);
+    if (reverse) steer = -steer;
+
+    // Speed: the point's pace, slower in tight turns and when a stop, a gear
+    // change or the end of the line is near.
+    float want = pt.speed * (1.0f - 0.6f * std::min(1.0f, std::abs(alpha) / 1.2f));
+    const bool halt = target_ == last ? false : (pt.stop || line[static_cast<std::size_t>(target_ + 1)].gear != gear);
+    if (halt) want = std::min(want, std::sqrt(2.0f * 1.5f * std::max(0.0f, dist - 0.6f)));
+    if (target_ == last) want = std::max(std::min(want, 0.8f + 0.6f * dist), 1.2f);
+    const float along = reverse ? -speed : speed; // towards the way it should go
+    float throttle = 0, brake = 0;
+    if (along < -0.3f) {
+        brake = 1; // rolling the wrong way
+    } else if (along > want + 0.8f) {
+        brake = std::clamp((along - want) * 0.4f, 0.1f, 1.0f);
+    } else {
+        throttle = std::clamp(0.35f + (want - along) * 0.5f, 0.05f, 1.0f);
+    }
+    if (halt && dist < 0.8f) {
+        throttle = 0;
+        brake = 1;
+    }
+    drive(reverse ? -throttle : throttle, brake, steer);
+}
+
+void addAutopilot(engine::Scene& scene) { scene.create("Autopilot").add<Autopilot>(); }
+
+void buildGameplaySceneWithAutopilot(engine::Scene& scene) {
+    buildGameplayScene(scene);
+    addAutopilot(scene);
+}
+
+} // namespace content

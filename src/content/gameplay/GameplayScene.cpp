@@ -1,0 +1,48 @@
+#include "content/gameplay/GameplayScene.h"
+
+#include "content/gameplay/GameplayParts.h"
+#include "content/gameplay/LevelMaterials.h"
+#include "content/gameplay/UiKit.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/GameManager.h"
+#include "services/AnalyticsManager.h"
+#include "vehicle/CarControls.h"
+
+namespace content {
+
+void buildGameplayScene(engine::Scene& s) {
+    using namespace gameplay;
+
+    // The controller: the gear selector first, so its start runs before the
+    // level start-up, which uses it.
+    Controller c;
+    c.object = &s.create("GameController");
+    c.controls = &c.object->add<game::CarControls>();
+    c.manager = &c.object->add<game::GameManager>();
+    game::GameManager& gm = *c.manager;
+    s.create("Analytics").add<game::AnalyticsManager>();
+
+    gm.parkingMat = looks::parking();
+    gm.parkingGreenColor = looks::parkingGreen();
+    gm.parkingDefaultColor = looks::parkingDefault();
+    fillLevels(gm);
+
+    buildWorld(s, gm);
+    buildCameras(s, gm);
+
+    auto& canvas = ui::fill(s, "Canvas", nullptr);
+    buildHud(s, canvas, c);
+    // The hint the first parking zone shows for 3 s.
+    auto& findParking = ui::panel(s, "FindParkingPanel", &canvas, {{0.5f, 0}, {0, 110}, {520, 76}}, ui::palette::go, 38);
+    ui::label(s, "Text", &findParking, {{0.5f, 0.5f}, {0, 0}, {500, 60}}, "Nice stop! Now find your bay", 30, ui::palette::text, true);
+    findParking.get<engine::Image>()->raycastTarget = false;
+    findParking.setActive(false);
+    buildPanels(s, canvas, c);
+
+    buildCars(s, gm, findParking);
+}
+
+} // namespace content

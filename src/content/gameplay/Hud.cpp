@@ -1,0 +1,254 @@
+// The driving screen of the gameplay scene.
+
+#include "content/gameplay/GameplayParts.h"
+#include "drive/PedalControl.h"
+#include "content/gameplay/UiKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ValueAnimation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerArea.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/GameManager.h"
+#include "vehicle/BrakeLights.h"
+#include "vehicle/CarControls.h"
+#include "drive/SteeringWheel.h"
+#include "content/gameplay/SchemeOnly.h"
+
+namespace content::gameplay {
+namespace {
+
+using namespace content::ui;
+using engine::Ref;
+
+// A hand hint that pulses where it points; hidden objects stay ready.
+Obj& hand(engine::Scene& s, Obj& parent, const char* name, glm::vec2 anchor, glm::vec2 at, float turn, bool shown) {
+    auto& img = symbol(s, name, &parent, {anchor, at, {110, 110}}, "hand", {1, 1, 1, 1});
+    img.outline = {0, 0, 0, 0.6f};
+    Obj& o = img.object();
+    (void)turn;
+    auto& pulse = o.add<engine::ValueAnimation>();
+    pulse.duration = 0.55f;
+    pulse.fromScale = 1.0f;
+    pulse.toScale = 0.82f;
+    pulse.loops = -1;
+    pulse.yoyo = true;
+    pulse.ease = engine::ValueAnimation::Ease::InOutSine;
+    pulse.autoPlay = true;
+    // The idle motion the controller stops with the hint (the visible pulse
+    // is the value animation above).
+    auto& idle = o.add<engine::Animator>();
+    idle.clip.name = "tap";
+    idle.clip.length = 1.1f;
+    idle.clip.loop = true;
+    idle.clip.scale = {{0, glm::vec3(1)}, {0.55f, glm::vec3(0.85f)}, {1.1f, glm::vec3(1)}};
+    idle.realTime = true;
+    o.setActive(shown);
+    return o;
+}
+
+// A pedal is one drawn picture (so a demo that hides its image hides all of
+// it) with a touch area the vehicle package and the brake lights listen to.
+Obj& pedal(engine::Scene& s, Obj& parent, const char* name, const Place& p, engine::Color colour) {
+    auto& img = symbol(s, name, &parent, p, "pedal", colour);
+    img.outline = {0, 0, 0, 0.55f};
+    return img.object();
+}
+
+// Height of the gear slider's track and the letter beside value v.
+constexpr float kTrack = 225;
+float letterY(int v) { return (kTrack * 0.5f - 28) - (v / 3.0f) * (kTrack - 56); }
+
+} // namespace
+
+void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
+    game::GameManager& gm = *c.manager;
+    game::CarControls& cc = *c.controls;
+    Ref<game::GameManager> gmRef(gm);
+    Ref<game::CarControls> ccRef(cc);
+
+    auto& hudRoot = fill(s, "Hud", &canvas);
+    // The brake lights start after the controller put the car in play.
+    auto& lights = hudRoot.add<game::BrakeLights>();
+    c.brakeLights = &lights;
+    Ref<game::BrakeLights> bl(lights);
+
+    auto& controls = fill(s, "Controls", &hudRoot);
+    gm._controls = controls;
+
+    // Pedals: one set for drive, one for reverse (the gear selector shows one).
+    auto& driveSet = fill(s, "DriveSet", &controls);
+    auto& reverseSet = fill(s, "ReverseSet", &controls);
+    reverseSet.setActive(false);
+    cc.controlsBtns = {driveSet, reverseSet};
+    const Place accelAt{{1, 1}, {-40, -40}, {130, 210}};
+    const Place brakeAt{{1, 1}, {-195, -40}, {130, 150}};
+    auto& accelD = pedal(s, driveSet, "Accelerator", accelAt, palette::go);
+    auto& brakeD = pedal(s, driveSet, "Brake", brakeAt, palette::stop);
+    auto& accelR = pedal(s, reverseSet, "Accelerator", accelAt, palette::info);
+    auto& brakeR = pedal(s, reverseSet, "Brake", brakeAt, palette::stop);
+    using DP = drive::DriverInput::Pedal;
+    auto& goD = accelD.add<drive::PedalControl>(DP::Accelerate);
+    auto& stopD = brakeD.add<drive::PedalControl>(DP::Brake);
+    auto& goR = accelR.add<drive::PedalControl>(DP::Reverse);
+    auto& stopR = brakeR.add<drive::PedalControl>(DP::Brake);
+    for (drive::PedalControl* a : {&goD, &goR}) {
+        a->onPress = {[bl] { bl->racePress(); }, [gmRef] {
+                          // The start hint goes with the first press.
+                          if (gmRef->hands[0]->activeSelf()) gmRef->stopAnim();
+                      }};
+        a->onRelease = {[bl] { bl->raceunPressed(); }};
+    }
+    for (drive::PedalControl* b : {&stopD, &stopR}) {
+        b->onPress = {[bl] { bl->brakePress(); }};
+        b->onRelease = {[bl] { bl->brakeunPressed(); }};
+    }
+
+    // Touch-button steering.
+    auto steerButton = [&](const char* name, glm::vec2 at, const char* arrow, float dir) -> Obj& {
+        auto& img = symbol(s, name, &controls, {{0, 1}, at, {150, 150}}, arrow, {1, 1, 1, 0.92f});
+        img.outline = {0, 0, 0, 0.6f};
+        Obj& b = img.object();
+        b.add<engine::Button>();
+        b.add<drive::PedalControl>(dir < 0 ? drive::DriverInput::Pedal::SteerLeft : drive::DriverInput::Pedal::SteerRight);
+        return b;
+    };
+    gm.leftBtn = steerButton("LeftBtn", {40, -40}, "arrow-left", -1);
+    gm.rightBtn = steerButton("RightBtn", {215, -40}, "arrow-right", 1);
+    // The steering wheel of the wheel scheme; the vehicle package reads it
+    // only while that scheme is in use.
+    auto& wheelImg = symbol(s, "SteeringWheel", &controls, {{0, 1}, {40, -30}, {250, 250}}, "wheel", {1, 1, 1, 0.9f});
+    wheelImg.outline = {0, 0, 0, 0.6f};
+    wheelImg.object().add<drive::SteeringWheel>();
+    wheelImg.object().add<SchemeOnly>(platform::VehicleController::Scheme::SteeringWheel);
+    // Tilt: a level indicator that leans with the device.
+    auto& tiltObj = panel(s, "TiltHint", &controls, {{0, 1}, {40, -40}, {250, 90}}, palette::hud, 45);
+    label(s, "Text", &tiltObj, {{0.5f, 0.5f}, {0, 0}, {240, 60}}, "TILT TO STEER", 26, palette::text, true);
+    tiltObj.add<SchemeOnly>(platform::VehicleController::Scheme::Tilt);
+    gm.leftBtn->add<SchemeOnly>(platform::VehicleController::Scheme::TouchButtons);
+    gm.rightBtn->add<SchemeOnly>(platform::VehicleController::Scheme::TouchButtons);
+
+    // Gear selector: a vertical slider 0..3 (D bottom, then R, N, P on top).
+    auto& gearPanel = panel(s, "GearPanel", &controls, {{1, 0}, {-30, 180}, {130, 275}}, palette::hud, 24);
+    auto& gearObj = group(s, "GearSlider", &gearPanel, {{0.68f, 0.5f}, {0, 0}, {56, kTrack}});
+    auto& track = gearObj.add<engine::Image>();
+    track.color = {0.18f, 0.22f, 0.32f, 1};
+    track.cornerRadius = 28;
+    auto& slider = gearObj.add<engine::Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 3;
+    slider.wholeNumbers = true;
+    slider.vertical = true;
+    gm.gearSlider = slider;
+    cc.geraBox = slider;
+    slider.onValueChanged.push_back([ccRef](float) { ccRef->setGearSlider(); });
+    slider.onValueChanged.push_back([ccRef](float v) {
+        // N and P bring the car to rest.
+        if (v == 2 || v == 3) ccRef->enableNormalMode();
+    });
+    slider.onValueChanged.push_back([gmRef](float) { gmRef->disableReverseDemo(); });
+    // Letters beside the track at the height of their value.
+    const char* letters[] = {"D", "R", "N", "P"};
+    engine::Text* letterText[4];
+    for (int v = 0; v < 4; ++v) {
+        const float y = letterY(v);
+        letterText[v] = &label(s, std::string("Letter") + letters[v], &gearPanel, {{0.25f, 0.5f}, {0, y}, {40, 40}}, letters[v], 30,
+                               v == 0 ? engine::Color{0, 1, 0, 1} : palette::text, true);
+    }
+    cc.D = *letterText[0];
+    cc.R = *letterText[1];
+    cc.N = *letterText[2];
+    cc.P = *letterText[3];
+    auto& gearSound = gearPanel.add<engine::AudioSource>();
+    gearSound.clip = "gear";
+    cc.geraSound = gearSound;
+
+    // Gear indicators: 0 and 2 in drive, 1 and 3 in reverse.
+    auto& dBadge = panel(s, "GearBadgeD", &hudRoot, {{1, 0}, {-30, 126}, {130, 46}}, palette::go, 23);
+    label(s, "Text", &dBadge, {{0.5f, 0.5f}, {0, 0}, {130, 46}}, "DRIVE", 24, palette::text, true);
+    auto& rBadge = panel(s, "GearBadgeR", &hudRoot, {{1, 0}, {-30, 126}, {130, 46}}, palette::info, 23);
+    label(s, "Text", &rBadge, {{0.5f, 0.5f}, {0, 0}, {130, 46}}, "REVERSE", 24, palette::text, true);
+    auto& fwdArrow = symbol(s, "ArrowForward", &driveSet, {{1, 1}, {-85, -262}, {44, 44}}, "arrow-up", palette::go).object();
+    auto& backArrow = symbol(s, "ArrowBack", &reverseSet, {{1, 1}, {-85, -262}, {44, 44}}, "arrow-down", palette::info).object();
+    rBadge.setActive(false);
+    backArrow.setActive(false);
+    cc.gearBtns = {dBadge, rBadge, fwdArrow, backArrow};
+
+    // The second gear slider, shown at completion and in the parking hint.
+    auto& demoPanel = panel(s, "GearDemo", &hudRoot, {{1, 0}, {-30, 180}, {130, 275}}, palette::hud, 24);
+    auto& demoObj = group(s, "GearSliderDemo", &demoPanel, {{0.68f, 0.5f}, {0, 0}, {56, kTrack}});
+    auto& demoTrack = demoObj.add<engine::Image>();
+    demoTrack.color = track.color;
+    demoTrack.cornerRadius = track.cornerRadius;
+    auto& demo = demoObj.add<engine::Slider>();
+    demo.minValue = 0;
+    demo.maxValue = 3;
+    demo.wholeNumbers = true;
+    demo.vertical = true;
+    demo.onValueChanged.push_back([ccRef](float) { ccRef->setGearSlider(); });
+    demo.onValueChanged.push_back([gmRef](float) { gmRef->disableParkingDemo(); });
+    for (int v = 0; v < 4; ++v) {
+        const float y = letterY(v);
+        label(s, std::string("Letter") + letters[v], &demoPanel, {{0.25f, 0.5f}, {0, y}, {40, 40}}, letters[v], 30, palette::text, true);
+    }
+    gm.gearSliderDemo = demo;
+    demoPanel.setActive(false);
+
+    // Top bar: pause, hits, level, camera.
+    auto& pause = button(s, "PauseBtn", &hudRoot, {{0, 0}, {30, 30}, {84, 84}}, palette::accent, "", "pause",
+                         [gmRef] { gmRef->AllGPButtons("pause"); }, 24);
+    auto& hits = panel(s, "Hits", &hudRoot, {{0, 0}, {130, 30}, {170, 84}}, palette::hud, 24);
+    symbol(s, "Icon", &hits, {{0, 0.5f}, {14, 0}, {46, 46}}, "star", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+    auto& health = label(s, "Count", &hits, {{0.62f, 0.5f}, {0, 0}, {100, 60}}, "0/3", 38, palette::text, true);
+    gm.healthTxt = health;
+    auto& badge = panel(s, "LevelBadge", &hudRoot, {{0.5f, 0}, {0, 24}, {240, 70}}, palette::hud, 35);
+    label(s, "Caption", &badge, {{0.32f, 0.5f}, {0, 0}, {110, 40}}, "LEVEL", 24, palette::muted, true);
+    gm.levelNo = label(s, "Number", &badge, {{0.72f, 0.5f}, {0, 0}, {90, 60}}, "1", 40, palette::gold, true);
+    auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::info, "", "camera",
+                          [gmRef] { gmRef->changeCamera(); }, 24);
+    auto& skip = button(s, "SkipBtn", &hudRoot, {{1, 1}, {-40, -280}, {200, 72}}, palette::accent, "SKIP", "play",
+                        [gmRef] { gmRef->skipCameraAnimation(); }, 36);
+    skip.setActive(false);
+    gm.skipBtn = skip;
+
+    // Sounds of the controller.
+    auto& sounds = s.create("Sounds", &hudRoot);
+    auto addSound = [&](const char* clip) -> engine::AudioSource& {
+        auto& a = s.create(clip, &sounds).add<engine::AudioSource>();
+        a.clip = clip;
+        return a;
+    };
+    gm.hitSound = addSound("hit");
+    gm.button_sound = addSound("click");
+    gm.completesound = addSound("complete");
+
+    // Hand hints 0..6.
+    Obj* hands[7];
+    hands[0] = &hand(s, hudRoot, "Hand0-Start", {1, 1}, {-150, -140}, 0, true);
+    hands[1] = &hand(s, hudRoot, "Hand1-Brake", {1, 1}, {-300, -110}, 0, false);
+    hands[2] = &hand(s, hudRoot, "Hand2-Steer", {0, 1}, {200, -190}, 0, false);
+    hands[3] = &hand(s, hudRoot, "Hand3-Reverse", {1, 0}, {-160, 230}, 0, false);
+    hands[4] = &hand(s, demoPanel, "Hand4-Park", {0, 0}, {-100, 10}, 0, true);
+    hands[5] = &hand(s, hudRoot, "Hand5-Accelerator", {1, 1}, {-150, -140}, 0, false);
+    hands[6] = &hand(s, hudRoot, "Hand6-Right", {0, 1}, {290, -190}, 0, false);
+    for (Obj* h : hands) gm.hands.push_back(*h);
+
+    // What the demos hide. Reverse demo: the images of 0 (back pedal, shown
+    // again once in reverse), 1 (go pedal, back with drive), 2 and 3 (the
+    // brakes), 12 and 13 (the direction arrows); object 5 (the camera button)
+    // on the levels that force touch buttons. The others are not touched.
+    gm.deactiveReverseDemo = {accelR, accelD, brakeD, brakeR, badge, camera, dBadge,
+                              rBadge, hits, pause, gearPanel, controls, fwdArrow, backArrow};
+    gm.deactiveOnSpeedDemo = {brakeD, gearPanel, camera};
+    gm.deactiveBrakeDemo = {gearPanel, camera};
+    // Steering demo: the images of 0..4 go, the objects 5.. are removed.
+    gm.deactiveDirectionDemo = {accelD, brakeD, fwdArrow, backArrow, accelR, gearPanel, camera, pause};
+    // 0 on failure; 1.. at completion (the last one also loses its image).
+    gm.objstodeactive = {controls, controls, pause, camera, hits};
+}
+
+} // namespace content::gameplay

@@ -1,0 +1,74 @@
+#include "content/cars/CarCatalog.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+TEST(CarCatalog, ShippedCarsDifferAndTheFirstIsFree) {
+    const auto& cat = content::CarCatalog::shipped();
+    ASSERT_GE(cat.count(), 5);
+    EXPECT_EQ(cat.at(0).price, 0);
+    std::set<content::BodyStyle> styles;
+    std::set<std::string> tunings;
+    for (const auto& car : cat.cars()) {
+        styles.insert(car.style);
+        tunings.insert(car.tuning);
+        EXPECT_EQ(&cat.at(car.index), &car);
+    }
+    EXPECT_EQ(styles.size(), 5u);
+    EXPECT_EQ(tunings.size(), static_cast<std::size_t>(cat.count()));
+    EXPECT_THROW(cat.at(cat.count()), std::out_of_range);
+}
+
+TEST(CarCatalog, BadCatalogsNameTheFileThePlaceAndTheFault) {
+    const std::string car = R"({"id": "a", "name": "A", "price": 0, "tuning": "a.json", "style": "hatch", "body": [1, 0, 0]})";
+    const std::pair<std::string, std::string> cases[] = {
+        {"{", "cat.json: not valid JSON"},
+        {R"({"cars": []})", "cat.json: /cars: must be a list of at least one car"},
+        {R"({"cars": [{"id": "a", "name": "A", "price": 10, "tuning": "a.json", "style": "hatch", "body": [1,0,0]}]})",
+         "cat.json: /cars/0/price: the first car is the free one"},
+        {R"({"cars": [)" + car + "," + car + "]}", "cat.json: /cars/1/id: \"a\" is used by an earlier car"},
+        {R"({"cars": [{"id": "a", "name": "A", "price": 0, "tuning": "a.json", "style": "tank", "body": [1,0,0]}]})",
+         "cat.json: /cars/0/style: unknown body style \"tank\""},
+        {R"({"cars": [{"id": "a", "name": "A", "price": 0, "tuning": "../x.json", "style": "van", "body": [1,0,0]}]})",
+         "cat.json: /cars/0/tuning: must be a file name inside the cars folder"},
+        {R"({"cars": [{"id": "a", "name": "A", "price": 0, "tuning": "a.json", "style": "van", "body": [1,2,0]}]})",
+         "cat.json: /cars/0/body/1: must be from 0 to 1"},
+        {R"({"cars": [{"id": "a", "name": "A", "price": 0, "tuning": "a.json", "style": "van", "body": [1,0,0], "colour": 1}]})",
+         "cat.json: /cars/0/colour: is not a field"},
+    };
+    for (const auto& [text, want] : cases) {
+        try {
+            content::CarCatalog::parse(text, "cat.json");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const content::CarCatalogError& e) {
+            EXPECT_NE(std::string(e.what()).find(want), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CarBody, BrakeLampsAreTheirOwnObjectsAndStylesDiffer) {
+    engine::Engine e;
+    engine::Scene s(1, "t");
+    std::set<std::size_t> partCounts;
+    for (const auto& car : content::CarCatalog::shipped().cars()) {
+        auto& parent = s.create(car.id);
+        const auto parts = content::buildCarBody(s, parent, car);
+        ASSERT_NE(parts.brakeLampLeft, nullptr);
+        ASSERT_NE(parts.brakeLampRight, nullptr);
+        EXPECT_NE(parts.brakeLampLeft, parts.brakeLampRight);
+        EXPECT_TRUE(parts.brakeLampLeft->children().empty()) << "hiding a lamp hides nothing else";
+        EXPECT_EQ(parts.wheels.size(), 4u);
+        EXPECT_EQ(parts.root->find("WheelFL"), parts.wheels[0]);
+        partCounts.insert(parts.root->children().size());
+        // Brake lamps glow: unlit red, shared by every car.
+        EXPECT_TRUE(parts.brakeLampLeft->get<engine::MeshRenderer>()->material->unlit);
+    }
+    EXPECT_GE(partCounts.size(), 3u) << "the styles are built differently";
+}
+
+} // namespace
