@@ -1,0 +1,283 @@
+#include "drive/Car.h"
+
+#include "drive/DriverInput.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletAccess.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+namespace drive {
+namespace {
+
+constexpr const char* wheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+constexpr float gravity = 9.81f;
+// How hard a car above its top speed (after the top speed was lowered) is
+// reined in, m/s^2: firm, not a wall.
+constexpr float overSpeedDecel = 8.0f;
+// Below this speed (m/s) throttle either way drives rather than brakes.
+constexpr float creep = 0.5f;
+// Rolling resistance when nobody touches the pedals, as a share of weight.
+constexpr float rolling = 0.015f;
+
+btVector3 toBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+
+float approach(float value, float target, float step) {
+    return value < target ? std::min(value + step, target) : std::max(value - step, target);
+}
+
+// Wheel rays see solid things only (no triggers) and never the car itself.
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btCollisionWorld& world, const btCollisionObject& self) : world_(world), self_(self) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Closest : btCollisionWorld::ClosestRayResultCallback {
+            Closest(const btVector3& f, const btVector3& t, const btCollisionObject& self)
+                : ClosestRayResultCallback(f, t), self(self) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return proxy->m_clientObject != &self && ClosestRayResultCallback::needsCollision(proxy);
+            }
+            const btCollisionObject& self;
+        } hit(from, to, self_);
+        hit.m_collisionFilterGroup = engine::bullet::solidRayGroup();
+        hit.m_collisionFilterMask = engine::bullet::solidRayMask();
+        world_.rayTest(from, to, hit);
+        if (!hit.hasHit() || !hit.m_collisionObject->hasContactResponse()) return nullptr;
+        result.m_hitPointInWorld = hit.m_hitPointWorld;
+        result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
+        result.m_distFraction = hit.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(hit.m_collisionObject);
+    }
+
+private:
+    btCollisionWorld& world_;
+    const btCollisionObject& self_;
+};
+
+} // namespace
+
+struct Car::Impl {
+    class Vehicle;
+
+    explicit Impl(CarTuning t) : tuning(std::move(t)), topSpeed(tuning.topSpeed) {}
+
+    CarTuning tuning;
+    float topSpeed;
+    DriveControls controls;
+    std::optional<DriveControls> override_;
+    float steerAngle = 0; // radians, front wheels
+    engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<engine::SceneObject> wheels[4];
+    btRigidBody* chassis = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    bool acting = false;
+
+    bool driven(int wheel) const {
+        switch (tuning.drive) {
+        case CarTuning::Drive::Front: return wheel < 2;
+        case CarTuning::Drive::Rear: return wheel >= 2;
+        case CarTuning::Drive::All: return true;
+        }
+        return true;
+    }
+    int drivenCount() const { return tuning.drive == CarTuning::Drive::All ? 4 : 2; }
+
+    glm::vec3 connection(int i) const {
+        const float x = (i % 2 == 0 ? -1.0f : 1.0f) * tuning.track * 0.5f;
+        const float z = (i < 2 ? 1.0f : -1.0f) * tuning.wheelBase * 0.5f;
+        return {x, tuning.wheelHeight, z};
+    }
+
+    float forwardSpeed() const { // m/s
+        if (!chassis || !rigidbody.alive() || rigidbody->isKinematic()) return 0.0f;
+        const btVector3 nose = chassis->getWorldTransform().getBasis().getColumn(2);
+        return chassis->getLinearVelocity().dot(nose);
+    }
+
+    // Runs inside every physics step, before the wheels act.
+    void steer(btRaycastVehicle& v, btScalar dt) {
+        const float speed = std::abs(forwardSpeed()) * 3.6f;
+        const float share = std::clamp(speed / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
+        const float limit = glm::radians(tuning.maxSteerAngle) * (1.0f + (tuning.highSpeedSteer - 1.0f) * share);
+        steerAngle = approach(steerAngle, controls.steering * limit, glm::radians(tuning.steerSpeed) * dt);
+        v.setSteeringValue(steerAngle, 0);
+        v.setSteeringValue(steerAngle, 1);
+
+        const float forward = forwardSpeed();
+        const float top = topSpeed / 3.6f;
+        float engineForce = 0;
+        float brake = controls.brake * tuning.brakeForce;
+        const float t = std::clamp(controls.throttle, -1.0f, 1.0f);
+        if (t != 0) {
+            const bool against = (t > 0 && forward < -creep) || (t < 0 && forward > creep);
+            if (against) brake = std::max(brake, std::abs(t) * tuning.brakeForce);
+            else if (std::abs(forward) < top) engineForce = t * tuning.engineForce;
+        } else if (brake == 0) {
+            brake = rolling * tuning.mass * gravity;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const float force = driven(i) && brake == 0 ? engineForce / static_cast<float>(drivenCount()) : 0.0f;
+            v.applyEngineForce(force, i);
+            // Bullet takes the brake as an impulse per step.
+            v.setBrake(force != 0 ? 0.0f : brake * 0.25f * dt, i);
+        }
+    }
+
+    // Runs after the wheels acted: holds the car at its top speed.
+    void limit(btScalar dt) {
+        const btVector3 nose = chassis->getWorldTransform().getBasis().getColumn(2);
+        const btVector3 v = chassis->getLinearVelocity();
+        const float forward = v.dot(nose);
+        const float top = topSpeed / 3.6f;
+        if (std::abs(forward) <= top) return;
+        const float allowed = std::max(top, std::abs(forward) - overSpeedDecel * dt);
+        chassis->setLinearVelocity(v + nose * (std::copysign(allowed, forward) - forward));
+    }
+};
+
+class Car::Impl::Vehicle : public btRaycastVehicle {
+public:
+    Vehicle(const btVehicleTuning& t, btRigidBody* chassis, btVehicleRaycaster* rays, Car::Impl& car)
+        : btRaycastVehicle(t, chassis, rays), car_(car) {}
+
+    void updateAction(btCollisionWorld* world, btScalar dt) override {
+        // A frozen (kinematic) or departed chassis has no mass for the wheels to push.
+        if (!car_.rigidbody.alive() || car_.rigidbody->isKinematic() || !car_.rigidbody->inWorld()) return;
+        car_.steer(*this, dt);
+        btRaycastVehicle::updateAction(world, dt);
+        car_.limit(dt);
+    }
+
+private:
+    Car::Impl& car_;
+};
+
+Car::Car(CarTuning tuning) : impl_(std::make_unique<Impl>(std::move(tuning))) { answerAs("Car"); }
+
+Car::~Car() {
+    if (impl_->acting && engine::Engine::running())
+        engine::bullet::dynamicsWorld(engine::Engine::current().physics()).removeAction(impl_->vehicle.get());
+}
+
+const CarTuning& Car::tuning() const { return impl_->tuning; }
+float Car::topSpeed() const { return impl_->topSpeed; }
+void Car::setTopSpeed(float kmh) { impl_->topSpeed = std::max(0.0f, kmh); }
+float Car::steeringInput() const { return impl_->controls.steering; }
+float Car::speedKmh() const { return impl_->forwardSpeed() * 3.6f; }
+DriveControls Car::controls() const { return impl_->controls; }
+float Car::wheelSteerDegrees() const { return glm::degrees(impl_->steerAngle); }
+void Car::overrideControls(std::optional<DriveControls> controls) { impl_->override_ = controls; }
+engine::SceneObject* Car::wheel(int index) const {
+    return index >= 0 && index < 4 ? impl_->wheels[index].tryGet() : nullptr;
+}
+engine::Rigidbody* Car::body() const { return impl_->rigidbody.tryGet(); }
+
+void Car::awake() {
+    Impl& m = *impl_;
+    engine::SceneObject& car = object();
+    auto* rb = car.get<engine::Rigidbody>();
+    if (!rb) rb = &car.add<engine::Rigidbody>(m.tuning.mass);
+    rb->setMass(m.tuning.mass);
+    m.rigidbody = rb;
+
+    bool solid = false;
+    std::vector<engine::SceneObject*> stack{&car};
+    while (!stack.empty() && !solid) {
+        engine::SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto* c : o->getAll<engine::Collider>()) solid = solid || !c->isTrigger();
+        for (auto* child : o->children()) stack.push_back(child);
+    }
+    if (!solid) car.add<engine::BoxCollider>(m.tuning.chassisSize, m.tuning.chassisCentre);
+
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject* w = car.find(wheelNames[i]);
+        if (!w) {
+            w = &car.scene().create(wheelNames[i], &car);
+            auto& mesh = w->add<engine::MeshRenderer>(engine::MeshKind::Wheel,
+                                                      engine::Assets::material("Tyre", engine::Color{0.12f, 0.12f, 0.13f, 1}));
+            mesh.size = {m.tuning.wheelWidth, m.tuning.wheelRadius * 2, m.tuning.wheelRadius * 2};
+            w->transform().localPosition = m.connection(i) - glm::vec3(0, m.tuning.suspension.restLength, 0);
+        }
+        m.wheels[i] = w;
+    }
+}
+
+void Car::start() { onEnabledChanged(); }
+
+void Car::update() {
+    platform::VehicleController::applySchemeFlags();
+    const auto scheme = platform::VehicleController::scheme();
+    DriverInput::tick(scheme);
+    Impl& m = *impl_;
+    m.controls = m.override_ ? *m.override_ : DriverInput::read(scheme);
+    m.controls.throttle = std::clamp(m.controls.throttle, -1.0f, 1.0f);
+    m.controls.brake = std::clamp(m.controls.brake, 0.0f, 1.0f);
+    m.controls.steering = std::clamp(m.controls.steering, -1.0f, 1.0f);
+    onEnabledChanged(); // the body may have entered the world since
+}
+
+void Car::lateUpdate() {
+    Impl& m = *impl_;
+    if (!m.vehicle) return;
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject* w = m.wheels[i].tryGet();
+        if (!w || w->parent() != &object()) continue;
+        const btWheelInfo& info = m.vehicle->getWheelInfo(i);
+        w->transform().localPosition = m.connection(i) - glm::vec3(0, info.m_raycastInfo.m_suspensionLength, 0);
+        w->transform().localRotation = glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) *
+                                       glm::angleAxis(info.m_rotation, glm::vec3(1, 0, 0));
+    }
+}
+
+void Car::onEnabledChanged() {
+    Impl& m = *impl_;
+    if (!engine::Engine::running() || !started()) return;
+    auto& world = engine::bullet::dynamicsWorld(engine::Engine::current().physics());
+    engine::Rigidbody* rb = m.rigidbody.tryGet();
+    const bool want = isActiveAndEnabled() && rb && rb->inWorld();
+    if (want && !m.vehicle) {
+        m.chassis = engine::bullet::rigidBody(*rb);
+        engine::bullet::keepAwake(*rb);
+        m.raycaster = std::make_unique<WheelRaycaster>(world, *m.chassis);
+        btRaycastVehicle::btVehicleTuning t;
+        const CarTuning::Suspension& s = m.tuning.suspension;
+        t.m_suspensionStiffness = s.stiffness;
+        t.m_suspensionDamping = s.dampingRelaxation;
+        t.m_suspensionCompression = s.dampingCompression;
+        t.m_frictionSlip = s.friction;
+        t.m_maxSuspensionTravelCm = s.travel * 100.0f;
+        // Each spring may carry twice the whole car: enough for bumps, never clipping at rest.
+        t.m_maxSuspensionForce = m.tuning.mass * gravity * 2.0f;
+        m.vehicle = std::make_unique<Impl::Vehicle>(t, m.chassis, m.raycaster.get(), m);
+        m.vehicle->setCoordinateSystem(0, 1, 2);
+        for (int i = 0; i < 4; ++i) {
+            btWheelInfo& w = m.vehicle->addWheel(toBt(m.connection(i)), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                 s.restLength, m.tuning.wheelRadius, t, i < 2);
+            w.m_rollInfluence = s.rollInfluence;
+        }
+    }
+    if (want && !m.acting) {
+        m.vehicle->resetSuspension();
+        world.addAction(m.vehicle.get());
+        m.acting = true;
+    } else if (!want && m.acting) {
+        world.removeAction(m.vehicle.get());
+        m.acting = false;
+    }
+}
+
+void Car::onActiveChanged() { onEnabledChanged(); }
+
+} // namespace drive

@@ -1,0 +1,48 @@
+#pragma once
+// An on-screen pedal or steering button: held from the touch that presses
+// it until that touch lifts (sliding off does not let go). Put it on an
+// interface object with a UiRect; it adds the PointerArea it needs.
+//
+// While a Button on the same object is not interactable the pedal cannot be
+// pressed (a tutorial can show a button and lock it). Hiding or disabling
+// the pedal lets go of it.
+//
+// The game binds its own actions to the same presses:
+//   pedal.onPress.push_back([&] { brakeLights.callByName("brakePress"); });
+
+#include "drive/DriverInput.h"
+#include "engine/core/Behaviour.h"
+
+#include <functional>
+#include <vector>
+
+namespace drive {
+
+class PedalControl : public engine::Behaviour {
+public:
+    explicit PedalControl(DriverInput::Pedal pedal);
+    ~PedalControl() override;
+
+    DriverInput::Pedal pedal() const { return pedal_; }
+    bool pressed() const { return pressed_; }
+
+    // Each runs in its own guard.
+    std::vector<std::function<void()>> onPress;
+    std::vector<std::function<void()>> onRelease;
+
+    // What a touch does; for the autopilot and tests.
+    void press();
+    void release();
+
+    void awake() override;
+    void onPointerEvent(const engine::PointerEvent& event) override;
+    void onEnabledChanged() override;
+    void onActiveChanged() override;
+
+private:
+    DriverInput::Pedal pedal_;
+    bool pressed_ = false;
+    std::vector<int> pointers_;
+};
+
+} // namespace drive
