@@ -1,0 +1,43 @@
+#pragma once
+// Turns SDL events into the engine's input: fingers (the mouse arrives as
+// one more finger through SDL_HINT_MOUSE_TOUCH_EVENTS, so mouse buttons
+// are ignored here) go to engine::Input in pixels and to engine::Ui in
+// reference units; keys, mouse movement and the wheel go to Input; focus
+// changes of the window and of a phone app go to the engine.
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+#include <map>
+#include <utility>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::backend {
+
+class EventRouter {
+public:
+    enum class Result { Handled, Ignored, Quit };
+
+    explicit EventRouter(Engine& engine) : engine_(engine) {}
+    // Drawable pixels of the window; fingers arrive as fractions of it.
+    void setPixels(int width, int height);
+    glm::ivec2 pixels() const { return pixels_; }
+    Result handle(const SDL_Event& event);
+    // Lets go of every finger and key without clicking (focus lost).
+    void releaseAll();
+    bool minimized() const { return minimized_; }
+    int fingersDown() const { return static_cast<int>(fingers_.size()); }
+
+private:
+    int pointerFor(SDL_TouchID touch, SDL_FingerID finger, bool create);
+    void focus(bool has);
+
+    Engine& engine_;
+    glm::ivec2 pixels_{1280, 720};
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+    bool minimized_ = false;
+};
+
+} // namespace engine::backend

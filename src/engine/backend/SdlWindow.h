@@ -1,0 +1,33 @@
+#pragma once
+// The SDL2 window with its OpenGL ES 3.0 context.
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine::backend {
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // False with `error` saying what SDL or the driver refused.
+    bool open(const std::string& title, int width, int height, bool vsync, std::string& error);
+    glm::ivec2 drawableSize() const;
+    // Display refresh in Hz (60 when SDL cannot tell).
+    int refreshRate() const;
+    bool vsyncActive() const { return vsync_; }
+    void swap() { SDL_GL_SwapWindow(window_); }
+    SDL_Window* handle() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool vsync_ = false;
+    bool ownsVideo_ = false;
+};
+
+} // namespace engine::backend

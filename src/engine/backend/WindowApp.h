@@ -1,0 +1,44 @@
+#pragma once
+// The game in a real window: an SDL2 window with an OpenGL ES 3 context,
+// input from the mouse (as a finger), touches and keys, the 3D view and the
+// interface drawn each frame.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::backend {
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    std::string title = "Baypark";
+    // Saves a PNG of that frame (frames count from 1; 0 is the first too).
+    int screenshotFrame = -1;
+    std::string screenshotPath;
+    // Prints the shown interface elements with their rectangles in pixels
+    // as JSON lines on stdout whenever the set changes (see UiLister).
+    bool listUi = false;
+    // Quits after this many frames (tests, benchmarks); -1 runs until closed.
+    int maxFrames = -1;
+    // Waits for the display between frames; without it frames run as fast
+    // as they can (benchmarks).
+    bool vsync = true;
+    std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
+    // Called on the main thread after each presented frame, with its number.
+    std::function<void(int frame)> onFramePresented;
+};
+
+// Runs `engine` (its scene already loaded by the caller) in a window until
+// the window closes, requestQuit() is called or maxFrames have run. Calls
+// onQuit once before the window goes. Returns 0, or 1 when no window or
+// drawing could be set up (the reason is logged).
+int runWindow(engine::Engine& engine, const WindowOptions& options, std::function<void()> onQuit = {});
+
+// Asks the running window to close after the current frame. Safe from any
+// thread; also before the window opens (it then closes after one frame).
+void requestQuit();
+
+} // namespace engine::backend

@@ -1,0 +1,101 @@
+#include "engine/backend/render/FontSet.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <imgui.h>
+#include <iterator>
+
+namespace engine::backend {
+namespace {
+
+// Latin text, punctuation and the few symbols labels use (arrows, stars,
+// pointing hands, notes, check marks).
+const ImWchar kRanges[] = {
+    0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2195, 0x2605, 0x2606,
+    0x261A, 0x261F, 0x2665, 0x2665, 0x266A, 0x266B, 0x2713, 0x2716, 0,
+};
+
+bool readFile(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "font file " + path + ": cannot be opened (" + std::strerror(errno) + ")";
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A TrueType file starts with version 1.0 or 'true'; anything else is not one.
+    static const unsigned char ttf[] = {0, 1, 0, 0};
+    if (out.size() < 12 || (std::memcmp(out.data(), ttf, 4) != 0 && std::memcmp(out.data(), "true", 4) != 0)) {
+        error = "font file " + path + ": not a TrueType font (" + std::to_string(out.size()) + " bytes)";
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<float>& FontSet::sizes() {
+    static const std::vector<float> s{16, 24, 36, 54, 84};
+    return s;
+}
+
+bool FontSet::load(const std::string& directory, std::string& error) {
+    const std::string dir = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    regular_.path = dir + "DejaVuSans.ttf";
+    bold_.path = dir + "DejaVuSans-Bold.ttf";
+    std::string e1, e2;
+    const bool ok1 = readFile(regular_.path, regular_.bytes, e1);
+    const bool ok2 = readFile(bold_.path, bold_.bytes, e2);
+    error = e1.empty() ? e2 : (e2.empty() ? e1 : e1 + "; " + e2);
+    return ok1 && ok2;
+}
+
+bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error) {
+    atlas.Clear();
+    regularFonts_.clear();
+    boldFonts_.clear();
+    pixelSizes_.clear();
+    builtFor_ = pixelsPerUnit;
+    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
+    for (float units : sizes()) {
+        const float px = std::max(8.0f, std::round(units * pixelsPerUnit));
+        pixelSizes_.push_back(px);
+        auto add = [&](Face& face) -> ImFont* {
+            if (face.bytes.empty()) return nullptr;
+            ImFontConfig config;
+            config.FontDataOwnedByAtlas = false; // the bytes live in this set
+            config.OversampleH = 2;
+            config.OversampleV = 1;
+            config.PixelSnapH = false;
+            return atlas.AddFontFromMemoryTTF(face.bytes.data(), static_cast<int>(face.bytes.size()), px, &config, kRanges);
+        };
+        ImFont* r = add(regular_);
+        ImFont* b = add(bold_);
+        if (!r && !b) {
+            ImFontConfig config;
+            config.SizePixels = px;
+            r = atlas.AddFontDefault(&config);
+        }
+        regularFonts_.push_back(r ? r : b);
+        boldFonts_.push_back(b ? b : r);
+    }
+    if (!atlas.Build()) {
+        error = "font atlas: the fonts could not be rasterised (" + regular_.path + ", " + bold_.path + ")";
+        return false;
+    }
+    return true;
+}
+
+ImFont* FontSet::pick(bool bold, float pixelSize) const {
+    const auto& fonts = bold ? boldFonts_ : regularFonts_;
+    if (fonts.empty()) return nullptr;
+    // The smallest size not much below the wanted one: downscaling stays sharp.
+    for (std::size_t i = 0; i < pixelSizes_.size(); ++i)
+        if (pixelSizes_[i] >= pixelSize * 0.9f) return fonts[i];
+    return fonts.back();
+}
+
+} // namespace engine::backend

@@ -1,0 +1,27 @@
+#pragma once
+// A linked GLSL ES 3.00 program. Compile and link faults come back as a
+// message naming the program and the stage, with the driver's log.
+
+#include <GLES3/gl3.h>
+#include <string>
+
+namespace engine::backend {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // False with `error` filled when the sources do not compile or link.
+    bool build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    void use() const { glUseProgram(id_); }
+    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    GLuint id() const { return id_; }
+
+private:
+    GLuint id_ = 0;
+};
+
+} // namespace engine::backend

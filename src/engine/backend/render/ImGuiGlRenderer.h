@@ -1,0 +1,30 @@
+#pragma once
+// Draws Dear ImGui's draw lists with OpenGL ES 3 directly: a small shader,
+// streamed vertices and the font atlas as a one-channel texture. ImGui is
+// only a drawing library here; it never sees input.
+
+#include "engine/backend/render/GlProgram.h"
+
+#include <GLES3/gl3.h>
+#include <string>
+
+struct ImDrawData;
+struct ImFontAtlas;
+
+namespace engine::backend {
+
+class ImGuiGlRenderer {
+public:
+    ~ImGuiGlRenderer();
+    bool init(std::string& error);
+    // Uploads the atlas pixels and tells the atlas its texture.
+    void uploadFonts(ImFontAtlas& atlas);
+    void render(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
+
+private:
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0;
+    GLint projection_ = -1, texture_ = -1;
+};
+
+} // namespace engine::backend

@@ -1,0 +1,183 @@
+#include "engine/backend/render/MeshBuilder.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace engine::backend {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Adds a triangle wound counter-clockwise about the vertices' own normals,
+// so every generator can list corners in whichever order is natural.
+void addTriangle(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    const auto& va = m.vertices[a];
+    const auto& vb = m.vertices[b];
+    const auto& vc = m.vertices[c];
+    const glm::vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
+    if (glm::dot(face, face) < 1e-14f) return; // collapsed at an apex or an axis
+    const glm::vec3 n = va.normal + vb.normal + vc.normal;
+    if (glm::dot(face, n) >= 0) {
+        m.indices.insert(m.indices.end(), {a, b, c});
+    } else {
+        m.indices.insert(m.indices.end(), {a, c, b});
+    }
+}
+
+std::uint16_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, float paint = 1.0f) {
+    if (m.vertices.size() >= 65535) throw std::length_error("mesh too large for 16-bit indices");
+    m.vertices.push_back(MeshVertex{p, glm::normalize(n), paint});
+    return static_cast<std::uint16_t>(m.vertices.size() - 1);
+}
+
+struct ProfilePoint {
+    float axial; // along the axis
+    float radius;
+    float paint = 1.0f;
+};
+
+// Turns a profile about an axis (0 = X, 1 = Y). The profile runs with the
+// solid on its left, so each band's outward normal is (dr, -da). Bands are
+// flat along the profile and smooth around the axis.
+void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int axis, int segments) {
+    auto place = [axis](float axial, float radius, float angle) {
+        const float c = std::cos(angle) * radius;
+        const float s = std::sin(angle) * radius;
+        return axis == 0 ? glm::vec3(axial, c, s) : glm::vec3(c, axial, s);
+    };
+    for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
+        const ProfilePoint& a = profile[i];
+        const ProfilePoint& b = profile[i + 1];
+        const float da = b.axial - a.axial;
+        const float dr = b.radius - a.radius;
+        const float len = std::sqrt(da * da + dr * dr);
+        if (len < 1e-6f) continue;
+        const float nAxial = dr / len;
+        const float nRadial = -da / len;
+        const float paint = std::min(a.paint, b.paint);
+        const std::size_t base = m.vertices.size();
+        for (int s = 0; s <= segments; ++s) {
+            const float angle = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const glm::vec3 n = place(nAxial, nRadial, angle);
+            addVertex(m, place(a.axial, a.radius, angle), n, paint);
+            addVertex(m, place(b.axial, b.radius, angle), n, paint);
+        }
+        for (int s = 0; s < segments; ++s) {
+            const auto i0 = static_cast<std::uint16_t>(base + 2 * s);
+            const auto i1 = static_cast<std::uint16_t>(i0 + 1);
+            const auto i2 = static_cast<std::uint16_t>(i0 + 2);
+            const auto i3 = static_cast<std::uint16_t>(i0 + 3);
+            addTriangle(m, i0, i2, i1);
+            addTriangle(m, i1, i2, i3);
+        }
+    }
+}
+
+} // namespace
+
+MeshData MeshBuilder::build(MeshKind kind, MeshDetail detail) {
+    const bool low = detail == MeshDetail::Low;
+    switch (kind) {
+    case MeshKind::Box: return box();
+    case MeshKind::Cylinder: return low ? cylinder(8) : cylinder();
+    case MeshKind::Cone: return low ? cone(8) : cone();
+    case MeshKind::Plane: return plane();
+    case MeshKind::Sphere: return low ? sphere(10, 6) : sphere();
+    case MeshKind::Wheel: return low ? wheel(10, true) : wheel();
+    }
+    throw std::invalid_argument("unknown mesh kind");
+}
+
+MeshData MeshBuilder::box() {
+    MeshData m;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            glm::vec3 n(0.0f);
+            n[axis] = sign;
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            std::uint16_t corner[4];
+            for (int k = 0; k < 4; ++k) {
+                glm::vec3 p = n * 0.5f;
+                p[u] = (k == 1 || k == 2) ? 0.5f : -0.5f;
+                p[v] = (k >= 2) ? 0.5f : -0.5f;
+                corner[k] = addVertex(m, p, n);
+            }
+            addTriangle(m, corner[0], corner[1], corner[2]);
+            addTriangle(m, corner[0], corner[2], corner[3]);
+        }
+    }
+    return m;
+}
+
+MeshData MeshBuilder::plane() {
+    MeshData m;
+    const glm::vec3 up(0, 1, 0);
+    const auto a = addVertex(m, {-0.5f, 0, -0.5f}, up);
+    const auto b = addVertex(m, {0.5f, 0, -0.5f}, up);
+    const auto c = addVertex(m, {0.5f, 0, 0.5f}, up);
+    const auto d = addVertex(m, {-0.5f, 0, 0.5f}, up);
+    addTriangle(m, a, b, c);
+    addTriangle(m, a, c, d);
+    return m;
+}
+
+MeshData MeshBuilder::cylinder(int segments) {
+    MeshData m;
+    lathe(m, {{0.5f, 0.0f}, {0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, 0.0f}}, 1, segments);
+    return m;
+}
+
+MeshData MeshBuilder::cone(int segments) {
+    MeshData m;
+    lathe(m, {{0.5f, 0.0f}, {-0.5f, 0.5f}, {-0.5f, 0.0f}}, 1, segments);
+    return m;
+}
+
+MeshData MeshBuilder::sphere(int segments, int rings) {
+    MeshData m;
+    for (int r = 0; r <= rings; ++r) {
+        const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
+        for (int s = 0; s <= segments; ++s) {
+            const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+            addVertex(m, n * 0.5f, n);
+        }
+    }
+    const int row = segments + 1;
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const auto i0 = static_cast<std::uint16_t>(r * row + s);
+            const auto i1 = static_cast<std::uint16_t>(i0 + 1);
+            const auto i2 = static_cast<std::uint16_t>(i0 + row);
+            const auto i3 = static_cast<std::uint16_t>(i2 + 1);
+            addTriangle(m, i0, i2, i1);
+            addTriangle(m, i1, i2, i3);
+        }
+    }
+    return m;
+}
+
+MeshData MeshBuilder::wheel(int segments, bool simple) {
+    MeshData m;
+    if (simple) {
+        // Tyre and a flat rim face on each side.
+        lathe(m, {{0.46f, 0.00f, 0}, {0.46f, 0.32f, 0}, {0.50f, 0.40f, 1}, {0.42f, 0.50f, 1},
+                  {-0.42f, 0.50f, 1}, {-0.50f, 0.40f, 1}, {-0.46f, 0.32f, 0}, {-0.46f, 0.00f, 0}},
+              0, segments);
+        return m;
+    }
+    // Outer hub cap, a dished rim and its lip, then the tyre's sidewall,
+    // shoulder and tread, and a plain inner face. Paint 0 is the rim metal.
+    const std::vector<ProfilePoint> profile{
+        {0.30f, 0.00f, 0}, {0.30f, 0.08f, 0}, {0.20f, 0.11f, 0}, {0.26f, 0.27f, 0},
+        {0.40f, 0.31f, 0}, {0.42f, 0.33f, 0},
+        {0.46f, 0.34f, 1}, {0.50f, 0.40f, 1}, {0.48f, 0.47f, 1}, {0.42f, 0.50f, 1},
+        {-0.42f, 0.50f, 1}, {-0.48f, 0.47f, 1}, {-0.50f, 0.40f, 1}, {-0.46f, 0.34f, 1},
+        {-0.40f, 0.32f, 0}, {-0.40f, 0.00f, 0},
+    };
+    lathe(m, profile, 0, segments);
+    return m;
+}
+
+} // namespace engine::backend

@@ -1,0 +1,27 @@
+#pragma once
+// Low-poly unit meshes for each engine::MeshKind. Every mesh fills the
+// cube -0.5..0.5 (the Plane lies flat in it), so MeshRenderer::size is its
+// extent. Cylinders and cones stand on Y; the wheel turns about X.
+
+#include "engine/backend/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine::backend {
+
+enum class MeshDetail { Full, Low };
+
+class MeshBuilder {
+public:
+    // Low detail serves far objects and the shadow pass: about half the
+    // triangles, the same outline.
+    static MeshData build(MeshKind kind, MeshDetail detail = MeshDetail::Full);
+
+    static MeshData box();
+    static MeshData plane();
+    static MeshData cylinder(int segments = 16);
+    static MeshData cone(int segments = 16);
+    static MeshData sphere(int segments = 18, int rings = 10);
+    static MeshData wheel(int segments = 20, bool simple = false);
+};
+
+} // namespace engine::backend

@@ -1,0 +1,83 @@
+#pragma once
+// What one frame draws, gathered from the live scenes: mesh instances by
+// kind (shadow casters first), see-through instances in drawing order, and
+// the live particles. Colours are read from the shared materials as the
+// frame is gathered, so a changed material shows on the next frame.
+
+#include "engine/render/MeshRenderer.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::backend {
+
+struct CameraView;
+
+// One mesh to draw: where, its normal matrix (worked out once per object,
+// not per vertex), its look, and whether it has stood still lately (still
+// casters go to the cached shadow map). Plain floats only: batches compare
+// instances byte for byte.
+struct MeshInstance {
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 color;
+    float shininess;
+    float unlit;  // 1 ignores the sun
+    float radius; // of a sphere holding the mesh (culling)
+    float still;  // 1 when unmoved for a while
+
+    glm::vec3 centre() const { return glm::vec3(model[3]); }
+};
+
+struct KindList {
+    std::vector<MeshInstance> casters;
+    std::vector<MeshInstance> others;
+    std::size_t size() const { return casters.size() + others.size(); }
+};
+
+struct TransparentInstance {
+    MeshKind kind;
+    MeshInstance instance;
+    float distance; // from the eye, for back-to-front order
+};
+
+struct ParticleInstance {
+    glm::vec4 positionSize;
+    glm::vec4 color;
+    glm::vec4 spin; // angle, 0, 0, 0
+};
+
+constexpr std::size_t kMeshKindCount = 6;
+
+class RenderList {
+public:
+    // A renderer that keeps its place this many frames counts as still.
+    static constexpr int kStillFrames = 30;
+
+    void collect(Engine& engine, const CameraView& view);
+    void clear();
+
+    std::array<KindList, kMeshKindCount> opaque;
+    std::vector<TransparentInstance> transparent; // farthest first
+    std::vector<ParticleInstance> particles;
+    std::size_t meshCount() const;
+    std::size_t casterCount() const;
+
+private:
+    struct Motion {
+        glm::mat4 model;
+        int stillFrames;
+        std::uint64_t seen;
+    };
+    std::unordered_map<const void*, Motion> motion_;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace engine::backend

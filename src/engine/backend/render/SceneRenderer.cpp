@@ -1,0 +1,455 @@
+#include "engine/backend/render/SceneRenderer.h"
+
+#include "engine/backend/render/MeshBuilder.h"
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine::backend {
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uViewProjection;
+out vec4 vNormalShine; // normal, shininess
+out vec4 vColor;
+out vec4 vWorldUnlit;  // world position, unlit flag
+void main() {
+    vNormalShine = vec4(aNormal.xyz, aParams.x);
+    vColor = aColor;
+    vWorldUnlit = vec4(aPosition, aParams.y);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec4 vNormalShine;
+in vec4 vColor;
+in vec4 vWorldUnlit;
+uniform vec3 uEye;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+// Still casters in a cached map; moving ones in a small map of their own.
+uniform mat4 uStillLight;
+uniform mat4 uMovingLight;
+uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
+uniform vec2 uShadowTexel;  // half a texel of each map
+uniform sampler2DShadow uStillShadow;
+uniform sampler2DShadow uMovingShadow;
+out vec4 fragColor;
+
+float visibility(sampler2DShadow map, mat4 light, vec3 world, float t) {
+    vec3 p = (light * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    vec2 edge = abs(p.xy - 0.5) * 2.0;
+    float outside = clamp(max(edge.x, edge.y) * 8.0 - 7.0, 0.0, 1.0);
+    if (outside >= 1.0 || p.z >= 1.0) return 1.0;
+    return mix(texture(map, p), 1.0, outside);
+}
+
+void main() {
+    vec3 world = vWorldUnlit.xyz;
+    vec3 color;
+    if (vWorldUnlit.w > 0.5) {
+        color = vColor.rgb;
+    } else {
+        // Lighting in (roughly) linear light: gamma 2 keeps it to a square and a root.
+        vec3 albedo = vColor.rgb * vColor.rgb;
+        vec3 n = normalize(vNormalShine.xyz);
+        float lambert = dot(n, uTowardSun);
+        float sun = 0.0;
+        if (lambert > 0.0) {
+            float v = 1.0;
+            if (uShadowParams.x > 0.5) v = visibility(uStillShadow, uStillLight, world + n * uShadowParams.y, uShadowTexel.x);
+            if (uShadowParams.z > 0.5 && v > 0.0)
+                v = min(v, visibility(uMovingShadow, uMovingLight, world + n * uShadowParams.w, uShadowTexel.y));
+            sun = lambert * v;
+        }
+        vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+        vec3 lit = albedo * (uSunColor * sun + ambient);
+        float shine = vNormalShine.w;
+        if (shine > 0.0 && sun > 0.0) {
+            vec3 halfway = normalize(uTowardSun + normalize(uEye - world));
+            float h = max(dot(n, halfway), 0.0);
+            float h4 = h * h; h4 *= h4;
+            float h16 = h4 * h4; h16 *= h16;
+            float h64 = h16 * h16; h64 *= h64;
+            lit += uSunColor * (mix(h16, h64, shine) * shine * 0.6 * sun);
+        }
+        color = sqrt(lit * (1.25 / (1.0 + lit * 0.25))); // a soft shoulder, no hard clip
+    }
+    float fog = clamp((length(world - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLight;
+void main() {
+    gl_Position = uLight * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* kSkyVertex = R"(#version 300 es
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: drawn only where nothing else is
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 vDirection;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    float up = sqrt(clamp(d.y, 0.0, 1.0));
+    vec3 c = mix(uHorizon, uZenith, up);
+    float s = max(dot(d, uTowardSun), 0.0);
+    float s8 = s * s; s8 *= s8; s8 *= s8;
+    float s512 = s8 * s8; s512 *= s512; s512 *= s512;
+    c += uSunColor * (s512 * 0.9 + s8 * 0.12);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iSpin;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 p = uView * vec4(iPositionSize.xyz, 1.0);
+    float c = cos(iSpin.x), s = sin(iSpin.x);
+    p.xy += mat2(c, s, -s, c) * aCorner * iPositionSize.w;
+    vUv = aCorner * 2.0;
+    vColor = iColor;
+    gl_Position = uProjection * p;
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(max(abs(vUv) - 0.55, 0.0)) / 0.45; // a rounded square
+    float a = 1.0 - smoothstep(0.7, 1.0, d);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The six planes of a clip-space box, for sphere tests.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool holds(glm::vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+
+} // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleQuad_) glDeleteBuffers(1, &particleQuad_);
+    if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    if (std::getenv("DEVNOSHADOW")) settings_.shadows = false;
+    if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error)) return false;
+    if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
+    if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
+    if (!particles_.build("particles", kParticleVertex, kParticleFragment, error)) return false;
+    if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
+    if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
+    for (std::size_t k = 0; k < kMeshKindCount; ++k)
+        for (std::size_t d = 0; d < 2; ++d)
+            meshes_[k][d] = MeshBuilder::build(static_cast<MeshKind>(k), d == 0 ? MeshDetail::Full : MeshDetail::Low);
+
+    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenBuffers(1, &particleQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    for (GLuint a = 1; a <= 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(glm::vec4) * (a - 1)));
+    }
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+void SceneRenderer::drawSky(const CameraView& view, glm::vec3 horizon, glm::vec3 zenith) {
+    sky_.use();
+    const glm::mat4 inverse = glm::inverse(view.projection * view.view);
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
+    glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(zenith));
+    glUniform3fv(sky_.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
+    glUniform3fv(sky_.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void SceneRenderer::drawParticles(const CameraView& view) {
+    if (list_.particles.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    // Fresh storage each frame: the last frame may still be reading the old.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.particles.size() * sizeof(ParticleInstance)),
+                 list_.particles.data(), GL_STREAM_DRAW);
+    particles_.use();
+    glUniformMatrix4fv(particles_.uniform("uView"), 1, GL_FALSE, glm::value_ptr(view.view));
+    glUniformMatrix4fv(particles_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(view.projection));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list_.particles.size()));
+    ++drawCalls_;
+}
+
+void SceneRenderer::drawBatch(MeshBatch& batch) {
+    if (batch.instanceCount() == 0) return;
+    batch.draw();
+    ++drawCalls_;
+}
+
+SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
+    ShadowState state;
+    if (!settings_.shadows || list_.casterCount() == 0) return state;
+    auto begin = [](ShadowMap& map) {
+        map.begin();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        // The light's view does not mirror: front faces stay counter-clockwise.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+    };
+    auto end = [] {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+
+    // The still map covers the near part of the view on a coarse grid, so
+    // it is drawn again only when the view moves on by a step or a still
+    // caster changes; a parked scene costs nothing.
+    glm::vec3 centre;
+    float radius;
+    ShadowMap::viewSlice(view, settings_.shadowDistance, centre, radius);
+    constexpr float kStep = 4.0f;
+    centre = glm::round(centre / kStep) * kStep;
+    radius = std::ceil((radius + kStep) / 8.0f) * 8.0f;
+    state.still = ShadowMap::fitSphere(centre, radius, settings_.towardSun, stillShadow_.resolution());
+    const Frustum inStill(state.still.lightMatrix);
+    stillBatch_.clear();
+    movingBatch_.clear();
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (std::size_t k = 0; k < kMeshKindCount; ++k)
+        for (const MeshInstance& m : list_.opaque[k].casters) {
+            if (!inStill.holds(m.centre(), m.radius)) continue;
+            if (m.still > 0.5f) {
+                stillBatch_.add(meshes_[k][1], m);
+            } else {
+                movingBatch_.add(meshes_[k][1], m);
+                lo = glm::min(lo, m.centre() - glm::vec3(m.radius));
+                hi = glm::max(hi, m.centre() + glm::vec3(m.radius));
+            }
+        }
+    state.stillOn = stillBatch_.instanceCount() > 0;
+    const bool stillChanged = stillBatch_.build();
+    if (state.stillOn && (stillChanged || !stillValid_ || state.still.lightMatrix != stillMatrix_)) {
+        begin(stillShadow_);
+        depth_.use();
+        glUniformMatrix4fv(depth_.uniform("uLight"), 1, GL_FALSE, glm::value_ptr(state.still.lightMatrix));
+        drawBatch(stillBatch_);
+        end();
+        stillMatrix_ = state.still.lightMatrix;
+        stillValid_ = true;
+        ++stillRedraws_;
+    }
+
+    // Moving casters (the car) every frame, in a map fitted tightly round them.
+    state.movingOn = movingBatch_.instanceCount() > 0;
+    if (state.movingOn) {
+        const glm::vec3 c = (lo + hi) * 0.5f;
+        const float r = std::min(std::ceil(glm::length(hi - lo) * 0.5f + 0.5f), radius);
+        state.moving = ShadowMap::fitSphere(c, r, settings_.towardSun, movingShadow_.resolution());
+        begin(movingShadow_);
+        depth_.use();
+        glUniformMatrix4fv(depth_.uniform("uLight"), 1, GL_FALSE, glm::value_ptr(state.moving.lightMatrix));
+        drawBatch(movingBatch_);
+        end();
+    }
+    return state;
+}
+
+void SceneRenderer::render(Engine& engine, int width, int height) {
+    drawCalls_ = 0;
+    if (!ready_ || width <= 0 || height <= 0) return;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const CameraView view = CameraView::of(CameraView::pick(engine), aspect);
+    list_.collect(engine, view);
+
+    const glm::mat4 viewProjection = view.projection * view.view;
+    const Frustum inView(viewProjection);
+    // Pixels per metre at one metre away: an object's size on screen picks its detail.
+    const float pixelScale = view.orthographic
+                                 ? static_cast<float>(height) * 0.5f / view.orthographicSize
+                                 : static_cast<float>(height) * 0.5f / std::tan(glm::radians(view.fieldOfView) * 0.5f);
+    const ShadowState shadow = drawShadows(view);
+
+    // What the camera sees, nearest first so hidden fragments fail the depth
+    // test before shading; planes last, small ones (markings) before the
+    // large ones under them (the ground).
+    order_.clear();
+    for (std::size_t k = 0; k < kMeshKindCount; ++k) {
+        const bool plane = k == static_cast<std::size_t>(MeshKind::Plane);
+        for (const auto* v : {&list_.opaque[k].casters, &list_.opaque[k].others})
+            for (const MeshInstance& m : *v) {
+                if (!inView.holds(m.centre(), m.radius)) continue;
+                const glm::vec3 d = m.centre() - view.position;
+                const float distance2 = glm::dot(d, d);
+                const float onScreen = view.orthographic ? m.radius * pixelScale
+                                                         : m.radius * pixelScale / std::sqrt(std::max(distance2, 1e-4f));
+                const MeshData& mesh = meshes_[k][onScreen >= settings_.lowDetailPixels ? 0 : 1];
+                const float key = plane ? 1e30f + glm::length(glm::vec3(m.model[0])) * glm::length(glm::vec3(m.model[2]))
+                                        : distance2;
+                order_.push_back({key, &mesh, &m});
+            }
+    }
+    std::sort(order_.begin(), order_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
+    opaqueBatch_.clear();
+    for (const Drawn& d : order_) opaqueBatch_.add(*d.mesh, *d.instance);
+    transparentBatch_.clear();
+    for (const auto& t : list_.transparent)
+        if (inView.holds(t.instance.centre(), t.instance.radius))
+            transparentBatch_.add(meshes_[static_cast<std::size_t>(t.kind)][0], t.instance);
+
+    // Main pass.
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::vec3 background = rgb(view.background);
+    const glm::vec3 zenith = background * glm::vec3(0.78f, 0.86f, 0.95f);
+    const glm::vec3 horizon = glm::mix(background, glm::vec3(0.94f, 0.96f, 0.98f), 0.6f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // the view mirrors (see CameraView)
+    lit_.use();
+    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(lit_.uniform("uStillLight"), 1, GL_FALSE, glm::value_ptr(shadow.still.lightMatrix));
+    glUniformMatrix4fv(lit_.uniform("uMovingLight"), 1, GL_FALSE, glm::value_ptr(shadow.moving.lightMatrix));
+    glUniform4f(lit_.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
+                shadow.movingOn ? 1.0f : 0.0f, shadow.moving.texelWorld * 1.5f);
+    glUniform2f(lit_.uniform("uShadowTexel"), 0.5f / static_cast<float>(std::max(1, stillShadow_.resolution())),
+                0.5f / static_cast<float>(std::max(1, movingShadow_.resolution())));
+    glUniform3fv(lit_.uniform("uEye"), 1, glm::value_ptr(view.position));
+    glUniform3fv(lit_.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
+    glUniform3fv(lit_.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
+    glUniform3f(lit_.uniform("uSkyLight"), 0.30f, 0.36f, 0.46f);
+    glUniform3f(lit_.uniform("uGroundLight"), 0.20f, 0.18f, 0.15f);
+    glUniform3fv(lit_.uniform("uFogColor"), 1, glm::value_ptr(horizon));
+    glUniform2f(lit_.uniform("uFog"), settings_.fogStart, settings_.fogEnd);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, stillShadow_.texture());
+    glUniform1i(lit_.uniform("uStillShadow"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, movingShadow_.texture());
+    glUniform1i(lit_.uniform("uMovingShadow"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    if (!std::getenv("DEVNOMAIN")) drawBatch(opaqueBatch_);
+    // The sky after the solid meshes: it fills only what they left empty.
+    drawSky(view, horizon, zenith);
+
+    if (transparentBatch_.instanceCount() > 0) {
+        lit_.use();
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatch(transparentBatch_);
+    }
+    drawParticles(view);
+
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+}
+
+} // namespace engine::backend

@@ -1,0 +1,87 @@
+#pragma once
+// Draws the 3D part of a frame: sky gradient, sun-lit meshes merged into few draws, with
+// a shadow map, fog, see-through meshes and particle billboards.
+
+#include "engine/backend/render/CameraView.h"
+#include "engine/backend/render/GlProgram.h"
+#include "engine/backend/render/MeshBatch.h"
+#include "engine/backend/render/MeshData.h"
+#include "engine/backend/render/RenderList.h"
+#include "engine/backend/render/ShadowMap.h"
+
+#include <GLES3/gl3.h>
+#include <array>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::backend {
+
+struct RenderSettings {
+    glm::vec3 towardSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
+    glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
+    float shadowDistance = 60.0f;
+    int shadowResolution = 2048;       // still casters, cached
+    int movingShadowResolution = 1024; // moving casters, every frame
+    float fogStart = 70.0f;
+    float fogEnd = 260.0f;
+    bool shadows = true;
+    // Objects smaller than this radius on screen (pixels) use low detail.
+    float lowDetailPixels = 28.0f;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Needs a current GL ES 3 context. False with `error` when a shader or
+    // the shadow target cannot be made.
+    bool init(std::string& error);
+    void render(Engine& engine, int width, int height);
+
+    RenderSettings& settings() { return settings_; }
+    int drawCalls() const { return drawCalls_; }
+    // How often the cached shadow map of still casters was drawn again.
+    int stillShadowRedraws() const { return stillRedraws_; }
+    const RenderList& lastList() const { return list_; }
+
+private:
+    struct Drawn {
+        float key;
+        const MeshData* mesh;
+        const MeshInstance* instance;
+    };
+    struct ShadowState {
+        ShadowMap::Fit still, moving;
+        bool stillOn = false, movingOn = false;
+    };
+    ShadowState drawShadows(const CameraView& view);
+    void drawBatch(MeshBatch& batch);
+    void drawSky(const CameraView& view, glm::vec3 horizon, glm::vec3 zenith);
+    void drawParticles(const CameraView& view);
+
+    RenderSettings settings_;
+    RenderList list_;
+    std::vector<Drawn> order_;
+    std::array<std::array<MeshData, 2>, kMeshKindCount> meshes_{}; // full, low detail
+    MeshBatch opaqueBatch_{MeshBatch::Layout::Lit};
+    MeshBatch transparentBatch_{MeshBatch::Layout::Lit};
+    MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
+    MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
+    GlProgram lit_, depth_, sky_, particles_;
+    ShadowMap stillShadow_, movingShadow_;
+    glm::mat4 stillMatrix_{1.0f};
+    bool stillValid_ = false;
+    int stillRedraws_ = 0;
+    GLuint skyVao_ = 0;
+    GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+    int drawCalls_ = 0;
+    bool ready_ = false;
+};
+
+} // namespace engine::backend

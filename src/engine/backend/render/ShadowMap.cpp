@@ -1,0 +1,90 @@
+#include "engine/backend/render/ShadowMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine::backend {
+
+ShadowMap::~ShadowMap() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool ShadowMap::init(int resolution, std::string& error) {
+    resolution_ = resolution;
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, resolution, resolution);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(status));
+        error = std::string("shadow map framebuffer incomplete (status ") + code + ")";
+        return false;
+    }
+    return true;
+}
+
+void ShadowMap::begin() {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, resolution_, resolution_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::viewSlice(const CameraView& view, float distance, glm::vec3& centre, float& radius) {
+    const float farZ = std::min(view.farClip, std::max(distance, view.nearClip + 1.0f));
+    const glm::mat4 inverseView = glm::inverse(view.view);
+    glm::vec3 corners[8];
+    int n = 0;
+    for (float z : {view.nearClip, farZ}) {
+        const float hh = view.orthographic ? view.orthographicSize : z * std::tan(glm::radians(view.fieldOfView) * 0.5f);
+        const float hw = hh * view.aspect;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) corners[n++] = glm::vec3(inverseView * glm::vec4(sx * hw, sy * hh, -z, 1.0f));
+    }
+    centre = glm::vec3(0.0f);
+    for (const auto& c : corners) centre += c;
+    centre /= 8.0f;
+    radius = 0.0f;
+    for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+}
+
+ShadowMap::Fit ShadowMap::fitSphere(glm::vec3 centre, float radius, glm::vec3 towardSun, int resolution) {
+    radius = std::max(radius, 0.5f);
+    const glm::vec3 sun = glm::normalize(towardSun);
+    const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float back = radius + 80.0f; // casters up the sun's way still reach the sphere
+    const glm::mat4 lightView = glm::lookAt(centre + sun * back, centre, up);
+    glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, back + radius + 20.0f);
+
+    // Snap the world origin to the texel grid.
+    const float half = static_cast<float>(resolution) * 0.5f;
+    const glm::vec4 origin = projection * lightView * glm::vec4(0, 0, 0, 1);
+    const glm::vec2 texel = glm::vec2(origin) * half;
+    const glm::vec2 snap = (glm::round(texel) - texel) / half;
+    projection[3][0] += snap.x;
+    projection[3][1] += snap.y;
+
+    Fit f;
+    f.lightMatrix = projection * lightView;
+    f.texelWorld = 2.0f * radius / static_cast<float>(resolution);
+    return f;
+}
+
+} // namespace engine::backend
