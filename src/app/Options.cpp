@@ -12,12 +12,15 @@ bool toInt(const std::string& s, int& v) {
 
 const char* usage() {
     return "usage: baypark [options]\n"
-           "  (no options)           play in a window\n"
+           "  (no options)           play in a window (headless, without a display, the sample scenario runs)\n"
            "  --headless             run without a window\n"
            "  --scenario FILE        play a scenario script headless (see docs/scenarios.md)\n"
            "  --scene N              start in scene N (0 boot, 1 menu, 2 gameplay)\n"
            "  --save DIR             keep the save file in DIR (also BAYPARK_SAVE_DIR)\n"
            "  --demo                 show the rendering demo scene\n"
+           "  --sample               show the one-button sample scene\n"
+           "  --autopilot            every level drives itself along its driving line\n"
+           "  --offline              play as if no network were reachable (no ads, no links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
            "  --frames N             quit after N frames\n";
@@ -53,6 +56,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.saveDir)) return std::nullopt;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--sample") {
+            o.sample = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--list-ui") {
             o.listUi = true;
         } else if (a == "--screenshot") {

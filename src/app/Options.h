@@ -13,6 +13,9 @@ struct Options {
     int scene = -1;        // --scene N: start there instead of the boot scene
     std::string saveDir;   // --save DIR
     bool demo = false;     // --demo: the rendering demo scene
+    bool sample = false;   // --sample: the one-button sample scene
+    bool autopilot = false; // --autopilot: levels drive themselves
+    bool offline = false;  // --offline: behave as if no network were reachable
     int screenshotFrame = -1;
     std::string screenshotPath;
     bool listUi = false;

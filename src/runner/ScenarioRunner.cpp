@@ -167,6 +167,23 @@ bool ScenarioRunner::runLine(const Line& line) {
         } else if (!clock.runGame(s, 216000)) {
             fail(line, "game time did not advance " + w[1] + " s (time scale " + std::to_string(engine::Time::timeScale()) + ")");
         }
+    } else if (cmd == "wait-until-shown" || cmd == "wait-until-scene") {
+        double s = 0;
+        if (!arity(2) || !parseNumber(w[2], s) || s < 0)
+            return scriptFault(cmd + " takes " + (cmd == "wait-until-shown" ? "an object" : "a scene number") +
+                               " and at most how many seconds of real time to wait");
+        long long wanted = -1;
+        if (cmd == "wait-until-scene" && !parseInt(w[1], wanted)) return scriptFault("wait-until-scene takes a scene number");
+        auto reached = [&] {
+            if (cmd == "wait-until-scene") return engine_.scenes().activeIndex() == wanted;
+            engine::SceneObject* o = findObject(w[1]);
+            return o && o->activeInHierarchy();
+        };
+        if (!clock.runUntil(reached, s))
+            fail(line, cmd == "wait-until-scene"
+                           ? "scene " + w[1] + " did not load within " + w[2] + " s; scene " +
+                                 std::to_string(engine_.scenes().activeIndex()) + " is loaded"
+                           : "\"" + w[1] + "\" was not shown within " + w[2] + " s");
     } else if (cmd == "frames") {
         long long n = 0;
         if (!arity(1) || !parseInt(w[1], n) || n < 0) return scriptFault("frames takes a whole number");

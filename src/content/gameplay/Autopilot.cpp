@@ -124,12 +124,17 @@ void Autopilot::update() {
     drive::Car* car = playerCar();
     game::GameManager* gm = manager();
     if (!level_ || !car || !gm) return;
+    // The goal and the car clear their flags when they start, a frame after
+    // the level is built; until then the flags may still tell of the last level.
+    if (state_ == State::Waiting) {
+        state_ = State::Driving;
+        return;
+    }
     if (game::Complete::COMPLETE || game::Crash::FAIL) {
         letGo();
         state_ = State::Done;
         return;
     }
-    if (state_ == State::Waiting) state_ = State::Driving;
 
     const float dt = static_cast<float>(engine::Time::deltaTime());
     const glm::vec3 p3 = car->object().transform().position();
