@@ -38,16 +38,27 @@ bool takesTouches(const SceneObject& o) {
     return false;
 }
 
-void collect(SceneObject& o, const Rect& parent, float alpha, std::vector<UiElement>& out) {
+// Maps layout space to the screen: screen = origin + factor * layout. Each
+// element's scale works about its pivot on it and on everything below it.
+struct Placement {
+    glm::vec2 origin{0.0f};
+    float factor = 1.0f;
+
+    Rect apply(const Rect& r) const { return Rect{origin.x + factor * r.x, origin.y + factor * r.y, factor * r.w, factor * r.h}; }
+    Placement scaledAbout(glm::vec2 point, float s) const { return Placement{origin + factor * (1.0f - s) * point, factor * s}; }
+};
+
+void collect(SceneObject& o, const Rect& parent, Placement place, float alpha, std::vector<UiElement>& out) {
     if (!o.activeSelf() || o.destroying()) return;
     Rect r = parent;
     float a = alpha;
     if (auto* ui = o.get<UiRect>()) {
-        r = ui->resolve(parent);
+        r = ui->layout(parent);
+        place = place.scaledAbout(ui->pivotPoint(r), ui->scale);
         a *= ui->alpha;
-        out.push_back(UiElement{&o, r, a});
+        out.push_back(UiElement{&o, place.apply(r), a, place.factor});
     }
-    for (SceneObject* child : o.children()) collect(*child, r, a, out);
+    for (SceneObject* child : o.children()) collect(*child, r, place, a, out);
 }
 
 void slide(Slider& s, const Rect& r, glm::vec2 p) {
@@ -90,7 +101,7 @@ std::vector<UiElement> Ui::shownElements() {
     };
     std::stable_sort(roots.begin(), roots.end(),
                      [&](const SceneObject* a, const SceneObject* b) { return order(a) < order(b); });
-    for (SceneObject* r : roots) collect(*r, root, 1.0f, out);
+    for (SceneObject* r : roots) collect(*r, root, Placement{}, 1.0f, out);
     return out;
 }
 
@@ -98,9 +109,14 @@ Rect Ui::rectOf(const SceneObject& object) {
     std::vector<const SceneObject*> chain;
     for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
     Rect r = screen();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (auto* ui = (*it)->get<UiRect>()) r = ui->resolve(r);
-    return r;
+    Placement place;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (auto* ui = (*it)->get<UiRect>()) {
+            r = ui->layout(r);
+            place = place.scaledAbout(ui->pivotPoint(r), ui->scale);
+        }
+    }
+    return place.apply(r);
 }
 
 SceneObject* Ui::hitTest(glm::vec2 p) {

@@ -15,8 +15,9 @@ class SceneObject;
 
 struct UiElement {
     SceneObject* object;
-    Rect rect;   // reference units
+    Rect rect;   // reference units, on screen
     float alpha; // product of the element's and its parents' alpha
+    float scale; // product of the element's and its parents' scale: text and corners follow it
 };
 
 class Ui {

@@ -23,14 +23,17 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 position{0.0f}; // offset of the pivot from the anchor point
     glm::vec2 size{100.0f};   // added to the anchors' span
-    float scale = 1.0f;       // about the pivot; value animations pulse it
+    float scale = 1.0f;       // about the pivot, children included; value animations pulse it
     float alpha = 1.0f;       // multiplies every colour below it
     // On a root object only: roots with a higher order are drawn over (and
     // take touches before) those with a lower one; equal orders keep scene
     // order. Overlays in the survivors' scene (house ads) use it to stay on top.
     int sortOrder = 0;
 
-    Rect resolve(const Rect& parent) const;
+    // The rectangle in the parent's layout space, before `scale`.
+    Rect layout(const Rect& parent) const;
+    // The pivot point of a laid-out rectangle, about which `scale` works.
+    glm::vec2 pivotPoint(const Rect& laidOut) const { return {laidOut.x + laidOut.w * pivot.x, laidOut.y + laidOut.h * pivot.y}; }
 
     // Helpers for builders.
     UiRect& anchor(glm::vec2 a) {

@@ -192,7 +192,7 @@ void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, 
         if (const auto* image = o.get<Image>(); image && image->enabled()) {
             if (image->symbol.empty()) {
                 const Color c = apply(image->color, look, e.alpha);
-                const float radius = std::min(image->cornerRadius * ppu * look.scale, std::min(r.w(), r.h()) * 0.5f);
+                const float radius = std::min(image->cornerRadius * ppu * look.scale * e.scale, std::min(r.w(), r.h()) * 0.5f);
                 if (c.a > 0) list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, pack(c), radius);
                 if (image->outline.a > 0)
                     list.AddRect({r.x0, r.y0}, {r.x1, r.y1}, pack(apply(image->outline, look, e.alpha)), radius, 0,
@@ -209,7 +209,7 @@ void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, 
         }
         if (const auto* slider = o.get<Slider>(); slider && slider->enabled()) paintSlider(list, *slider, r, look, e.alpha, ppu);
         if (const auto* text = o.get<Text>(); text && text->enabled())
-            paintText(list, fonts_, *text, r, text->fontSize * ppu * look.scale, pack(apply(text->color, look, e.alpha)));
+            paintText(list, fonts_, *text, r, text->fontSize * ppu * look.scale * e.scale, pack(apply(text->color, look, e.alpha)));
     }
 }
 

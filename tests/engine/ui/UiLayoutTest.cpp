@@ -1,0 +1,85 @@
+#include "support/EngineFixture.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiRect.h"
+
+namespace {
+
+class UiLayoutTest : public testsupport::EngineFixture {};
+
+TEST_F(UiLayoutTest, AnchorsFollowTheScreenAndScaleCarriesToChildren) {
+    engine::UiRect* card = nullptr;
+    engine::SceneObject* button = nullptr;
+    load([&](engine::Scene& s) {
+        auto& canvas = s.create("Canvas");
+        canvas.add<engine::UiRect>().stretch();
+        auto& c = s.create("Card", &canvas);
+        card = &c.add<engine::UiRect>();
+        card->size = {400, 200}; // centred
+        button = &s.create("Button", &c);
+        auto& r = button->add<engine::UiRect>();
+        r.anchor({1, 1}); // bottom right corner of the card
+        r.size = {100, 50};
+        button->add<engine::Button>();
+    });
+    struct Case {
+        int w, h;
+        float scale;
+        engine::Rect want;
+    };
+    // 16:9 is 1280 x 720 units; a wider window only widens the screen.
+    for (const Case c : {Case{1280, 720, 1.0f, {640 + 200 - 100, 360 + 100 - 50, 100, 50}},
+                         Case{2560, 720, 1.0f, {1280 + 200 - 100, 360 + 100 - 50, 100, 50}},
+                         Case{1280, 720, 0.5f, {640 + 100 - 50, 360 + 50 - 25, 50, 25}}}) {
+        engine::Ui::setScreenPixels(c.w, c.h);
+        card->scale = c.scale;
+        const engine::Rect r = engine::Ui::rectOf(*button);
+        EXPECT_FLOAT_EQ(r.x, c.want.x);
+        EXPECT_FLOAT_EQ(r.y, c.want.y);
+        EXPECT_FLOAT_EQ(r.w, c.want.w);
+        EXPECT_FLOAT_EQ(r.h, c.want.h);
+        const auto shown = engine::Ui::shownElements();
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_FLOAT_EQ(shown[2].rect.x, c.want.x) << "drawn where it is touched";
+        EXPECT_FLOAT_EQ(shown[2].scale, c.scale);
+        EXPECT_EQ(engine::Ui::hitTest(r.centre()), button);
+    }
+}
+
+TEST_F(UiLayoutTest, ButtonClicksOnlyWhenTheTouchEndsOnItAndSliderFollowsTheFinger) {
+    int clicks = 0;
+    engine::Slider* slider = nullptr;
+    load([&](engine::Scene& s) {
+        auto& b = s.create("Button");
+        b.add<engine::UiRect>().size = {200, 100}; // 540..740 x 310..410
+        auto& button = b.add<engine::Button>();
+        button.onClick.push_back([&] { ++clicks; });
+        auto& g = s.create("Gear");
+        auto& r = g.add<engine::UiRect>();
+        r.anchor({0, 0});
+        r.size = {60, 300}; // 0..60 x 0..300
+        slider = &g.add<engine::Slider>();
+        slider->vertical = true;
+        slider->wholeNumbers = true;
+        slider->maxValue = 3;
+    });
+    engine::Ui::pointerDown(1, {640, 360});
+    engine::Ui::pointerUp(1, {650, 370});
+    engine::Ui::pointerDown(2, {640, 360});
+    engine::Ui::pointerMove(2, {900, 360}); // slides off before letting go
+    engine::Ui::pointerUp(2, {900, 360});
+    EXPECT_EQ(clicks, 1);
+
+    std::vector<float> seen;
+    slider->onValueChanged.push_back([&](float v) { seen.push_back(v); });
+    engine::Ui::pointerDown(3, {30, 290}); // bottom: 0, unchanged
+    engine::Ui::pointerMove(3, {30, 10});  // top: 3
+    engine::Ui::pointerMove(3, {30, 110}); // two thirds up: 2
+    engine::Ui::pointerUp(3, {30, 110});
+    EXPECT_EQ(seen, (std::vector<float>{3, 2}));
+}
+
+} // namespace
