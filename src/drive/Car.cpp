@@ -214,7 +214,7 @@ void Car::awake() {
     }
 }
 
-void Car::start() { onEnabledChanged(); }
+void Car::start() { syncVehicle(); }
 
 void Car::update() {
     platform::VehicleController::applySchemeFlags();
@@ -225,7 +225,7 @@ void Car::update() {
     m.controls.throttle = std::clamp(m.controls.throttle, -1.0f, 1.0f);
     m.controls.brake = std::clamp(m.controls.brake, 0.0f, 1.0f);
     m.controls.steering = std::clamp(m.controls.steering, -1.0f, 1.0f);
-    onEnabledChanged(); // the body may have entered the world since
+    syncVehicle(); // the body may have entered the world since
 }
 
 void Car::lateUpdate() {
@@ -241,7 +241,7 @@ void Car::lateUpdate() {
     }
 }
 
-void Car::onEnabledChanged() {
+void Car::syncVehicle() {
     Impl& m = *impl_;
     if (!engine::Engine::running() || !started()) return;
     auto& world = engine::bullet::dynamicsWorld(engine::Engine::current().physics());
@@ -278,6 +278,7 @@ void Car::onEnabledChanged() {
     }
 }
 
-void Car::onActiveChanged() { onEnabledChanged(); }
+void Car::onEnabledChanged() { syncVehicle(); }
+void Car::onActiveChanged() { syncVehicle(); }
 
 } // namespace drive

@@ -68,6 +68,9 @@ public:
     struct Impl;
 
 private:
+    // Puts the wheels into the physics world while the car is shown and its
+    // body simulated, and takes them out otherwise.
+    void syncVehicle();
     std::unique_ptr<Impl> impl_;
 };
 

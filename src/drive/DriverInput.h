@@ -12,8 +12,9 @@
 // The keyboard works in every scheme: Up/W forward, Down/S reverse (a car
 // still rolling the other way brakes first), Space brake, Left/A and
 // Right/D steer. With the tilt scheme on a machine without an accelerometer
-// (a desktop), Left/Right tilt the virtual device: the tilt grows while a
-// key is held (full in 0.4 s) and springs back to level when released.
+// (a desktop), Left/A and Right/D tilt a virtual device instead: the tilt
+// grows while a key is held (full in 0.4 s) and springs back to level when
+// released.
 
 #include "drive/DriveControls.h"
 #include "platform/VehicleController.h"

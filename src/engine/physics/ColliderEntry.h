@@ -24,6 +24,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> trigger;
     bool watched = false;   // a static that may move: re-read every step
     glm::mat4 placed{0.0f}; // object world matrix the Bullet copy was built from
+    btTransform local = btTransform::getIdentity(); // a part's pose in its body
 };
 
 } // namespace engine

@@ -204,6 +204,12 @@ void PhysicsWorld::Impl::syncStatic(Collider& c) {
     if (e->role == ColliderRole::Static || e->role == ColliderRole::Trigger) {
         reshape(c);
     } else if (e->role == ColliderRole::Part) {
+        const btTransform inverseBody = poseOf(*e->body->rigidbody).inverse();
+        for (ColliderEntry* part : e->body->parts) {
+            const Pose p = poseOf(*part->collider);
+            part->placed = p.matrix;
+            part->local = inverseBody * p.transform;
+        }
         rebuildBody(*e->body);
     }
 }
@@ -219,11 +225,15 @@ void PhysicsWorld::Impl::place(ColliderEntry& e, ColliderRole role, BodyEntry* b
     switch (role) {
     case ColliderRole::Static: addStatic(e); break;
     case ColliderRole::Trigger: addTrigger(e); break;
-    case ColliderRole::Part:
+    case ColliderRole::Part: {
+        const Pose p = poseOf(*e.collider);
+        e.placed = p.matrix;
+        e.local = poseOf(*body->rigidbody).inverse() * p.transform;
         e.child = static_cast<int>(body->parts.size());
         body->parts.push_back(&e);
         rebuildBody(*body);
         break;
+    }
     case ColliderRole::Out: break;
     }
 }
@@ -356,10 +366,8 @@ void PhysicsWorld::Impl::refresh(Rigidbody& rb) {
     } else if (!want && b->inWorld) {
         storedVelocity(rb) = toGlm(b->body->getLinearVelocity());
         storedAngularVelocity(rb) = toGlm(b->body->getAngularVelocity());
-        // Its colliders leave with it.
-        const std::vector<ColliderEntry*> parts = b->parts;
-        for (ColliderEntry* part : parts) forget(*part->collider);
         removeBodyFromWorld(*b);
+        dropParts(*b);
     }
 }
 
@@ -367,9 +375,8 @@ void PhysicsWorld::Impl::forget(Rigidbody& rb) {
     auto it = bodies.find(&rb);
     if (it == bodies.end()) return;
     BodyEntry& b = *it->second;
-    const std::vector<ColliderEntry*> parts = b.parts;
-    for (ColliderEntry* part : parts) forget(*part->collider);
     if (b.inWorld) removeBodyFromWorld(b);
+    dropParts(b);
     bodies.erase(it);
     entry(rb) = nullptr;
 }
@@ -399,21 +406,35 @@ void PhysicsWorld::Impl::reAdd(BodyEntry& b) {
     addBodyToWorld(b);
 }
 
+// Rebuilds from the parts' recorded poses: no scene transform is read, so
+// this is safe while a scene is being torn down.
 void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
     const bool was = b.inWorld;
     if (was) removeBodyFromWorld(b);
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
-    const btTransform inverseBody = poseOf(*b.rigidbody).inverse();
     for (std::size_t i = 0; i < b.parts.size(); ++i) {
         ColliderEntry& part = *b.parts[i];
         part.child = static_cast<int>(i);
-        const Pose p = poseOf(*part.collider);
-        part.placed = p.matrix;
-        compound->addChildShape(inverseBody * p.transform, part.shape.get());
+        compound->addChildShape(part.local, part.shape.get());
     }
     b.body->setCollisionShape(b.parts.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : compound.get());
     b.compound = std::move(compound);
     if (was) addBodyToWorld(b);
+}
+
+// The body is leaving: its colliders leave with it, without rebuilding it
+// for each one.
+void PhysicsWorld::Impl::dropParts(BodyEntry& b) {
+    b.body->setCollisionShape(b.placeholder.get());
+    b.compound.reset();
+    const std::vector<ColliderEntry*> parts = std::move(b.parts);
+    b.parts.clear();
+    for (ColliderEntry* part : parts) {
+        purge(*part);
+        Collider* c = part->collider;
+        entry(*c) = nullptr;
+        colliders.erase(c); // frees the part and its shape
+    }
 }
 
 void PhysicsWorld::Impl::updateBodySettings(BodyEntry& b) {

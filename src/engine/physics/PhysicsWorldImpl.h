@@ -119,6 +119,7 @@ private:
     void addTrigger(ColliderEntry& e);
     void removeTrigger(ColliderEntry& e);
     void rebuildBody(BodyEntry& b);
+    void dropParts(BodyEntry& b);
     void addBodyToWorld(BodyEntry& b);
     void removeBodyFromWorld(BodyEntry& b);
     void makeShape(ColliderEntry& e);

@@ -79,6 +79,10 @@ TEST_F(HouseAdsRunTest, FromBootToAPaidVideoInTheMenu) {
     ASSERT_TRUE(ads->initialized());
     EXPECT_EQ(ads->appId(), "house-app");
     EXPECT_EQ(videos->gameId(), "house-videos");
+    // The loads finish 0.5 s later; their notifications come from the
+    // service's thread, which the manual clock would otherwise outrun.
+    clock->runReal(0.6);
+    ads->waitForNotifications();
 
     ASSERT_TRUE(clock->runUntil([&] { return engine->scenes().activeIndex() == 1; }, 10.0));
     clock->runReal(0.5); // the menu's second step
