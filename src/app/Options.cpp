@@ -16,6 +16,7 @@ const char* usage() {
            "  --headless             run without a window\n"
            "  --scenario FILE        play a scenario script headless (see docs/scenarios.md)\n"
            "  --scene N              start in scene N (0 boot, 1 menu, 2 gameplay)\n"
+           "  --level N              play level N at once (the menu comes back with \"main\")\n"
            "  --save DIR             keep the save file in DIR (also BAYPARK_SAVE_DIR)\n"
            "  --demo                 show the rendering demo scene\n"
            "  --sample               show the one-button sample scene\n"
@@ -44,14 +45,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--scenario") {
             if (!value(o.scenario)) return std::nullopt;
             o.headless = true;
-        } else if (a == "--scene" || a == "--frames") {
+        } else if (a == "--scene" || a == "--frames" || a == "--level") {
             if (!value(v)) return std::nullopt;
             int n = 0;
             if (!toInt(v, n) || n < 0) {
                 error = a + " takes a whole number, not \"" + v + "\"";
                 return std::nullopt;
             }
-            (a == "--scene" ? o.scene : o.frames) = n;
+            if (a == "--level" && n < 1) {
+                error = "--level takes a level number from 1";
+                return std::nullopt;
+            }
+            (a == "--scene" ? o.scene : a == "--frames" ? o.frames : o.level) = n;
         } else if (a == "--save") {
             if (!value(o.saveDir)) return std::nullopt;
         } else if (a == "--demo") {

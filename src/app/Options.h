@@ -16,6 +16,7 @@ struct Options {
     bool sample = false;   // --sample: the one-button sample scene
     bool autopilot = false; // --autopilot: levels drive themselves
     bool offline = false;  // --offline: behave as if no network were reachable
+    int level = -1;        // --level N: straight into level N
     int screenshotFrame = -1;
     std::string screenshotPath;
     bool listUi = false;

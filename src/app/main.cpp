@@ -3,6 +3,7 @@
 // Order matters: the services are made first and outlive the engine, since
 // the ad manager's wake-up already asks the device and the ad services.
 
+#include "app/DirectLevel.h"
 #include "app/Options.h"
 #include "content/boot/BootScene.h"
 #include "content/boot/FrontEndSettings.h"
@@ -49,6 +50,7 @@ bool hasDisplay() {
 }
 
 int firstScene(const app::Options& o) {
+    if (o.level > 0) return 2;
     if (o.demo) return kDemoScene;
     if (o.sample) return kSampleScene;
     return o.scene >= 0 ? o.scene : kBootScene;
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
                              options->autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene);
         scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
         scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
+        if (options->level > 0 && !app::prepareDirectLevel(engine, options->level, options->autopilot)) return 2;
         code = headless ? runHeadless(*options, engine, store) : runWindowed(*options, engine, saveDir);
     }
     platform::Services::reset();

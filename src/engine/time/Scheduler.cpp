@@ -15,7 +15,7 @@ Scheduler::~Scheduler() {
 
 void Scheduler::invoke(Behaviour& owner, std::string_view name, double delaySeconds, double periodSeconds) {
     Call call{Ref<Behaviour>(owner), &owner, std::string(name), clock_.gameNs() + Clock::toNs(delaySeconds),
-              periodSeconds < 0 ? -1 : Clock::toNs(periodSeconds), nextOrder_++};
+              periodSeconds < 0 ? -1 : Clock::toNs(periodSeconds), nextOrder_++, clock_.frame()};
     calls_.push_back(std::move(call));
 }
 
@@ -83,7 +83,7 @@ void Scheduler::tick() {
     std::vector<std::size_t> dueNow;
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const Call& c = calls_[i];
-        if (!c.cancelled && c.owner.alive() && due(game, c.dueNs)) dueNow.push_back(i);
+        if (!c.cancelled && c.owner.alive() && c.madeInFrame < frame && due(game, c.dueNs)) dueNow.push_back(i);
     }
     std::sort(dueNow.begin(), dueNow.end(), [&](std::size_t a, std::size_t b) {
         return calls_[a].dueNs != calls_[b].dueNs ? calls_[a].dueNs < calls_[b].dueNs : calls_[a].order < calls_[b].order;

@@ -23,7 +23,8 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // periodSeconds < 0: once. periodSeconds == 0: every frame.
+    // periodSeconds < 0: once. periodSeconds == 0: every frame. Even with no
+    // delay a call runs on a later frame than the one that made it.
     void invoke(Behaviour& owner, std::string_view name, double delaySeconds, double periodSeconds = -1);
     void cancel(const Behaviour& owner, std::string_view name);
     void cancelAll(const Behaviour& owner);
@@ -53,6 +54,7 @@ private:
         std::int64_t dueNs;
         std::int64_t periodNs; // < 0 once
         std::uint64_t order;
+        std::uint64_t madeInFrame; // a call never runs in the frame that made it
         bool cancelled = false;
     };
     struct Running {

@@ -126,6 +126,7 @@ struct Inspection {
     std::string fault;
     int version = 0;
     bool needsStamp = false; // our table, but the header lacks our id or version
+    bool needsRecovery = false; // a writer stopped mid-transaction: its journal must be played back first
 };
 
 Inspection verdict(Verdict v, std::string fault = {}) {
@@ -140,6 +141,11 @@ Inspection inspect(sqlite3* db) {
     std::int64_t objects = 0;
     int rc = queryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
     if (rc != SQLITE_OK) {
+        if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY) {
+            Inspection i = verdict(Verdict::Unreadable, "its last write was cut short and could not be rolled back (" + fault(db, rc) + ")");
+            i.needsRecovery = true;
+            return i;
+        }
         if ((rc & 0xff) == SQLITE_NOTADB) return verdict(Verdict::Damaged, "it is not a SQLite database (" + fault(db, rc) + ")");
         if (isDamage(rc)) return verdict(Verdict::Damaged, "it is damaged (" + fault(db, rc) + ")");
         return verdict(Verdict::Unreadable, "reading it failed: " + fault(db, rc));
@@ -345,6 +351,20 @@ struct SqliteStore::Impl {
             found = rc == SQLITE_OK ? inspect(db)
                                     : verdict(isDamage(rc) ? Verdict::Damaged : Verdict::Unreadable,
                                               "opening it failed: " + fault(db, rc));
+            if (found.needsRecovery) {
+                // A run was stopped in the middle of a write (a crash or a kill):
+                // SQLite plays its journal back on the first read-write open,
+                // which restores the last committed record. We hold the save
+                // lock, so no other copy is writing.
+                rc = openDb(SQLITE_OPEN_READWRITE);
+                std::int64_t ignored = 0;
+                if (rc == SQLITE_OK) rc = queryInt(db, "SELECT count(*) FROM sqlite_schema", ignored);
+                closeDb();
+                if (rc == SQLITE_OK) rc = openDb(SQLITE_OPEN_READONLY);
+                found = rc == SQLITE_OK ? inspect(db)
+                                        : verdict(isDamage(rc) ? Verdict::Damaged : Verdict::Unreadable,
+                                                  "recovering its last write failed: " + fault(db, rc));
+            }
         }
         switch (found.verdict) {
         case Verdict::Fresh:

@@ -75,6 +75,16 @@ TEST_F(SchedulingTest, RepeatingCallsAndCancelByName) {
     EXPECT_FALSE(timed->isInvoking("tick"));
 }
 
+TEST_F(SchedulingTest, ACallWithNoDelayRunsOnTheNextFrameEvenWhileTimeStands) {
+    engine::Time::setTimeScale(0);
+    timed->invoke("failfunc", 0);
+    EXPECT_TRUE(timed->calls.empty());
+    const auto made = engine::Time::frameCount();
+    clock->frames(1);
+    ASSERT_EQ(timed->calls.size(), 1u);
+    EXPECT_EQ(timed->calls[0], made + 1);
+}
+
 TEST_F(SchedulingTest, UnknownNameLogsAnErrorInsteadOfCrashing) {
     std::vector<std::string> errors;
     engine::Log::setSink([&](engine::LogLevel l, std::string_view m) {

@@ -27,6 +27,7 @@ protected:
 TEST_F(DemosTest, SpeedDemoShowsTheAcceleratorHandAndLocksTheRest) {
     store.writeInt("CONTROLS", 1);
     play(1);
+    clock->frames(1); // the demo itself starts on the frame after start-up
     EXPECT_FALSE(gm().hands[0]->activeSelf());
     EXPECT_TRUE(gm().hands[5]->activeSelf());
     EXPECT_EQ(store.readInt("CONTROLS"), 0);

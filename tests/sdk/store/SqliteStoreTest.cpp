@@ -486,3 +486,43 @@ TEST_F(SqliteStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
     RecordProperty("rounds", rounds);
     RecordProperty("final_value", floor);
 }
+
+namespace {
+
+// A writer on the rollback journal killed in the middle of a transaction
+// leaves a hot journal beside the file; reading it then needs a read-write
+// open to play the journal back.
+TEST_F(SqliteStoreTest, AWriteCutShortInTheRollbackJournalIsPlayedBackAndTheSaveStaysWritable) {
+    {
+        SqliteStore store(dir.path());
+        store.writeInt("Coins", 150);
+    }
+    const auto file = (dir / "save.db").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(3);
+        if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; BEGIN; UPDATE record SET value = 999 WHERE key = 'Coins';"
+                             "CREATE TABLE filler(x); INSERT INTO filler VALUES (randomblob(100000));",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            _exit(4);
+        // Push the changed pages out to the file so that only the journal can undo them.
+        sqlite3_db_cacheflush(db);
+        ::kill(::getpid(), SIGKILL);
+        _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+    ASSERT_TRUE(fs::exists(file + "-journal")) << "no journal was left behind";
+
+    SqliteStore store(dir.path());
+    EXPECT_TRUE(store.writable());
+    EXPECT_TRUE(store.setAsidePath().empty());
+    EXPECT_EQ(store.readInt("Coins"), 150) << "the half-done write is rolled back";
+    store.writeInt("Coins", 200);
+    EXPECT_EQ(SqliteStore(dir.path()).readInt("Coins"), 200);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#include "app/DirectLevel.h"
+
+#include "content/boot/MusicKeeper.h"
+#include "content/gameplay/Autopilot.h"
+#include "content/gameplay/GameplayScene.h"
+#include "content/menu/MenuBuild.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "frontend/MainManager.h"
+#include "game/record/LevelNumbering.h"
+#include "game/record/PlayerRecord.h"
+
+#include <iostream>
+
+namespace app {
+
+bool prepareDirectLevel(engine::Engine& engine, int level, bool autopilot) {
+    const content::menu::LevelBands bands = content::menu::shippedLevelBands();
+    const game::BandCounts counts{bands.classic, bands.modern, bands.coneHurdles, bands.challenge};
+    if (level > game::levelCount(counts)) {
+        std::cerr << "baypark: there is no level " << level << "; the game has " << game::levelCount(counts) << "\n";
+        return false;
+    }
+    game::MainManager::classicTotalLevel = counts.classicTotalLevel;
+    game::MainManager::modernTotalLevel = counts.modernTotalLevel;
+    game::MainManager::ConeHurdels_TotalLevel = counts.ConeHurdels_TotalLevel;
+    game::MainManager::challange_TotalLevel = counts.challange_TotalLevel;
+    game::MainManager::totalLevels = game::totalLevels(counts);
+    game::MainManager::isSfxOn = game::readInt(game::keys::sfx) == 1;
+
+    if (game::readInt(game::keys::GAMESTART) == 0) game::writeFirstRunDefaults();
+    const int car = game::readInt(game::keys::CurrentPlayer);
+    if (game::readInt(game::carKey(car)) != 1) game::writeInt(game::keys::CurrentPlayer, 0);
+    game::writeInt(game::keys::Mode, game::modeOfLevel(counts, level));
+    game::writeInt(game::keys::LEVELNUMBER, level);
+
+    engine.scenes().registerScene(2, "gameplay", [autopilot](engine::Scene& s) {
+        content::buildMusicKeeper(s);
+        (autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene)(s);
+    });
+    return true;
+}
+
+} // namespace app

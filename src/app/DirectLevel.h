@@ -1,0 +1,18 @@
+#pragma once
+// Starting the game straight in a level (--level N), for players who want to
+// jump back in and for testing a level: what the boot scene and the menu
+// would have set up first is set up here.
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Writes the first-run defaults if the record is fresh, fills the menu's
+// level counts, stores N and its mode as the choice, keeps an owned car,
+// and registers scene 2 with a music keeper in front of it. False (with a
+// message on stderr) when the level is not one of the game's.
+bool prepareDirectLevel(engine::Engine& engine, int level, bool autopilot);
+
+} // namespace app
