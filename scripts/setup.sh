@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libimgui-dev libstb-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libtomlplusplus-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool python3
 )
 
 missing=()

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Clicks through the real game window under Xvfb, as a player would: the
+splash, the menu's PLAY, the first car, Classic and level 1, then checks that
+the gameplay scene's controls are on screen and that the choice was stored.
+
+usage: window_first_level.py BAYPARK SAVE_DIR
+The program's --list-ui output says where each shown object is, so the clicks
+land on the rectangles the game itself reports."""
+
+import json
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import threading
+import time
+
+
+def free_display():
+    for n in range(120, 160):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return f":{n}"
+    raise SystemExit("no free X display number")
+
+
+def main():
+    baypark, save = sys.argv[1], sys.argv[2]
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"{tool} is missing: run scripts/setup.sh", file=sys.stderr)
+            return 1
+    shutil.rmtree(save, ignore_errors=True)
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-noreset"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    game = None
+    try:
+        time.sleep(1.0)
+        game = subprocess.Popen([baypark, "--save", save, "--list-ui", "--offline"], env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        shown = {}
+        lock = threading.Lock()
+
+        def read():
+            for line in game.stdout:
+                try:
+                    item = json.loads(line)
+                except ValueError:
+                    continue
+                if "ui" in item:
+                    with lock:
+                        shown[item["ui"]] = item
+
+        threading.Thread(target=read, daemon=True).start()
+
+        def wait_for(suffix, seconds):
+            end = time.time() + seconds
+            while time.time() < end:
+                with lock:
+                    hits = [v for k, v in shown.items() if k.endswith(suffix)]
+                if hits:
+                    return hits[-1]
+                if game.poll() is not None:
+                    raise SystemExit(f"the game quit (code {game.returncode}) while waiting for {suffix}")
+                time.sleep(0.1)
+            raise SystemExit(f"{suffix} was not reported on screen within {seconds} s")
+
+        window = None
+        for _ in range(100):
+            out = subprocess.run(["xdotool", "search", "--name", "Baypark"], env=env, capture_output=True, text=True)
+            if out.stdout.strip():
+                window = out.stdout.split()[0]
+                break
+            time.sleep(0.1)
+        if not window:
+            raise SystemExit("no Baypark window appeared")
+
+        def click(suffix, seconds=10):
+            r = wait_for(suffix, seconds)
+            x, y = r["x"] + r["w"] // 2, r["y"] + r["h"] // 2
+            subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], env=env, check=True)
+            print(f"clicked {r['ui']} at {x},{y}")
+            time.sleep(0.8)
+
+        click("MainMenu/Play", 15)   # after the 2.5 s splash
+        click("CarSelection/Select")
+        click("ModePanel/Modes/Classic/Card")
+        click("LevelSelection/ClassicGrid/Page1/Level1/Button")
+        wait_for("Hud/PauseBtn", 20)  # the level takes over after the 5 s loading panel
+        wait_for("Hud/LevelBadge/Number", 5)
+        print("the gameplay scene is on screen")
+    finally:
+        if game:
+            game.terminate()
+            game.wait(10)
+        xvfb.terminate()
+        xvfb.wait(10)
+
+    db = sqlite3.connect(os.path.join(save, "save.db"))
+    record = dict(db.execute("SELECT key, value FROM record"))
+    want = {"CurrentPlayer": 0, "Mode": 1, "LEVELNUMBER": 1, "GAMESTART": 1}
+    wrong = {k: (v, record.get(k)) for k, v in want.items() if record.get(k) != v}
+    if wrong:
+        print(f"stored record differs (wanted, seen): {wrong}", file=sys.stderr)
+        return 1
+    print("stored:", {k: record[k] for k in want})
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
