@@ -143,7 +143,7 @@ TEST_F(CarTest, KinematicFreezesTheCarWhereItIsAndReleasesItThere) {
 
 TEST_F(CarTest, DrivingIntoABoxIsOneContactPerTouch) {
     auto& car = spawn(hatch(), {0, 0, 0});
-    auto& box = wall("Barrier", {0, 0.6f, 12}, {3, 1.2f, 1});
+    auto& box = staticBox("Barrier", {0, 0.6f, 12}, {3, 1.2f, 1});
     car.object().add<EventLog>(journal, "car");
     box.add<EventLog>(journal, "barrier");
     DriverInput::press(Pedal::Accelerate);
@@ -164,7 +164,7 @@ TEST_F(CarTest, DrivingIntoABoxIsOneContactPerTouch) {
 
 TEST_F(CarTest, TriggerPassIsOneEnterAndOneExitAlsoThroughAReEnabledCollider) {
     auto& car = spawn(hatch(), {0, 0, 0});
-    auto& gate = zone("Gate", {0, 1, 15}, {4, 2, 2});
+    auto& gate = trigger("Gate", {0, 1, 15}, {4, 2, 2});
     car.object().add<EventLog>(journal, "car");
     gate.add<EventLog>(journal, "gate");
     auto* collider = gate.get<engine::BoxCollider>();
@@ -198,7 +198,7 @@ TEST_F(CarTest, CoinTakenOnEntryIsTakenOnce) {
     };
     auto& car = spawn(hatch(), {0, 0, 0});
     int taken = 0;
-    zone("Coin", {0, 1, 10}, {1, 1, 1}).add<Coin>().taken = &taken;
+    trigger("Coin", {0, 1, 10}, {1, 1, 1}).add<Coin>().taken = &taken;
     car.object().add<EventLog>(journal, "car");
     DriverInput::press(Pedal::Accelerate);
     clock->frames(180);

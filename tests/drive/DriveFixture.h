@@ -2,7 +2,7 @@
 // A running engine with flat ground and helpers to put a real car on it.
 // Frames are 1/60 s; every static the package keeps is reset around a test.
 
-#include "support/EngineFixture.h"
+#include "support/CollisionFixture.h"
 
 #include "drive/Car.h"
 #include "drive/CarTuning.h"
@@ -21,7 +21,8 @@
 
 namespace drivetest {
 
-using Journal = std::vector<std::string>;
+using testsupport::EventLog;
+using testsupport::Journal;
 
 // ctest sets BAYPARK_SOURCE_DIR; run by hand, the tree is found from this file.
 inline std::string assetPath(const std::string& relative) {
@@ -30,22 +31,10 @@ inline std::string assetPath(const std::string& relative) {
     return here.substr(0, here.rfind("/tests/")) + "/assets/" + relative;
 }
 
-class EventLog : public engine::Behaviour {
-public:
-    EventLog(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-    void onContactEnter(engine::SceneObject& other) override { journal_.push_back(label_ + " touches " + other.name()); }
-    void onTriggerEnter(engine::Collider& other) override { journal_.push_back(label_ + " enters " + other.object().name()); }
-    void onTriggerExit(engine::Collider& other) override { journal_.push_back(label_ + " leaves " + other.object().name()); }
-
-private:
-    Journal& journal_;
-    std::string label_;
-};
-
-class DriveFixture : public testsupport::EngineFixture {
+class DriveFixture : public testsupport::CollisionFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        CollisionFixture::SetUp();
         resetStatics();
         load([](engine::Scene& s) {
             auto& ground = s.create("Ground");
@@ -54,7 +43,7 @@ protected:
         });
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        CollisionFixture::TearDown();
         resetStatics();
     }
     static void resetStatics() {
@@ -74,18 +63,6 @@ protected:
         clock->frames(90);
         return car;
     }
-    engine::SceneObject& wall(const std::string& name, glm::vec3 position, glm::vec3 size) {
-        auto& o = scene().create(name);
-        o.transform().localPosition = position;
-        o.add<engine::BoxCollider>(size);
-        return o;
-    }
-    engine::SceneObject& zone(const std::string& name, glm::vec3 position, glm::vec3 size) {
-        auto& o = scene().create(name);
-        o.transform().localPosition = position;
-        o.add<engine::BoxCollider>(size, glm::vec3(0.0f), true);
-        return o;
-    }
     static glm::vec3 where(const drive::Car& car) { return car.transform().position(); }
     // Runs frames, returning the highest |speed| seen (km/h).
     float drive(const drive::Car& car, int frames) {
@@ -96,13 +73,6 @@ protected:
         }
         return top;
     }
-    int count(const std::string& line) const {
-        int n = 0;
-        for (const auto& l : journal) n += l == line;
-        return n;
-    }
-
-    Journal journal;
 };
 
 } // namespace drivetest

@@ -2,15 +2,14 @@
 // A behaviour that writes every lifecycle step it receives into a shared log,
 // so tests can check the engine's order of calls.
 
+#include "support/Journal.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 
 #include <string>
-#include <vector>
 
 namespace testsupport {
-
-using Journal = std::vector<std::string>;
 
 class Recorder : public engine::Behaviour {
 public:

@@ -2,7 +2,7 @@
 
 #include "content/boot/FrontEndSettings.h"
 #include "content/boot/MusicKeeper.h"
-#include "content/menu/MenuKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -14,7 +14,7 @@
 namespace content {
 namespace {
 
-using namespace content::menu;
+using namespace content::ui;
 
 engine::SceneObject& buildAds(engine::Scene& s, const sdk::Settings& settings) {
     auto& o = s.create("Ads");
@@ -36,7 +36,7 @@ engine::SceneObject& buildAds(engine::Scene& s, const sdk::Settings& settings) {
 
 void buildSplashArt(engine::Scene& s, engine::SceneObject& splash) {
     auto& canvas = fill(s, "Canvas", &splash);
-    canvas.add<engine::Image>().color = colours::night;
+    canvas.add<engine::Image>().color = palette::night;
 
     // Bay lines fanning across the lower half.
     auto& lines = group(s, "BayLines", &canvas, {{0.5f, 1}, {0, -40}, {1000, 150}});
@@ -45,20 +45,20 @@ void buildSplashArt(engine::Scene& s, engine::SceneObject& splash) {
              {1, 1, 1, 0.16f}, 5);
 
     // The parking sign: a blue square with a white P, pulsing.
-    auto& sign = card(s, "Sign", &canvas, {{0.5f, 0.5f}, {0, -120}, {190, 190}}, colours::blue, 32);
-    sign.get<engine::Image>()->outline = colours::white;
-    label(s, "P", &sign, {{0.5f, 0.5f}, {0, 4}, {190, 190}}, "P", 150, colours::white, true);
+    auto& sign = card(s, "Sign", &canvas, {{0.5f, 0.5f}, {0, -120}, {190, 190}}, palette::blue, 32);
+    sign.get<engine::Image>()->outline = palette::white;
+    label(s, "P", &sign, {{0.5f, 0.5f}, {0, 4}, {190, 190}}, "P", 150, palette::white, true);
     pulse(sign, 0.94f, 1.06f, 1.0f, 1.0f, 0.7f);
 
-    label(s, "Title", &canvas, {{0.5f, 0.5f}, {0, 60}, {900, 130}}, "Baypark", 120, colours::white, true);
-    label(s, "Tagline", &canvas, {{0.5f, 0.5f}, {0, 140}, {800, 40}}, "Every bay is a puzzle", 30, colours::muted);
+    label(s, "Title", &canvas, {{0.5f, 0.5f}, {0, 60}, {900, 130}}, "Baypark", 120, palette::white, true);
+    label(s, "Tagline", &canvas, {{0.5f, 0.5f}, {0, 140}, {800, 40}}, "Every bay is a puzzle", 30, palette::muted);
 
     auto& hint = group(s, "Progress", &canvas, {{0.5f, 1}, {0, -60}, {400, 40}});
-    auto& text = label(s, "Text", &hint, {{0.5f, 0.5f}, {-20, 0}, {300, 40}}, "Opening the lot", 26, colours::white);
+    auto& text = label(s, "Text", &hint, {{0.5f, 0.5f}, {-20, 0}, {300, 40}}, "Opening the lot", 26, palette::white);
     pulse(text.object(), 1.0f, 1.0f, 0.45f, 1.0f, 0.8f);
     for (int i = 0; i < 3; ++i) {
         auto& dot = card(s, "Dot" + std::to_string(i), &hint, {{0.5f, 0.5f}, {140.0f + 22.0f * static_cast<float>(i), 4}, {12, 12}},
-                         colours::orange, 6);
+                         palette::orange, 6);
         auto& a = pulse(dot, 0.6f, 1.2f, 0.2f, 1.0f, 0.4f);
         a.fromScale = 0.6f + 0.2f * static_cast<float>(i); // out of step, so they ripple
     }

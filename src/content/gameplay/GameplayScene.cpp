@@ -2,9 +2,8 @@
 
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
-#include "content/gameplay/UiKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/GameManager.h"
@@ -36,9 +35,8 @@ void buildGameplayScene(engine::Scene& s) {
     auto& canvas = ui::fill(s, "Canvas", nullptr);
     buildHud(s, canvas, c);
     // The hint the first parking zone shows for 3 s.
-    auto& findParking = ui::panel(s, "FindParkingPanel", &canvas, {{0.5f, 0}, {0, 110}, {520, 76}}, ui::palette::go, 38);
-    ui::label(s, "Text", &findParking, {{0.5f, 0.5f}, {0, 0}, {500, 60}}, "Nice stop! Now find your bay", 30, ui::palette::text, true);
-    findParking.get<engine::Image>()->raycastTarget = false;
+    auto& findParking = ui::card(s, "FindParkingPanel", &canvas, {{0.5f, 0}, {0, 110}, {520, 76}}, ui::palette::green, 38);
+    ui::label(s, "Text", &findParking, {{0.5f, 0.5f}, {0, 0}, {500, 60}}, "Nice stop! Now find your bay", 30, ui::palette::white, true);
     findParking.setActive(false);
     buildPanels(s, canvas, c);
 

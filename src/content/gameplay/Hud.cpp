@@ -1,10 +1,10 @@
 // The driving screen of the gameplay scene.
 
+#include "content/gameplay/GameplayButton.h"
 #include "content/gameplay/GameplayParts.h"
 #include "drive/PedalControl.h"
-#include "content/gameplay/UiKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/ValueAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -27,18 +27,11 @@ using engine::Ref;
 
 // A hand hint that pulses where it points; hidden objects stay ready.
 Obj& hand(engine::Scene& s, Obj& parent, const char* name, glm::vec2 anchor, glm::vec2 at, float turn, bool shown) {
-    auto& img = symbol(s, name, &parent, {anchor, at, {110, 110}}, "hand", {1, 1, 1, 1});
+    auto& img = picture(s, name, &parent, {anchor, at, {110, 110}}, "hand", {1, 1, 1, 1});
     img.outline = {0, 0, 0, 0.6f};
     Obj& o = img.object();
     (void)turn;
-    auto& pulse = o.add<engine::ValueAnimation>();
-    pulse.duration = 0.55f;
-    pulse.fromScale = 1.0f;
-    pulse.toScale = 0.82f;
-    pulse.loops = -1;
-    pulse.yoyo = true;
-    pulse.ease = engine::ValueAnimation::Ease::InOutSine;
-    pulse.autoPlay = true;
+    pulse(o, 1.0f, 0.82f, 1.0f, 1.0f, 0.55f);
     // The idle motion the controller stops with the hint (the visible pulse
     // is the value animation above).
     auto& idle = o.add<engine::Animator>();
@@ -54,7 +47,7 @@ Obj& hand(engine::Scene& s, Obj& parent, const char* name, glm::vec2 anchor, glm
 // A pedal is one drawn picture (so a demo that hides its image hides all of
 // it) with a touch area the vehicle package and the brake lights listen to.
 Obj& pedal(engine::Scene& s, Obj& parent, const char* name, const Place& p, engine::Color colour) {
-    auto& img = symbol(s, name, &parent, p, "pedal", colour);
+    auto& img = picture(s, name, &parent, p, "pedal", colour);
     img.outline = {0, 0, 0, 0.55f};
     return img.object();
 }
@@ -87,10 +80,10 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     cc.controlsBtns = {driveSet, reverseSet};
     const Place accelAt{{1, 1}, {-40, -40}, {130, 210}};
     const Place brakeAt{{1, 1}, {-195, -40}, {130, 150}};
-    auto& accelD = pedal(s, driveSet, "Accelerator", accelAt, palette::go);
-    auto& brakeD = pedal(s, driveSet, "Brake", brakeAt, palette::stop);
-    auto& accelR = pedal(s, reverseSet, "Accelerator", accelAt, palette::info);
-    auto& brakeR = pedal(s, reverseSet, "Brake", brakeAt, palette::stop);
+    auto& accelD = pedal(s, driveSet, "Accelerator", accelAt, palette::green);
+    auto& brakeD = pedal(s, driveSet, "Brake", brakeAt, palette::red);
+    auto& accelR = pedal(s, reverseSet, "Accelerator", accelAt, palette::blue);
+    auto& brakeR = pedal(s, reverseSet, "Brake", brakeAt, palette::red);
     using DP = drive::DriverInput::Pedal;
     auto& goD = accelD.add<drive::PedalControl>(DP::Accelerate);
     auto& stopD = brakeD.add<drive::PedalControl>(DP::Brake);
@@ -110,7 +103,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
 
     // Touch-button steering.
     auto steerButton = [&](const char* name, glm::vec2 at, const char* arrow, float dir) -> Obj& {
-        auto& img = symbol(s, name, &controls, {{0, 1}, at, {150, 150}}, arrow, {1, 1, 1, 0.92f});
+        auto& img = picture(s, name, &controls, {{0, 1}, at, {150, 150}}, arrow, {1, 1, 1, 0.92f});
         img.outline = {0, 0, 0, 0.6f};
         Obj& b = img.object();
         b.add<engine::Button>();
@@ -121,13 +114,13 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     gm.rightBtn = steerButton("RightBtn", {215, -40}, "arrow-right", 1);
     // The steering wheel of the wheel scheme; the vehicle package reads it
     // only while that scheme is in use.
-    auto& wheelImg = symbol(s, "SteeringWheel", &controls, {{0, 1}, {40, -30}, {250, 250}}, "wheel", {1, 1, 1, 0.9f});
+    auto& wheelImg = picture(s, "SteeringWheel", &controls, {{0, 1}, {40, -30}, {250, 250}}, "wheel", {1, 1, 1, 0.9f});
     wheelImg.outline = {0, 0, 0, 0.6f};
     wheelImg.object().add<drive::SteeringWheel>();
     wheelImg.object().add<SchemeOnly>(platform::VehicleController::Scheme::SteeringWheel);
     // Tilt: a level indicator that leans with the device.
     auto& tiltObj = panel(s, "TiltHint", &controls, {{0, 1}, {40, -40}, {250, 90}}, palette::hud, 45);
-    label(s, "Text", &tiltObj, {{0.5f, 0.5f}, {0, 0}, {240, 60}}, "TILT TO STEER", 26, palette::text, true);
+    label(s, "Text", &tiltObj, {{0.5f, 0.5f}, {0, 0}, {240, 60}}, "TILT TO STEER", 26, palette::white, true);
     tiltObj.add<SchemeOnly>(platform::VehicleController::Scheme::Tilt);
     gm.leftBtn->add<SchemeOnly>(platform::VehicleController::Scheme::TouchButtons);
     gm.rightBtn->add<SchemeOnly>(platform::VehicleController::Scheme::TouchButtons);
@@ -157,7 +150,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     for (int v = 0; v < 4; ++v) {
         const float y = letterY(v);
         letterText[v] = &label(s, std::string("Letter") + letters[v], &gearPanel, {{0.25f, 0.5f}, {0, y}, {40, 40}}, letters[v], 30,
-                               v == 0 ? engine::Color{0, 1, 0, 1} : palette::text, true);
+                               v == 0 ? engine::Color{0, 1, 0, 1} : palette::white, true);
     }
     cc.D = *letterText[0];
     cc.R = *letterText[1];
@@ -168,12 +161,12 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     cc.geraSound = gearSound;
 
     // Gear indicators: 0 and 2 in drive, 1 and 3 in reverse.
-    auto& dBadge = panel(s, "GearBadgeD", &hudRoot, {{1, 0}, {-30, 126}, {130, 46}}, palette::go, 23);
-    label(s, "Text", &dBadge, {{0.5f, 0.5f}, {0, 0}, {130, 46}}, "DRIVE", 24, palette::text, true);
-    auto& rBadge = panel(s, "GearBadgeR", &hudRoot, {{1, 0}, {-30, 126}, {130, 46}}, palette::info, 23);
-    label(s, "Text", &rBadge, {{0.5f, 0.5f}, {0, 0}, {130, 46}}, "REVERSE", 24, palette::text, true);
-    auto& fwdArrow = symbol(s, "ArrowForward", &driveSet, {{1, 1}, {-85, -262}, {44, 44}}, "arrow-up", palette::go).object();
-    auto& backArrow = symbol(s, "ArrowBack", &reverseSet, {{1, 1}, {-85, -262}, {44, 44}}, "arrow-down", palette::info).object();
+    auto& dBadge = panel(s, "GearBadgeD", &hudRoot, {{1, 0}, {-30, 126}, {130, 46}}, palette::green, 23);
+    label(s, "Text", &dBadge, {{0.5f, 0.5f}, {0, 0}, {130, 46}}, "DRIVE", 24, palette::white, true);
+    auto& rBadge = panel(s, "GearBadgeR", &hudRoot, {{1, 0}, {-30, 126}, {130, 46}}, palette::blue, 23);
+    label(s, "Text", &rBadge, {{0.5f, 0.5f}, {0, 0}, {130, 46}}, "REVERSE", 24, palette::white, true);
+    auto& fwdArrow = picture(s, "ArrowForward", &driveSet, {{1, 1}, {-85, -262}, {44, 44}}, "arrow-up", palette::green).object();
+    auto& backArrow = picture(s, "ArrowBack", &reverseSet, {{1, 1}, {-85, -262}, {44, 44}}, "arrow-down", palette::blue).object();
     rBadge.setActive(false);
     backArrow.setActive(false);
     cc.gearBtns = {dBadge, rBadge, fwdArrow, backArrow};
@@ -193,24 +186,24 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     demo.onValueChanged.push_back([gmRef](float) { gmRef->disableParkingDemo(); });
     for (int v = 0; v < 4; ++v) {
         const float y = letterY(v);
-        label(s, std::string("Letter") + letters[v], &demoPanel, {{0.25f, 0.5f}, {0, y}, {40, 40}}, letters[v], 30, palette::text, true);
+        label(s, std::string("Letter") + letters[v], &demoPanel, {{0.25f, 0.5f}, {0, y}, {40, 40}}, letters[v], 30, palette::white, true);
     }
     gm.gearSliderDemo = demo;
     demoPanel.setActive(false);
 
     // Top bar: pause, hits, level, camera.
-    auto& pause = button(s, "PauseBtn", &hudRoot, {{0, 0}, {30, 30}, {84, 84}}, palette::accent, "", "pause",
+    auto& pause = button(s, "PauseBtn", &hudRoot, {{0, 0}, {30, 30}, {84, 84}}, palette::orange, "", "pause",
                          [gmRef] { gmRef->AllGPButtons("pause"); }, 24);
     auto& hits = panel(s, "Hits", &hudRoot, {{0, 0}, {130, 30}, {170, 84}}, palette::hud, 24);
-    symbol(s, "Icon", &hits, {{0, 0.5f}, {14, 0}, {46, 46}}, "star", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
-    auto& health = label(s, "Count", &hits, {{0.62f, 0.5f}, {0, 0}, {100, 60}}, "0/3", 38, palette::text, true);
+    picture(s, "Icon", &hits, {{0, 0.5f}, {14, 0}, {46, 46}}, "star", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+    auto& health = label(s, "Count", &hits, {{0.62f, 0.5f}, {0, 0}, {100, 60}}, "0/3", 38, palette::white, true);
     gm.healthTxt = health;
     auto& badge = panel(s, "LevelBadge", &hudRoot, {{0.5f, 0}, {0, 24}, {240, 70}}, palette::hud, 35);
     label(s, "Caption", &badge, {{0.32f, 0.5f}, {0, 0}, {110, 40}}, "LEVEL", 24, palette::muted, true);
     gm.levelNo = label(s, "Number", &badge, {{0.72f, 0.5f}, {0, 0}, {90, 60}}, "1", 40, palette::gold, true);
-    auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::info, "", "camera",
+    auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::blue, "", "camera",
                           [gmRef] { gmRef->changeCamera(); }, 24);
-    auto& skip = button(s, "SkipBtn", &hudRoot, {{1, 1}, {-40, -280}, {200, 72}}, palette::accent, "SKIP", "play",
+    auto& skip = button(s, "SkipBtn", &hudRoot, {{1, 1}, {-40, -280}, {200, 72}}, palette::orange, "SKIP", "play",
                         [gmRef] { gmRef->skipCameraAnimation(); }, 36);
     skip.setActive(false);
     gm.skipBtn = skip;

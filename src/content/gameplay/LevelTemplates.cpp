@@ -13,6 +13,7 @@
 #include "vehicle/HurdleBlinker.h"
 #include "vehicle/activatorDeactivator.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 
@@ -255,7 +256,16 @@ SceneObject& trigger(engine::Scene& s, SceneObject& parent, const PropData& p) {
     const glm::vec3 size = p.size.value_or(glm::vec3(4.0f, 2.0f, 2.0f));
     auto& o = placed(s, parent, "Zone:" + p.tag, p);
     o.setTag(p.tag);
-    o.add<engine::BoxCollider>(size, glm::vec3(0, size.y * 0.5f, 0), true);
+    if (p.tag == "ContainerUp") {
+        // The lift must not start under the car's nose alone: its zone is a
+        // slim strip 0.9 m inside the plate's far end (+Z), as a bay's goal
+        // is, so the car is on the plate when it fires.
+        const float depth = std::min(0.4f, size.z);
+        const float at = std::max(0.0f, size.z * 0.5f - 0.9f);
+        o.add<engine::BoxCollider>(glm::vec3(size.x, size.y, depth), glm::vec3(0, size.y * 0.5f, at), true);
+    } else {
+        o.add<engine::BoxCollider>(size, glm::vec3(0, size.y * 0.5f, 0), true);
+    }
     if (p.tag == "FirstParking") {
         // Child 0 shows once the car stopped there; child 1 marks the spot until then.
         auto& found = child(s, o, "Found", {0, 0.02f, 0});

@@ -1,8 +1,9 @@
 // The in-game panels: pause, fail, completion and settings (GpPannels 0..3),
 // their covers and notices, the loading screen and the promotion areas.
 
+#include "content/gameplay/GameplayButton.h"
 #include "content/gameplay/GameplayParts.h"
-#include "content/gameplay/UiKit.h"
+#include "content/ui/UiKit.h"
 #include "content/levels/AssetDirectory.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
@@ -27,10 +28,10 @@ struct Card {
 
 Card card(engine::Scene& s, Obj& canvas, const char* name, const char* title, glm::vec2 size, engine::Color titleColour) {
     auto& root = shade(s, name, &canvas);
-    auto& body = panel(s, "Card", &root, {{0.5f, 0.5f}, {0, 10}, size}, palette::panel, 32);
+    auto& body = panel(s, "Card", &root, {{0.5f, 0.5f}, {0, 10}, size}, palette::card, 32);
     body.get<engine::Image>()->outline = {1, 1, 1, 0.12f};
     auto& ribbon = panel(s, "Ribbon", &body, {{0.5f, 0}, {0, -34}, {size.x * 0.72f, 76}}, titleColour, 38);
-    label(s, "Title", &ribbon, {{0.5f, 0.5f}, {0, 0}, {size.x * 0.72f, 76}}, title, 40, palette::text, true);
+    label(s, "Title", &ribbon, {{0.5f, 0.5f}, {0, 0}, {size.x * 0.72f, 76}}, title, 40, palette::white, true);
     root.setActive(false);
     return {&root, &body};
 }
@@ -38,14 +39,8 @@ Card card(engine::Scene& s, Obj& canvas, const char* name, const char* title, gl
 Obj& notice(engine::Scene& s, Obj& parent, const char* name, const std::string& text, glm::vec2 at) {
     auto& n = panel(s, name, &parent, {{0.5f, 1}, at, {560, 70}}, {0.05f, 0.06f, 0.10f, 0.96f}, 35);
     n.get<engine::Image>()->outline = {1.0f, 0.6f, 0.1f, 0.9f};
-    label(s, "Text", &n, {{0.5f, 0.5f}, {0, 0}, {540, 60}}, text, 26, palette::text, true);
-    auto& pop = n.add<engine::ValueAnimation>();
-    pop.duration = 0.35f;
-    pop.fromScale = 0.6f;
-    pop.toScale = 1.0f;
-    pop.fromAlpha = 0.0f;
-    pop.toAlpha = 1.0f;
-    pop.ease = engine::ValueAnimation::Ease::OutBack;
+    label(s, "Text", &n, {{0.5f, 0.5f}, {0, 0}, {540, 60}}, text, 26, palette::white, true);
+    popIn(n, 0.35f, 0.6f);
     n.setActive(false);
     return n;
 }
@@ -65,11 +60,11 @@ void promotions(engine::Scene& s, Obj& area, engine::RefList<Obj>& list, Ref<gam
                             {"Range Master", "Target shooting", "check", {0.60f, 0.35f, 0.80f, 1}, &game::CustomAdsManager::shootingAd}};
     for (const auto& t : titles) {
         auto& p = panel(s, t.name, &area, {{0.5f, 0.5f}, {0, 0}, {300, 96}}, t.colour, 20);
-        symbol(s, "Icon", &p, {{0, 0.5f}, {14, 0}, {60, 60}}, t.symbolName).object().get<engine::UiRect>()->pivot = {0, 0.5f};
-        label(s, "Name", &p, {{0.55f, 0.3f}, {0, 0}, {200, 34}}, t.name, 26, palette::text, true);
+        picture(s, "Icon", &p, {{0, 0.5f}, {14, 0}, {60, 60}}, t.symbolName).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+        label(s, "Name", &p, {{0.55f, 0.3f}, {0, 0}, {200, 34}}, t.name, 26, palette::white, true);
         label(s, "Tagline", &p, {{0.55f, 0.62f}, {0, 0}, {210, 26}}, t.tagline, 16, palette::muted);
         auto open = t.open;
-        button(s, "Get", &p, {{1, 1}, {-8, -8}, {70, 34}}, palette::go, "GET", "", [ads, open] { ((*ads).*open)(); }, 17);
+        button(s, "Get", &p, {{1, 1}, {-8, -8}, {70, 34}}, palette::green, "GET", "", [ads, open] { ((*ads).*open)(); }, 17);
         p.setActive(false);
         list.push_back(p);
     }
@@ -95,59 +90,59 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     Ref<game::CustomAdsManager> adsRef(ads);
 
     // 0: pause.
-    Card pause = card(s, canvas, "PausePanel", "PAUSED", {560, 520}, palette::info);
-    button(s, "Resume", pause.body, {{0.5f, 0}, {0, 80}, {360, 78}}, palette::go, "RESUME", "play",
+    Card pause = card(s, canvas, "PausePanel", "PAUSED", {560, 520}, palette::blue);
+    button(s, "Resume", pause.body, {{0.5f, 0}, {0, 80}, {360, 78}}, palette::green, "RESUME", "play",
            [g] {
                g->AllGPButtons("resume");
                g->disableCustomAds();
            });
-    button(s, "Retry", pause.body, {{0.5f, 0}, {0, 172}, {360, 78}}, palette::accent, "RETRY", "", cmd("retry"));
-    button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 264}, {170, 70}}, palette::panelLight, "", "gear",
+    button(s, "Retry", pause.body, {{0.5f, 0}, {0, 172}, {360, 78}}, palette::orange, "RETRY", "", cmd("retry"));
+    button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 264}, {170, 70}}, palette::cardLight, "", "gear",
            [g] {
                g->AllGPButtons("SETTINGSOPEN");
                g->callCustomAdsSettings();
            });
-    button(s, "Menu", pause.body, {{0.5f, 0}, {95, 264}, {170, 70}}, palette::panelLight, "MENU", "", cmd("main"));
+    button(s, "Menu", pause.body, {{0.5f, 0}, {95, 264}, {170, 70}}, palette::cardLight, "MENU", "", cmd("main"));
     auto& pauseAds = group(s, "Promotion", pause.body, {{0.5f, 1}, {0, -24}, {300, 96}});
     promotions(s, pauseAds, gm.customAds, adsRef);
     gm.customAds[0]->setActive(true);
     gm.customAdsPanel = pauseAds;
 
     // 1: fail.
-    Card fail = card(s, canvas, "FailPanel", "LEVEL FAILED", {560, 420}, palette::stop);
+    Card fail = card(s, canvas, "FailPanel", "LEVEL FAILED", {560, 420}, palette::red);
     label(s, "Why", fail.body, {{0.5f, 0}, {0, 100}, {480, 40}}, "Three hits - try a gentler line!", 28, palette::muted);
     auto& failButtons = group(s, "Buttons", fail.body, {{0.5f, 1}, {0, -40}, {480, 200}});
-    button(s, "Retry", &failButtons, {{0.5f, 0}, {0, 0}, {360, 80}}, palette::accent, "RETRY", "", cmd("retry"));
-    button(s, "Menu", &failButtons, {{0.5f, 1}, {0, -10}, {360, 72}}, palette::panelLight, "MENU", "", cmd("main"));
+    button(s, "Retry", &failButtons, {{0.5f, 0}, {0, 0}, {360, 80}}, palette::orange, "RETRY", "", cmd("retry"));
+    button(s, "Menu", &failButtons, {{0.5f, 1}, {0, -10}, {360, 72}}, palette::cardLight, "MENU", "", cmd("main"));
     // The cover keeps the buttons out of reach for the panel's first moments.
-    auto& failCover = panel(s, "Cover", &failButtons, {{0.5f, 0.5f}, {0, 0}, {500, 210}}, palette::panel, 20);
+    auto& failCover = panel(s, "Cover", &failButtons, {{0.5f, 0.5f}, {0, 0}, {500, 210}}, palette::card, 20);
     gm.failDummyPanel = failCover;
 
     // 2: completion.
-    Card done = card(s, canvas, "CompletePanel", "PARKED!", {620, 560}, palette::go);
+    Card done = card(s, canvas, "CompletePanel", "PARKED!", {620, 560}, palette::green);
     for (int i = 0; i < 3; ++i)
-        symbol(s, "Star", done.body, {{0.5f, 0}, {(i - 1) * 96.0f, i == 1 ? 70.0f : 86.0f}, {i == 1 ? 96.0f : 76.0f, i == 1 ? 96.0f : 76.0f}},
+        picture(s, "Star", done.body, {{0.5f, 0}, {(i - 1) * 96.0f, i == 1 ? 70.0f : 86.0f}, {i == 1 ? 96.0f : 76.0f, i == 1 ? 96.0f : 76.0f}},
                "star", palette::gold);
     label(s, "Reward", done.body, {{0.5f, 0}, {0, 190}, {400, 40}}, "+50 coins", 30, palette::gold, true);
-    auto& balance = panel(s, "Balance", done.body, {{0.5f, 0}, {0, 240}, {300, 64}}, palette::panelLight, 32);
-    symbol(s, "Coin", &balance, {{0, 0.5f}, {12, 0}, {44, 44}}, "coin", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
-    gm.coinsTxt = label(s, "Coins", &balance, {{0.58f, 0.5f}, {0, 0}, {210, 52}}, "0", 36, palette::text, true);
+    auto& balance = panel(s, "Balance", done.body, {{0.5f, 0}, {0, 240}, {300, 64}}, palette::cardLight, 32);
+    picture(s, "Coin", &balance, {{0, 0.5f}, {12, 0}, {44, 44}}, "coin", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+    gm.coinsTxt = label(s, "Coins", &balance, {{0.58f, 0.5f}, {0, 0}, {210, 52}}, "0", 36, palette::white, true);
     auto& doubler = button(s, "DoubleCoins", done.body, {{0.5f, 0}, {0, 330}, {400, 70}}, palette::gold, "DOUBLE COINS", "play",
                            [g] { g->doubleYourCoins(); }, 35);
     doubler.get<engine::Image>()->color = {0.95f, 0.70f, 0.10f, 1};
     gm.doubleCoinsBtn = doubler;
     auto& doneButtons = group(s, "Buttons", done.body, {{0.5f, 1}, {0, -36}, {560, 80}});
-    button(s, "Menu", &doneButtons, {{0, 0.5f}, {0, 0}, {160, 72}}, palette::panelLight, "MENU", "", cmd("main"));
-    button(s, "Retry", &doneButtons, {{0.5f, 0.5f}, {-10, 0}, {160, 72}}, palette::accent, "RETRY", "", cmd("retry"));
-    button(s, "Next", &doneButtons, {{1, 0.5f}, {0, 0}, {200, 80}}, palette::go, "NEXT", "arrow-right", cmd("next"));
-    auto& doneCover = panel(s, "Cover", done.body, {{0.5f, 1}, {0, -20}, {600, 240}}, palette::panel, 20);
+    button(s, "Menu", &doneButtons, {{0, 0.5f}, {0, 0}, {160, 72}}, palette::cardLight, "MENU", "", cmd("main"));
+    button(s, "Retry", &doneButtons, {{0.5f, 0.5f}, {-10, 0}, {160, 72}}, palette::orange, "RETRY", "", cmd("retry"));
+    button(s, "Next", &doneButtons, {{1, 0.5f}, {0, 0}, {200, 80}}, palette::green, "NEXT", "arrow-right", cmd("next"));
+    auto& doneCover = panel(s, "Cover", done.body, {{0.5f, 1}, {0, -20}, {600, 240}}, palette::card, 20);
     gm.completeDummyPanel = doneCover;
     gm.videoWarning = notice(s, *done.root, "VideoWarning", "No video available right now", {0, -40});
 
     // 3: settings.
-    Card settings = card(s, canvas, "SettingsPanel", "SETTINGS", {720, 600}, palette::accent);
+    Card settings = card(s, canvas, "SettingsPanel", "SETTINGS", {720, 600}, palette::orange);
     auto row = [&](const char* caption, float y) {
-        label(s, caption, settings.body, {{0, 0}, {40, y}, {200, 50}}, caption, 30, palette::text, true)
+        label(s, caption, settings.body, {{0, 0}, {40, y}, {200, 50}}, caption, 30, palette::white, true)
             .object()
             .get<engine::UiRect>()
             ->pivot = {0, 0};
@@ -160,21 +155,21 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
                       symbolOn, cmd(command), 32);
     };
     // On-buttons show while the switch is off, and the other way round.
-    gm.musicOnBtn = toggle("MusicOn", 80, "music-off", "SOUNDON", palette::panelLight);
-    gm.musicOffBtn = toggle("MusicOff", 80, "music", "SOUNDOFF", palette::go);
-    gm.sfxOnBtn = toggle("SfxOn", 160, "sfx-off", "SFXON", palette::panelLight);
-    gm.sfxOffBtn = toggle("SfxOff", 160, "sfx", "SFXOFF", palette::go);
+    gm.musicOnBtn = toggle("MusicOn", 80, "music-off", "SOUNDON", palette::cardLight);
+    gm.musicOffBtn = toggle("MusicOff", 80, "music", "SOUNDOFF", palette::green);
+    gm.sfxOnBtn = toggle("SfxOn", 160, "sfx-off", "SFXON", palette::cardLight);
+    gm.sfxOffBtn = toggle("SfxOff", 160, "sfx", "SFXOFF", palette::green);
     gm.musicOnBtn->setActive(false);
     gm.sfxOnBtn->setActive(false);
-    gm.settingEnable = palette::accent;
-    gm.settingDisable = palette::panelLight;
+    gm.settingEnable = palette::orange;
+    gm.settingDisable = palette::cardLight;
     auto scheme = [&](const char* name, float x, const char* symbolName, const char* caption, const char* command,
                       engine::Ref<engine::Image>& image, engine::Ref<Obj>& radio) {
-        auto& b = button(s, name, settings.body, {{0.5f, 0}, {x, 350}, {190, 120}}, palette::panelLight, "", "", cmd(command), 24);
-        symbol(s, "Icon", &b, {{0.5f, 0.4f}, {0, 0}, {60, 60}}, symbolName);
-        label(s, "Caption", &b, {{0.5f, 1}, {0, -8}, {180, 30}}, caption, 22, palette::text, true);
-        auto& mark = panel(s, "Radio", &b, {{1, 0}, {-10, 10}, {34, 34}}, palette::go, 17);
-        symbol(s, "Check", &mark, {{0.5f, 0.5f}, {0, 0}, {26, 26}}, "check");
+        auto& b = button(s, name, settings.body, {{0.5f, 0}, {x, 350}, {190, 120}}, palette::cardLight, "", "", cmd(command), 24);
+        picture(s, "Icon", &b, {{0.5f, 0.4f}, {0, 0}, {60, 60}}, symbolName);
+        label(s, "Caption", &b, {{0.5f, 1}, {0, -8}, {180, 30}}, caption, 22, palette::white, true);
+        auto& mark = panel(s, "Radio", &b, {{1, 0}, {-10, 10}, {34, 34}}, palette::green, 17);
+        picture(s, "Check", &mark, {{0.5f, 0.5f}, {0, 0}, {26, 26}}, "check");
         mark.setActive(false);
         image = *b.get<engine::Image>();
         radio = mark;
@@ -182,9 +177,9 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     scheme("Buttons", -205, "arrow-right", "BUTTONS", "BUTTONS", gm.btnImg, gm.btnRadio);
     scheme("Steering", 0, "wheel", "WHEEL", "STEERING", gm.steeringImg, gm.steeringRadio);
     scheme("Tilt", 205, "arrow-up", "TILT", "TILT", gm.tiltImg, gm.tiltRadio);
-    button(s, "RightDrive", settings.body, {{0, 1}, {40, -40}, {300, 64}}, palette::panelLight, "RIGHT-HAND DRIVE", "",
+    button(s, "RightDrive", settings.body, {{0, 1}, {40, -40}, {300, 64}}, palette::cardLight, "RIGHT-HAND DRIVE", "",
            cmd("RIGHTDRIVE"), 32);
-    button(s, "Close", settings.body, {{1, 0}, {14, -14}, {72, 72}}, palette::stop, "", "close",
+    button(s, "Close", settings.body, {{1, 0}, {14, -14}, {72, 72}}, palette::red, "", "close",
            [g] {
                g->AllGPButtons("SETTINGSCLOSE");
                g->disableCustomAdsSettings();
@@ -200,9 +195,9 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
 
     // Loading screen, shown while the next scene loads.
     auto& loading = shade(s, "LoadingPanel", &canvas, {0.07f, 0.10f, 0.18f, 1});
-    label(s, "Title", &loading, {{0.5f, 0.45f}, {0, 0}, {600, 80}}, "BAYPARK", 72, palette::accent, true);
+    label(s, "Title", &loading, {{0.5f, 0.45f}, {0, 0}, {600, 80}}, "BAYPARK", 72, palette::orange, true);
     label(s, "Text", &loading, {{0.5f, 0.58f}, {0, 0}, {600, 50}}, "Loading...", 34, palette::muted, true);
-    auto& spinner = symbol(s, "Spinner", &loading, {{0.5f, 0.7f}, {0, 0}, {64, 64}}, "gear", palette::text).object();
+    auto& spinner = picture(s, "Spinner", &loading, {{0.5f, 0.7f}, {0, 0}, {64, 64}}, "gear", palette::white).object();
     auto& spin = spinner.add<engine::ValueAnimation>();
     spin.duration = 0.6f;
     spin.fromScale = 0.8f;

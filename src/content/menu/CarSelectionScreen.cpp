@@ -2,7 +2,7 @@
 // buy with the price, and the not-enough-coins warning.
 
 #include "content/menu/MenuBuild.h"
-#include "content/menu/MenuKit.h"
+#include "content/menu/MenuButton.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -13,12 +13,15 @@
 #include <algorithm>
 
 namespace content::menu {
+
+using namespace content::ui;
+
 namespace {
 
 void specBar(engine::Scene& s, engine::SceneObject& parent, const std::string& name, float y, int value,
              engine::Color colour) {
     auto& row = group(s, name, &parent, {{0.5f, 0}, {0, y}, {300, 44}});
-    auto& l = label(s, "Label", &row, {{0, 0.5f}, {0, 0}, {110, 40}}, name, 20, colours::muted, true);
+    auto& l = label(s, "Label", &row, {{0, 0.5f}, {0, 0}, {110, 40}}, name, 20, palette::muted, true);
     l.align = engine::TextAlign::Left;
     auto& track = card(s, "Track", &row, {{1, 0.5f}, {0, 0}, {180, 16}}, {1, 1, 1, 0.12f}, 8);
     const float w = 180.0f * static_cast<float>(std::clamp(value, 0, 100)) / 100.0f;
@@ -27,14 +30,14 @@ void specBar(engine::Scene& s, engine::SceneObject& parent, const std::string& n
 
 engine::SceneObject& specCard(MenuBuild& b, engine::SceneObject& parent, const CarInfo& car) {
     engine::Scene& s = b.scene;
-    auto& c = card(s, "Spec" + std::to_string(car.index), &parent, {{0, 0.5f}, {40, 10}, {340, 300}}, colours::card,
+    auto& c = card(s, "Spec" + std::to_string(car.index), &parent, {{0, 0.5f}, {40, 10}, {340, 300}}, palette::card,
                    24);
     c.get<engine::Image>()->outline = {car.body.r, car.body.g, car.body.b, 0.9f};
-    label(s, "Name", &c, {{0.5f, 0}, {0, 42}, {320, 44}}, car.name, 32, colours::white, true);
-    label(s, "Style", &c, {{0.5f, 0}, {0, 80}, {320, 28}}, bodyStyleName(car.style), 20, colours::muted);
-    specBar(s, c, "SPEED", 130, car.specs.speed, colours::orange);
-    specBar(s, c, "HANDLING", 180, car.specs.handling, colours::blue);
-    specBar(s, c, "BRAKES", 230, car.specs.brakes, colours::green);
+    label(s, "Name", &c, {{0.5f, 0}, {0, 42}, {320, 44}}, car.name, 32, palette::white, true);
+    label(s, "Style", &c, {{0.5f, 0}, {0, 80}, {320, 28}}, bodyStyleName(car.style), 20, palette::muted);
+    specBar(s, c, "SPEED", 130, car.specs.speed, palette::orange);
+    specBar(s, c, "HANDLING", 180, car.specs.handling, palette::blue);
+    specBar(s, c, "BRAKES", 230, car.specs.brakes, palette::green);
     popIn(c, 0.4f);
     c.setActive(false);
     return c;
@@ -49,34 +52,34 @@ void buildCarSelection(MenuBuild& b) {
     screen.setActive(false);
     m.CarSelectionObjs[0] = screen;
 
-    label(s, "Title", &screen, {{0.5f, 0}, {0, 52}, {600, 56}}, "CHOOSE YOUR CAR", 42, colours::white, true);
-    roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, colours::cardLight, "arrow-left",
+    label(s, "Title", &screen, {{0.5f, 0}, {0, 52}, {600, 56}}, "CHOOSE YOUR CAR", 42, palette::white, true);
+    roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
                 b.command("CSBACK"));
 
     auto& specs = group(s, "Specs", &screen, {{0, 0.5f}, {0, 0}, {420, 340}});
     for (const CarInfo& car : b.cars.cars()) m.carSpecs.push_back(specCard(b, specs, car));
 
     // The arrows sit either side of the turntable, right of the spec card.
-    m.previousBtn = roundButton(s, "Previous", &screen, {{0.5f, 0.5f}, {-150, 0}, {84, 84}}, colours::hud,
+    m.previousBtn = roundButton(s, "Previous", &screen, {{0.5f, 0.5f}, {-150, 0}, {84, 84}}, palette::hud,
                                 "arrow-left", [&m] { m.previosuCar(); });
-    m.nextBtn = roundButton(s, "Next", &screen, {{1, 0.5f}, {-40, 0}, {84, 84}}, colours::hud, "arrow-right",
+    m.nextBtn = roundButton(s, "Next", &screen, {{1, 0.5f}, {-40, 0}, {84, 84}}, palette::hud, "arrow-right",
                             [&m] { m.nextCar(); });
 
-    m.selectBtn = button(s, "Select", &screen, {{1, 1}, {-40, -40}, {300, 96}}, colours::green, "SELECT", "check",
+    m.selectBtn = button(s, "Select", &screen, {{1, 1}, {-40, -40}, {300, 96}}, palette::green, "SELECT", "check",
                          b.command("SelectCar"), 48, 38);
-    auto& buy = button(s, "Buy", &screen, {{1, 1}, {-40, -40}, {300, 96}}, colours::orange, "", "",
+    auto& buy = button(s, "Buy", &screen, {{1, 1}, {-40, -40}, {300, 96}}, palette::orange, "", "",
                        [&m] { m.buyCar(); }, 48);
-    picture(s, "Coin", &buy, {{0, 0.5f}, {26, 0}, {56, 56}}, "coin", colours::gold);
-    auto& price = label(s, "Price", &buy, {{0, 0.5f}, {92, 0}, {196, 80}}, "0 Coins", 32, colours::white, true);
+    picture(s, "Coin", &buy, {{0, 0.5f}, {26, 0}, {56, 56}}, "coin", palette::gold);
+    auto& price = label(s, "Price", &buy, {{0, 0.5f}, {92, 0}, {196, 80}}, "0 Coins", 32, palette::white, true);
     price.align = engine::TextAlign::Left;
     m.purchaseCarTxt = price;
-    label(s, "Hint", &buy, {{0.5f, 0}, {0, -16}, {210, 24}}, "BUY", 18, colours::gold, true);
+    label(s, "Hint", &buy, {{0.5f, 0}, {0, -16}, {210, 24}}, "BUY", 18, palette::gold, true);
     buy.setActive(false);
     m.buyBtn = buy;
 
-    auto& warning = card(s, "NoCoinsWarning", &screen, {{0.5f, 1}, {0, -160}, {660, 64}}, colours::red, 32);
+    auto& warning = card(s, "NoCoinsWarning", &screen, {{0.5f, 1}, {0, -160}, {660, 64}}, palette::red, 32);
     label(s, "Text", &warning, {{0.5f, 0.5f}, {0, 0}, {640, 56}}, "Not enough coins yet - finish levels to earn more!",
-          22, colours::white, true);
+          22, palette::white, true);
     popIn(warning, 0.25f).autoPlay = true;
     warning.setActive(false);
     m.noCoinsWarning = warning;

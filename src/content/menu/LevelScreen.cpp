@@ -1,13 +1,16 @@
 // The level grids of the four modes, in pages, and the loading panel.
 
 #include "content/menu/MenuBuild.h"
-#include "content/menu/MenuKit.h"
+#include "content/menu/MenuButton.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/MainManager.h"
 
 namespace content::menu {
+
+using namespace content::ui;
+
 namespace {
 
 constexpr int kColumns = 5;
@@ -25,16 +28,15 @@ void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, eng
     auto& cell = group(s, "Level" + std::to_string(level), &page,
                        {{0.5f, 0.5f}, {-2.0f * 170 + 170.0f * static_cast<float>(col), -85.0f + 170.0f * static_cast<float>(row)}, {140, 140}});
 
-    auto& glow = card(s, "Highlight", &cell, {{0.5f, 0.5f}, {0, 0}, {160, 160}}, colours::gold, 40);
+    auto& glow = card(s, "Highlight", &cell, {{0.5f, 0.5f}, {0, 0}, {160, 160}}, palette::gold, 40);
     pulse(glow, 0.95f, 1.06f, 0.4f, 1.0f, 0.6f);
     glow.setActive(false);
     m.levelEffects.push_back(glow);
 
     if (level > 1) {
-        auto& lock = card(s, "Lock", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, colours::cardLight, 32);
-        lock.get<engine::Image>()->raycastTarget = true;
-        picture(s, "Padlock", &lock, {{0.5f, 0.5f}, {0, -10}, {64, 64}}, "lock", colours::muted);
-        label(s, "Number", &lock, {{0.5f, 1}, {0, -8}, {120, 30}}, std::to_string(level), 22, colours::muted, true);
+        auto& lock = panel(s, "Lock", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, palette::cardLight, 32);
+        picture(s, "Padlock", &lock, {{0.5f, 0.5f}, {0, -10}, {64, 64}}, "lock", palette::muted);
+        label(s, "Number", &lock, {{0.5f, 1}, {0, -8}, {120, 30}}, std::to_string(level), 22, palette::muted, true);
         m.levelLocks.push_back(lock);
     }
 
@@ -51,9 +53,9 @@ void buildGrid(MenuBuild& b, engine::SceneObject& screen, const Grid& g, int fir
     auto& grid = fill(s, g.name, &screen);
     grid.setActive(false);
     b.manager.LevelSelectionObjs.push_back(grid);
-    label(s, "Title", &grid, {{0.5f, 0}, {0, 52}, {700, 56}}, g.title, 42, colours::white, true);
+    label(s, "Title", &grid, {{0.5f, 0}, {0, 52}, {700, 56}}, g.title, 42, palette::white, true);
     label(s, "Range", &grid, {{0.5f, 0}, {0, 96}, {700, 30}},
-          "LEVELS " + std::to_string(first) + " - " + std::to_string(first + count - 1), 22, colours::muted);
+          "LEVELS " + std::to_string(first) + " - " + std::to_string(first + count - 1), 22, palette::muted);
     const int pageCount = (count + kLevelsPerPage - 1) / kLevelsPerPage;
     for (int p = 0; p < pageCount; ++p) {
         auto& page = group(s, "Page" + std::to_string(p + 1), &grid, {{0.5f, 0.5f}, {0, 20}, {860, 340}});
@@ -73,25 +75,25 @@ void buildLevelSelection(MenuBuild& b) {
     engine::Scene& s = b.scene;
     game::MainManager& m = b.manager;
     auto& screen = fill(s, "LevelSelection", &b.canvas);
-    screen.add<engine::Image>().color = colours::night;
+    screen.add<engine::Image>().color = palette::night;
     screen.setActive(false);
     m.LevelSelectionObjs.push_back(screen); // [0]
     m.LevelSelectionObjs.push_back(nullptr); // [1], the loading panel, set with it
 
-    roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, colours::cardLight, "arrow-left",
+    roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
                 b.command("LSBACK"));
 
     const LevelBands& n = b.bands;
-    buildGrid(b, screen, {"ClassicGrid", "CLASSIC", colours::green}, 1, n.classic, m.mode1LevelPanel);
-    buildGrid(b, screen, {"ModernGrid", "MODERN", colours::blue}, n.classic + 1, n.modern, m.mode2LevelPanel);
-    buildGrid(b, screen, {"HurdlesGrid", "CONE HURDLES", colours::orange}, n.classic + n.modern + 1, n.coneHurdles,
+    buildGrid(b, screen, {"ClassicGrid", "CLASSIC", palette::green}, 1, n.classic, m.mode1LevelPanel);
+    buildGrid(b, screen, {"ModernGrid", "MODERN", palette::blue}, n.classic + 1, n.modern, m.mode2LevelPanel);
+    buildGrid(b, screen, {"HurdlesGrid", "CONE HURDLES", palette::orange}, n.classic + n.modern + 1, n.coneHurdles,
               m.mode3LevelPanel);
-    buildGrid(b, screen, {"ChallengeGrid", "CHALLENGE", colours::purple}, n.classic + n.modern + n.coneHurdles + 1,
+    buildGrid(b, screen, {"ChallengeGrid", "CHALLENGE", palette::purple}, n.classic + n.modern + n.coneHurdles + 1,
               n.challenge, m.mode4LevelPanel);
 
-    m.levelPreviousBtn = roundButton(s, "PreviousPage", &screen, {{0, 0.5f}, {40, 20}, {84, 84}}, colours::cardLight,
+    m.levelPreviousBtn = roundButton(s, "PreviousPage", &screen, {{0, 0.5f}, {40, 20}, {84, 84}}, palette::cardLight,
                                      "arrow-left", b.command("PreviousLevelPanel"));
-    m.levelNextBtn = roundButton(s, "NextPage", &screen, {{1, 0.5f}, {-40, 20}, {84, 84}}, colours::cardLight,
+    m.levelNextBtn = roundButton(s, "NextPage", &screen, {{1, 0.5f}, {-40, 20}, {84, 84}}, palette::cardLight,
                                  "arrow-right", b.command("NextLevelPanel"));
 
     buildPromoArea(b, "LevelAds", &screen, {0.5f, 1}, {0, -22}, m.levelAds);
@@ -99,19 +101,19 @@ void buildLevelSelection(MenuBuild& b) {
 
 void buildLoadingPanel(MenuBuild& b) {
     engine::Scene& s = b.scene;
-    auto& panel = shade(s, "LoadingPanel", &b.canvas, colours::night);
+    auto& panel = shade(s, "LoadingPanel", &b.canvas, palette::night);
     panel.setActive(false);
     b.manager.LevelSelectionObjs[1] = panel;
 
-    auto& sign = card(s, "Sign", &panel, {{0.5f, 0.5f}, {0, -90}, {150, 150}}, colours::blue, 26);
-    sign.get<engine::Image>()->outline = colours::white;
-    label(s, "P", &sign, {{0.5f, 0.5f}, {0, 0}, {150, 150}}, "P", 110, colours::white, true);
+    auto& sign = card(s, "Sign", &panel, {{0.5f, 0.5f}, {0, -90}, {150, 150}}, palette::blue, 26);
+    sign.get<engine::Image>()->outline = palette::white;
+    label(s, "P", &sign, {{0.5f, 0.5f}, {0, 0}, {150, 150}}, "P", 110, palette::white, true);
     pulse(sign, 0.92f, 1.06f, 1.0f, 1.0f, 0.6f);
-    auto& wheel = picture(s, "Wheel", &panel, {{0.5f, 0.5f}, {0, 60}, {64, 64}}, "wheel", colours::orange);
+    auto& wheel = picture(s, "Wheel", &panel, {{0.5f, 0.5f}, {0, 60}, {64, 64}}, "wheel", palette::orange);
     pulse(wheel.object(), 1.0f, 1.0f, 0.3f, 1.0f, 0.45f);
-    label(s, "Text", &panel, {{0.5f, 0.5f}, {0, 130}, {600, 50}}, "LOADING...", 38, colours::white, true);
+    label(s, "Text", &panel, {{0.5f, 0.5f}, {0, 130}, {600, 50}}, "LOADING...", 38, palette::white, true);
     label(s, "Tip", &panel, {{0.5f, 1}, {0, -60}, {900, 40}},
-          "Tip: stop fully inside the bay - touching a cone or a barrier costs a hit.", 22, colours::muted);
+          "Tip: stop fully inside the bay - touching a cone or a barrier costs a hit.", 22, palette::muted);
 }
 
 } // namespace content::menu

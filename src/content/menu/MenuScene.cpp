@@ -3,7 +3,7 @@
 #include "content/boot/FrontEndSettings.h"
 #include "content/boot/MusicKeeper.h"
 #include "content/menu/MenuBuild.h"
-#include "content/menu/MenuKit.h"
+#include "content/ui/UiKit.h"
 #include "content/levels/LevelLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
@@ -76,7 +76,7 @@ void buildMenuScene(engine::Scene& s) {
     manager.modernLevelCount = b.bands.modern;
     manager.ConeHurdels_LevelCount = b.bands.coneHurdles;
     manager.challange_LevelCount = b.bands.challenge;
-    manager.settingEnable = menu::colours::orange;
+    manager.settingEnable = ui::palette::orange;
     manager.settingDisable = {0.55f, 0.60f, 0.70f, 1.0f};
 
     // Drawing order is creation order: screens first, then the coin bar over

@@ -2,13 +2,16 @@
 // glow on the mode most lately opened.
 
 #include "content/menu/MenuBuild.h"
-#include "content/menu/MenuKit.h"
+#include "content/menu/MenuButton.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/MainManager.h"
 
 namespace content::menu {
+
+using namespace content::ui;
+
 namespace {
 
 engine::SceneObject& modeCard(MenuBuild& b, engine::SceneObject& row, const std::string& name, float x,
@@ -23,13 +26,13 @@ engine::SceneObject& modeCard(MenuBuild& b, engine::SceneObject& row, const std:
     glow.setActive(false);
     effect = glow;
 
-    auto& c = button(s, "Card", &slot, {{0.5f, 0.5f}, {0, 0}, {250, 330}}, colours::card, "", "", b.command(command), 26);
+    auto& c = button(s, "Card", &slot, {{0.5f, 0.5f}, {0, 0}, {250, 330}}, palette::card, "", "", b.command(command), 26);
     c.get<engine::Image>()->outline = colour;
     auto& badge = card(s, "Badge", &c, {{0.5f, 0}, {0, 28}, {120, 120}}, colour, 60);
     picture(s, "Picture", &badge, {{0.5f, 0.5f}, {0, 0}, {72, 72}}, symbol);
-    label(s, "Name", &c, {{0.5f, 0}, {0, 172}, {244, 44}}, title, 28, colours::white, true);
-    label(s, "Line", &c, {{0.5f, 0}, {0, 214}, {230, 52}}, line, 18, colours::muted);
-    label(s, "Levels", &c, {{0.5f, 1}, {0, -22}, {230, 30}}, range, 20, colours::gold, true);
+    label(s, "Name", &c, {{0.5f, 0}, {0, 172}, {244, 44}}, title, 28, palette::white, true);
+    label(s, "Line", &c, {{0.5f, 0}, {0, 214}, {230, 52}}, line, 18, palette::muted);
+    label(s, "Levels", &c, {{0.5f, 1}, {0, -22}, {230, 30}}, range, 20, palette::gold, true);
     return slot;
 }
 
@@ -38,16 +41,12 @@ engine::SceneObject& modeCard(MenuBuild& b, engine::SceneObject& row, const std:
 void lockMarks(MenuBuild& b, engine::SceneObject& slot, const std::string& opensAt,
                engine::Ref<engine::SceneObject>& cover, engine::Ref<engine::SceneObject>& padlock) {
     engine::Scene& s = b.scene;
-    auto& c = card(s, "LockCover", &slot, {{0.5f, 0.5f}, {0, 0}, {250, 330}}, colours::lockShade, 26);
-    c.get<engine::Image>()->raycastTarget = true;
-    label(s, "Opens", &c, {{0.5f, 1}, {0, -60}, {230, 56}}, opensAt, 20, colours::white, true);
+    auto& c = panel(s, "LockCover", &slot, {{0.5f, 0.5f}, {0, 0}, {250, 330}}, palette::lockShade, 26);
+    label(s, "Opens", &c, {{0.5f, 1}, {0, -60}, {230, 56}}, opensAt, 20, palette::white, true);
     cover = c;
-    auto& lock = group(s, "Lock", &slot, {{0.5f, 0.5f}, {0, -30}, {96, 96}});
-    auto& img = lock.add<engine::Image>();
-    img.symbol = "lock";
-    img.color = colours::gold;
-    img.raycastTarget = true;
-    padlock = lock;
+    auto& lock = picture(s, "Lock", &slot, {{0.5f, 0.5f}, {0, -30}, {96, 96}}, "lock", palette::gold);
+    lock.raycastTarget = true;
+    padlock = lock.object();
 }
 
 } // namespace
@@ -56,12 +55,12 @@ void buildModePanel(MenuBuild& b) {
     engine::Scene& s = b.scene;
     game::MainManager& m = b.manager;
     auto& panel = fill(s, "ModePanel", &b.canvas);
-    panel.add<engine::Image>().color = colours::night;
+    panel.add<engine::Image>().color = palette::night;
     panel.setActive(false);
     m.modePanel = panel;
 
-    label(s, "Title", &panel, {{0.5f, 0}, {0, 52}, {600, 56}}, "SELECT MODE", 42, colours::white, true);
-    roundButton(s, "Back", &panel, {{0, 0}, {24, 22}, {68, 68}}, colours::cardLight, "arrow-left",
+    label(s, "Title", &panel, {{0.5f, 0}, {0, 52}, {600, 56}}, "SELECT MODE", 42, palette::white, true);
+    roundButton(s, "Back", &panel, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
                 b.command("modeBack"));
 
     auto& row = group(s, "Modes", &panel, {{0.5f, 0.5f}, {0, 10}, {1120, 352}});
@@ -70,16 +69,16 @@ void buildModePanel(MenuBuild& b) {
         return "LEVELS " + std::to_string(first) + "-" + std::to_string(first + count - 1);
     };
     modeCard(b, row, "Classic", -420, "CLASSIC", "Learn the ropes between the lines",
-                             range(1, n.classic), colours::green, "Classic", "play", m.career_mode_effectimg);
+                             range(1, n.classic), palette::green, "Classic", "play", m.career_mode_effectimg);
     // Each glow marks the mode that the player's progress opened last.
     auto& modern = modeCard(b, row, "Modern", -140, "MODERN", "Tight city bays and gates",
-                            range(n.classic + 1, n.modern), colours::blue, "Modern", "camera",
+                            range(n.classic + 1, n.modern), palette::blue, "Modern", "camera",
                             m.classic_mode_effectimg);
     auto& hurdles = modeCard(b, row, "ConeHurdles", 140, "CONE HURDLES", "Weave through the cones",
-                             range(n.classic + n.modern + 1, n.coneHurdles), colours::orange, "Cone_hurdle_Mode",
+                             range(n.classic + n.modern + 1, n.coneHurdles), palette::orange, "Cone_hurdle_Mode",
                              "arrow-up", m.Hurdles_mode_effectim);
     auto& challenge = modeCard(b, row, "Challenge", 420, "CHALLENGE", "Only the best park here",
-                               range(n.classic + n.modern + n.coneHurdles + 1, n.challenge), colours::purple,
+                               range(n.classic + n.modern + n.coneHurdles + 1, n.challenge), palette::purple,
                                "challangeMode", "star", m.challangeMode_effectImg);
 
     lockMarks(b, modern, "Finish level 20 to open", m.Modern_ModeLock, m.ModernLock);

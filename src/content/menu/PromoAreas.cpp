@@ -1,7 +1,7 @@
 // Cross-promotion areas: the four promoted titles, one panel each.
 
 #include "content/menu/MenuBuild.h"
-#include "content/menu/MenuKit.h"
+#include "content/ui/UiKit.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,6 +11,9 @@
 #include <array>
 
 namespace content::menu {
+
+using namespace content::ui;
+
 namespace {
 
 struct Title {
@@ -41,16 +44,16 @@ engine::SceneObject& buildPromoArea(MenuBuild& b, const std::string& name, engin
     game::CustomAdsManager* rotator = &b.promotions;
     int i = 0;
     for (const Title& t : titles()) {
-        auto& panel = card(s, "Promo" + std::to_string(++i), &area, {{0.5f, 0.5f}, {0, 0}, {330, 96}}, colours::card,
+        auto& panel = card(s, "Promo" + std::to_string(++i), &area, {{0.5f, 0.5f}, {0, 0}, {330, 96}}, palette::card,
                            20);
         panel.get<engine::Image>()->outline = {t.colour.r, t.colour.g, t.colour.b, 0.9f};
         auto& icon = card(s, "Icon", &panel, {{0, 0.5f}, {14, 0}, {68, 68}}, t.colour, 16);
         picture(s, "Picture", &icon, {{0.5f, 0.5f}, {0, 0}, {44, 44}}, t.symbol);
-        auto& title = label(s, "Name", &panel, {{0, 0.5f}, {96, -18}, {180, 30}}, t.name, 24, colours::white, true);
+        auto& title = label(s, "Name", &panel, {{0, 0.5f}, {96, -18}, {180, 30}}, t.name, 24, palette::white, true);
         title.align = engine::TextAlign::Left;
-        auto& line = label(s, "Line", &panel, {{0, 0.5f}, {96, 12}, {180, 24}}, t.line, 17, colours::muted);
+        auto& line = label(s, "Line", &panel, {{0, 0.5f}, {96, 12}, {180, 24}}, t.line, 17, palette::muted);
         line.align = engine::TextAlign::Left;
-        auto& get = card(s, "Get", &panel, {{1, 0.5f}, {-10, 0}, {36, 36}}, colours::green, 18);
+        auto& get = card(s, "Get", &panel, {{1, 0.5f}, {-10, 0}, {36, 36}}, palette::green, 18);
         picture(s, "Arrow", &get, {{0.5f, 0.5f}, {0, 0}, {22, 22}}, "arrow-right");
         const auto open = t.open;
         panel.add<engine::Button>().onClick.push_back([rotator, open] { (rotator->*open)(); });

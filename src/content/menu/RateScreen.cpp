@@ -1,7 +1,7 @@
 // The rate panel, the coins-for-a-video panel and the no-video warning.
 
 #include "content/menu/MenuBuild.h"
-#include "content/menu/MenuKit.h"
+#include "content/menu/MenuButton.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -9,6 +9,8 @@
 #include "frontend/MainManager.h"
 
 namespace content::menu {
+
+using namespace content::ui;
 
 inline constexpr int kStars = 5;
 
@@ -19,12 +21,12 @@ void buildRatePanel(MenuBuild& b) {
     panel.setActive(false);
     m.ratePanel = panel;
 
-    auto& c = card(s, "Card", &panel, {{0.5f, 0.5f}, {0, -50}, {600, 420}}, colours::card, 30);
+    auto& c = card(s, "Card", &panel, {{0.5f, 0.5f}, {0, -50}, {600, 420}}, palette::card, 30);
     popIn(c, 0.4f);
     m.rateAnimatedPanel = c;
-    label(s, "Title", &c, {{0.5f, 0}, {0, 56}, {540, 50}}, "Enjoying Baypark?", 40, colours::white, true);
+    label(s, "Title", &c, {{0.5f, 0}, {0, 56}, {540, 50}}, "Enjoying Baypark?", 40, palette::white, true);
     label(s, "Line", &c, {{0.5f, 0}, {0, 106}, {540, 32}}, "Tap the stars to rate your parking.", 24,
-          colours::muted);
+          palette::muted);
     auto& row = group(s, "Stars", &c, {{0.5f, 0.5f}, {0, 10}, {500, 90}});
     game::MainManager* mm = &m;
     for (int k = 1; k <= kStars; ++k) {
@@ -34,15 +36,15 @@ void buildRatePanel(MenuBuild& b) {
         star.object().add<engine::Button>().onClick.push_back([mm, k] { mm->starClicked(k); });
         m.stars.push_back(star);
     }
-    auto& thanks = button(s, "ThankYou", &c, {{0.5f, 1}, {0, -40}, {280, 76}}, colours::blue, "THANK YOU", "",
+    auto& thanks = button(s, "ThankYou", &c, {{0.5f, 1}, {0, -40}, {280, 76}}, palette::blue, "THANK YOU", "",
                           [mm] { mm->thankuClicked(); }, 38, 30);
     thanks.setActive(false);
     m.thankuBtn = thanks;
-    auto& rate = button(s, "RateUs", &c, {{0.5f, 1}, {0, -40}, {280, 76}}, colours::green, "RATE US", "star",
+    auto& rate = button(s, "RateUs", &c, {{0.5f, 1}, {0, -40}, {280, 76}}, palette::green, "RATE US", "star",
                         [mm] { mm->rateClicked(); }, 38, 30);
     rate.setActive(false);
     m.rateBtn = rate;
-    m.rateCloseBtn = roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, colours::red, "close",
+    m.rateCloseBtn = roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, palette::red, "close",
                                  [mm] { mm->closeRatePanel(); });
 
     auto& promos = group(s, "Promotions", &panel, {{0.5f, 1}, {0, -40}, {680, 96}});
@@ -58,23 +60,23 @@ void buildCoinsPanel(MenuBuild& b) {
     m.coinsPanel = panel;
     game::MainManager* mm = &m;
 
-    auto& c = card(s, "Card", &panel, {{0.5f, 0.5f}, {0, 0}, {560, 400}}, colours::card, 30);
-    label(s, "Title", &c, {{0.5f, 0}, {0, 56}, {500, 50}}, "FREE COINS", 40, colours::gold, true);
-    auto& coin = picture(s, "Coin", &c, {{0.5f, 0.5f}, {-70, -20}, {96, 96}}, "coin", colours::gold);
+    auto& c = card(s, "Card", &panel, {{0.5f, 0.5f}, {0, 0}, {560, 400}}, palette::card, 30);
+    label(s, "Title", &c, {{0.5f, 0}, {0, 56}, {500, 50}}, "FREE COINS", 40, palette::gold, true);
+    auto& coin = picture(s, "Coin", &c, {{0.5f, 0.5f}, {-70, -20}, {96, 96}}, "coin", palette::gold);
     pulse(coin.object(), 0.94f, 1.06f, 1.0f, 1.0f, 0.5f);
-    label(s, "Amount", &c, {{0.5f, 0.5f}, {50, -20}, {160, 80}}, "+100", 52, colours::white, true);
+    label(s, "Amount", &c, {{0.5f, 0.5f}, {50, -20}, {160, 80}}, "+100", 52, palette::white, true);
     label(s, "Line", &c, {{0.5f, 0.5f}, {0, 56}, {500, 32}}, "Watch a short video to earn 100 coins.", 24,
-          colours::muted);
-    button(s, "Watch", &c, {{0.5f, 1}, {0, -36}, {300, 80}}, colours::green, "WATCH", "play",
+          palette::muted);
+    button(s, "Watch", &c, {{0.5f, 1}, {0, -36}, {300, 80}}, palette::green, "WATCH", "play",
            [mm] { mm->coinsOnVideo(); }, 40, 32);
-    roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, colours::red, "close", [mm] { mm->closeCoinsPanel(); });
+    roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, palette::red, "close", [mm] { mm->closeCoinsPanel(); });
 }
 
 void buildVideoWarning(MenuBuild& b) {
     engine::Scene& s = b.scene;
-    auto& warning = card(s, "VideoWarning", &b.canvas, {{0.5f, 1}, {0, -60}, {600, 70}}, colours::red, 35);
+    auto& warning = card(s, "VideoWarning", &b.canvas, {{0.5f, 1}, {0, -60}, {600, 70}}, palette::red, 35);
     label(s, "Text", &warning, {{0.5f, 0.5f}, {0, 0}, {580, 60}}, "No video right now. Please try again later.", 24,
-          colours::white, true);
+          palette::white, true);
     warning.setActive(false);
     b.manager.videoWarning = warning;
 }

@@ -24,7 +24,7 @@ std::vector<char> rendered(const std::string& name) {
 
 class EnsureClipsTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempDir dir{"audio"};
     LogRecorder log;
 };
 

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return written() >= target; })) << "the disk driver stopped writing";
     }
 
-    TempDir dir;
+    TempDir dir{"audio"};
     ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
     ScopedEnv file{"SDL_DISKAUDIOFILE", (dir / "out.raw").c_str()};
     LogRecorder log;

@@ -4,6 +4,8 @@
 #include "sdk/device/FakeDevice.h"
 #include "sdk/device/NetworkLinks.h"
 #include "sdk/device/UrlPolicy.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,44 +28,12 @@ using platform::Device;
 using sdk::DesktopDevice;
 using sdk::UrlPolicy;
 using Reachability = Device::Reachability;
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "baypark-device-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class LogRecorder {
 public:
@@ -164,7 +134,7 @@ protected:
         return all;
     }
 
-    TempDir dir;
+    TempDir dir{"device"};
     std::optional<ScopedEnv> path;
     LogRecorder log;
     DesktopDevice device;

@@ -13,7 +13,6 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
-#include <optional>
 #include <random>
 #include <thread>
 
@@ -36,7 +35,7 @@ protected:
         return found;
     }
 
-    TempDir dir;
+    TempDir dir{"store"};
 };
 
 // "save.db.damaged-YYYYMMDD-HHMMSS"
@@ -49,23 +48,6 @@ bool isDatedDamagedName(const std::string& name) {
     }
     return true;
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 } // namespace
 

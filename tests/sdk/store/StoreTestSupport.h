@@ -1,13 +1,13 @@
 #pragma once
-// Helpers for the save-file tests: a temporary save folder, a log recorder
-// and direct SQLite access to look at (or tamper with) the file.
+// Helpers for the save-file tests: a log recorder and direct SQLite access to look at (or tamper with) the file.
 
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,25 +19,8 @@ namespace storetest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "baypark-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
 
 // Records log lines while alive; restores the default sink after.
 class LogRecorder {

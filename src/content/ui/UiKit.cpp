@@ -1,4 +1,4 @@
-#include "content/menu/MenuKit.h"
+#include "content/ui/UiKit.h"
 
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/SceneObject.h"
@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
-namespace content::menu {
+namespace content::ui {
 
 engine::SceneObject& group(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p) {
     auto& o = s.create(name, parent);
@@ -31,6 +31,13 @@ engine::SceneObject& card(engine::Scene& s, const std::string& name, engine::Sce
     auto& img = o.add<engine::Image>();
     img.color = colour;
     img.cornerRadius = radius;
+    return o;
+}
+
+engine::SceneObject& panel(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
+                           engine::Color colour, float radius) {
+    auto& o = card(s, name, parent, p, colour, radius);
+    o.get<engine::Image>()->raycastTarget = true;
     return o;
 }
 
@@ -63,39 +70,20 @@ engine::Image& picture(engine::Scene& s, const std::string& name, engine::SceneO
     return img;
 }
 
-engine::SceneObject& button(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
-                            engine::Color colour, const std::string& caption, const std::string& symbol,
-                            std::function<void()> onClick, float radius, float fontSize) {
+engine::SceneObject& buttonFrame(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
+                                 const Place& p, engine::Color colour, float radius, float rim,
+                                 std::function<void()> onClick) {
     auto& o = card(s, name, parent, p, colour, radius);
-    o.get<engine::Image>()->outline = {1, 1, 1, 0.18f};
-    const float h = p.size.y;
-    if (!symbol.empty()) {
-        const float side = h * 0.56f;
-        const bool alone = caption.empty();
-        picture(s, "Icon", &o, {{alone ? 0.5f : 0.0f, 0.5f}, {alone ? 0.0f : h * 0.5f, 0}, {side, side}}, symbol);
-    }
-    if (!caption.empty()) {
-        const float inset = symbol.empty() ? 0.0f : h * 0.7f;
-        auto& t = label(s, "Caption", &o, {{0.5f, 0.5f}, {inset * 0.5f, 0}, {p.size.x - inset - 16, h}}, caption,
-                        fontSize, colours::white, true);
-        (void)t;
-    }
-    o.add<engine::Button>().onClick.push_back(std::move(onClick));
+    o.get<engine::Image>()->outline = {1, 1, 1, rim};
+    auto& b = o.add<engine::Button>();
+    if (onClick) b.onClick.push_back(std::move(onClick));
     return o;
 }
 
-engine::SceneObject& roundButton(engine::Scene& s, const std::string& name, engine::SceneObject* parent,
-                                 const Place& p, engine::Color colour, const std::string& symbol,
-                                 std::function<void()> onClick) {
-    return button(s, name, parent, p, colour, "", symbol, std::move(onClick), p.size.y * 0.5f);
-}
-
-engine::ValueAnimation& popIn(engine::SceneObject& o, float duration) {
+engine::ValueAnimation& popIn(engine::SceneObject& o, float duration, float fromScale) {
     auto& a = o.add<engine::ValueAnimation>();
     a.duration = duration;
-    // Children keep their own size (only alpha passes down), so the card
-    // grows only a little and mostly fades in.
-    a.fromScale = 0.92f;
+    a.fromScale = fromScale;
     a.toScale = 1.0f;
     a.fromAlpha = 0.0f;
     a.toAlpha = 1.0f;
@@ -118,4 +106,4 @@ engine::ValueAnimation& pulse(engine::SceneObject& o, float fromScale, float toS
     return a;
 }
 
-} // namespace content::menu
+} // namespace content::ui
