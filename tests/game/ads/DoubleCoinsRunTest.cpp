@@ -1,0 +1,125 @@
+// The whole game with the built-in house-ad services, played by the scenario
+// runner: boot, menu, level 1 driven by the autopilot, then the completion
+// panel's double-coins button plays a rewarded video to its end and the
+// stored and shown balance doubles.
+
+#include "support/EngineFixture.h"
+
+#include "content/boot/BootScene.h"
+#include "content/boot/FrontEndSettings.h"
+#include "content/gameplay/Autopilot.h"
+#include "content/menu/MenuScene.h"
+#include "drive/DriverInput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "frontend/MainManager.h"
+#include "frontend/Sound.h"
+#include "game/GameManager.h"
+#include "platform/Services.h"
+#include "platform/VehicleController.h"
+#include "runner/ScenarioRunner.h"
+#include "sdk/ads/LocalAdService.h"
+#include "sdk/ads/LocalRewardedVideoService.h"
+#include "sdk/analytics/JsonLinesAnalytics.h"
+#include "sdk/device/FakeDevice.h"
+#include "sdk/store/MemoryStore.h"
+#include "services/Ads_Manager.h"
+#include "vehicle/CarControls.h"
+#include "vehicle/Complete.h"
+#include "vehicle/Crash.h"
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class DoubleCoinsRunTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        resetStatics();
+        settings = content::frontEndSettings();
+        settings.localAds.loadDelaySeconds = 0.2;
+        settings.localAds.interstitialCloseDelaySeconds = 0.5;
+        settings.localAds.videoSeconds = 2.0;
+        content::setFrontEndSettings(settings);
+        // Notifications on the main thread keep the manual clock in step.
+        ads = std::make_unique<sdk::LocalAdService>(device, settings.localAds, false);
+        videos = std::make_unique<sdk::LocalRewardedVideoService>(device, settings.localAds);
+        platform::Services::setStore(&store);
+        platform::Services::setDevice(&device);
+        platform::Services::setAnalytics(&analytics);
+        platform::Services::setAds(ads.get());
+        platform::Services::setRewardedVideo(videos.get());
+        engine::AudioSource::setDevice(&audio);
+        engine->scenes().registerScene(1, "menu", content::buildMenuScene);
+        engine->scenes().registerScene(2, "gameplay", content::buildGameplaySceneWithAutopilot);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        ads.reset();
+        videos.reset();
+        engine::AudioSource::setDevice(nullptr);
+        platform::Services::reset();
+        resetStatics();
+    }
+    static void resetStatics() {
+        game::MainManager::resetStatics();
+        game::GameManager::resetStatics();
+        game::CarControls::resetStatics();
+        game::Complete::resetStatics();
+        game::Crash::resetStatics();
+        game::Sound::resetStatics();
+        game::Ads_Manager::Instance.reset();
+        platform::VehicleController::resetGlobals();
+        drive::DriverInput::reset();
+    }
+
+    sdk::Settings settings;
+    sdk::FakeDevice device;
+    sdk::MemoryStore store;
+    sdk::RecordingAnalytics analytics;
+    engine::RecordingAudioDevice audio;
+    std::unique_ptr<sdk::LocalAdService> ads;
+    std::unique_ptr<sdk::LocalRewardedVideoService> videos;
+};
+
+TEST_F(DoubleCoinsRunTest, AFinishedVideoOnTheCompletionPanelDoublesTheStoredAndShownBalance) {
+    store.writeInt("GAMESTART", 1);
+    store.writeInt("Car0", 1);
+    store.writeInt("Coins", 70);
+    load(content::buildBootScene, 0);
+    std::ostringstream out;
+    runner::ScenarioRunner run(*engine, &store, out);
+    const bool ok = run.runText(R"(
+wait-until-scene 1 4
+wait 0.5
+tap MainMenu/Play
+tap CarSelection/Select
+tap ModePanel/Modes/Classic/Card
+tap LevelSelection/ClassicGrid/Page1/Level1/Button
+# the loading screen's full-screen break plays over the loading panel
+wait-until-shown HouseAdVideo/RewardedVideo 2
+wait-until-scene 2 6
+wait-until-shown CompletePanel 60
+expect-key Coins 120
+# the completion panel's break, then the panel is free to use
+wait-until-shown HouseAdVideo/RewardedVideo 1
+wait-real 2.2
+expect-hidden HouseAdVideo/RewardedVideo
+expect-key Coins 120
+expect-text CompletePanel/Card/Balance/Coins "120"
+tap CompletePanel/Card/DoubleCoins
+expect-shown HouseAdVideo/RewardedVideo
+wait-real 2.2
+expect-hidden HouseAdVideo/RewardedVideo
+frames 2
+expect-key Coins 240
+expect-text CompletePanel/Card/Balance/Coins "240"
+expect-hidden CompletePanel/Card/DoubleCoins
+)",
+                                "double-coins.scn");
+    EXPECT_TRUE(ok) << out.str();
+}
+
+} // namespace
