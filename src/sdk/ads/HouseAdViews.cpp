@@ -77,23 +77,25 @@ engine::SceneObject& banner(engine::SceneObject& parent, const std::string& name
     ir.size = tall ? glm::vec2{90, 90} : glm::vec2{36, 36};
     icon.add<engine::Image>().color = kAccent;
 
+    // A standard banner has room for one line: the headline beside the icon.
+    // The medium rectangle stacks icon, headline and a line of detail.
     auto& headline = scene.create("Headline", &b);
     auto& hr = headline.add<engine::UiRect>();
-    hr.anchor(tall ? glm::vec2{0.5f, 0.55f} : glm::vec2{0.5f, 0.3f});
-    hr.size = {size.x - (tall ? 20 : 80), tall ? 40 : 22};
-    hr.position = tall ? glm::vec2{0, 0} : glm::vec2{0, 6};
+    hr.anchor(tall ? glm::vec2{0.5f, 0.56f} : glm::vec2{0.5f, 0.5f});
+    hr.size = {size.x - (tall ? 24 : 90), tall ? 60 : 40};
+    hr.position = tall ? glm::vec2{0, 0} : glm::vec2{22, 0};
     auto& ht = headline.add<engine::Text>();
-    ht.fontSize = tall ? 26 : 17;
+    ht.fontSize = tall ? 22 : 16;
     ht.bold = true;
     ht.color = kAccent;
 
     auto& detail = scene.create("Detail", &b);
     auto& dr = detail.add<engine::UiRect>();
-    dr.anchor(tall ? glm::vec2{0.5f, 0.75f} : glm::vec2{0.5f, 0.72f});
-    dr.size = {size.x - (tall ? 20 : 80), tall ? 60 : 18};
-    dr.position = tall ? glm::vec2{0, 0} : glm::vec2{0, -4};
+    dr.anchor({0.5f, 0.84f});
+    dr.size = {size.x - 24, 56};
     auto& dt = detail.add<engine::Text>();
-    dt.fontSize = tall ? 18 : 13;
+    dt.fontSize = 16;
+    detail.setActive(tall);
 
     adMark(b);
     return b;
