@@ -1,6 +1,6 @@
 #pragma once
 // The cars of the game, read from assets/cars/catalog.json: shared by the
-// menu (names, prices, spec bars, 3D models) and the gameplay scene (one
+// menu (names, prices, stat bars, 3D models) and the gameplay scene (one
 // drivable car per entry, in catalog order = the "CurrentPlayer" index).
 
 #include "engine/core/Color.h"

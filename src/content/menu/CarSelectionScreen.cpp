@@ -1,4 +1,4 @@
-// Car selection: browse arrows, one specification card per car, select or
+// Car selection: browse arrows, one stats card per car, select or
 // buy with the price, and the not-enough-coins warning.
 
 #include "content/menu/MenuBuild.h"
@@ -59,7 +59,7 @@ void buildCarSelection(MenuBuild& b) {
     auto& specs = group(s, "Specs", &screen, {{0, 0.5f}, {0, 0}, {420, 340}});
     for (const CarInfo& car : b.cars.cars()) m.carSpecs.push_back(specCard(b, specs, car));
 
-    // The arrows sit either side of the turntable, right of the spec card.
+    // The arrows sit either side of the turntable, right of the stats card.
     m.previousBtn = roundButton(s, "Previous", &screen, {{0.5f, 0.5f}, {-150, 0}, {84, 84}}, palette::hud,
                                 "arrow-left", [&m] { m.previosuCar(); });
     m.nextBtn = roundButton(s, "Next", &screen, {{1, 0.5f}, {-40, 0}, {84, 84}}, palette::hud, "arrow-right",

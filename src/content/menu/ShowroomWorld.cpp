@@ -114,7 +114,7 @@ void buildShowroom(MenuBuild& b) {
     b.manager.CarSelectionObjs.push_back(turntable);
 
     // Menu camera: wide, the car to the right of the menu buttons. Car
-    // selection: closer, the car to the right of its specification card.
+    // selection: closer, the car to the right of its stats card.
     b.manager.main_cam = camera(s, "MainCamera", &root, {-5.5f, 4.2f, -10.5f}, {-2.2f, 0.9f, 0.0f}, 50);
     auto& carCam = camera(s, "CarSelectionCamera", &root, {-3.2f, 2.6f, -7.2f}, {-1.2f, 0.7f, 0.0f}, 45);
     carCam.get<engine::Camera>()->depth = 1;
