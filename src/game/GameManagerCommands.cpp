@@ -7,18 +7,13 @@
 #include "frontend/MainManager.h"
 #include "frontend/Sound.h"
 #include "game/Need.h"
+#include "cameras/Cam_Move_Anim.h"
 #include "game/record/LevelNumbering.h"
 #include "game/record/PlayerRecord.h"
 #include "platform/VehicleController.h"
 #include "services/Ads_Manager.h"
 #include "services/CustomAdsManager.h"
 
-// The intro flight camera lives in cameras/; until it is in the build the
-// skip button only hands the controls and the follow camera back.
-#if __has_include("cameras/Cam_Move_Anim.h")
-#include "cameras/Cam_Move_Anim.h"
-#define BAYPARK_HAS_CAM_MOVE_ANIM 1
-#endif
 
 #include <string>
 
@@ -241,10 +236,8 @@ void GameManager::skipCameraAnimation() {
         skipBtn->setActive(false);
         _controls->setActive(true);
         completeCam->setActive(true);
-#ifdef BAYPARK_HAS_CAM_MOVE_ANIM
         Cam_Move_Anim::is_move = false;
         Cam_Move_Anim::instance->object().setActive(false);
-#endif
     });
 }
 

@@ -1,5 +1,7 @@
 #include "content/gameplay/Autopilot.h"
 
+#include "cameras/Cam_Move_Anim.h"
+
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/LevelLibrary.h"
 #include "drive/Car.h"
@@ -124,6 +126,8 @@ void Autopilot::update() {
     drive::Car* car = playerCar();
     game::GameManager* gm = manager();
     if (!level_ || !car || !gm) return;
+    // A player takes the wheel once the intro flight has handed over.
+    if (game::Cam_Move_Anim::instance.alive() && game::Cam_Move_Anim::is_move) return;
     // The goal and the car clear their flags when they start, a frame after
     // the level is built; until then the flags may still tell of the last level.
     if (state_ == State::Waiting) {

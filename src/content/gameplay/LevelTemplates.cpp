@@ -1,5 +1,7 @@
 #include "content/gameplay/LevelTemplates.h"
 
+#include "content/gameplay/FlightCamera.h"
+
 #include "content/cars/CarCatalog.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "engine/anim/Animation.h"
@@ -364,6 +366,7 @@ engine::Prefab levelPrefab(const LevelData& level) {
         auto& props = s.create("Props", &root);
         for (std::size_t i = 0; i < level.props.size(); ++i) buildProp(s, props, level.props[i], static_cast<int>(i));
         buildBay(s, root, level.bay);
+        if (levelHasFlight(level.number)) addFlightCamera(root, level);
     };
 }
 
