@@ -2,11 +2,33 @@
 // gameplay scene: Bullet car, real triggers, the real controllers.
 
 #include "GameplaySceneFixture.h"
+#include "content/levels/AssetDirectory.h"
 #include "content/levels/LevelLibrary.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The numbers of the level files (NNN.json) in the shipped folder from
+// `first` to `last`: each mode's band becomes one group of cases, so a new
+// file joins the run without touching this test.
+std::vector<int> shippedNumbers(int first, int last) {
+    std::vector<int> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(content::assetPath("levels"), ec)) {
+        const std::string stem = e.path().stem().string();
+        if (e.path().extension() != ".json" || stem.empty() || stem.size() > 6 ||
+            !std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c); }))
+            continue;
+        const int n = std::stoi(stem);
+        if (n >= first && n <= last) out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 class ShippedLevel : public testsupport::GameplaySceneFixture, public ::testing::WithParamInterface<int> {};
 
@@ -16,17 +38,20 @@ TEST_P(ShippedLevel, AutopilotParksWithoutFailing) {
     auto* pilot = autopilot();
     ASSERT_NE(pilot, nullptr);
     float lowestArmW = 1; // the level-2 boom's rotation, as it lifts
+    std::string firstHit;  // where the car was when it first touched a hazard
     const bool ended = clock->runUntil(
         [&] {
             if (n == 2) lowestArmW = std::min(lowestArmW, gm().barrier->children().front()->transform().localRotation.w);
+            if (game::Crash::failIndex > 0 && firstHit.empty()) firstHit = pilot->describe();
             return game::Complete::COMPLETE || game::Crash::FAIL || pilot->state() == content::Autopilot::State::Stuck;
         },
         240.0);
     ASSERT_TRUE(ended) << "level " << n << " did not end: " << pilot->describe();
     EXPECT_FALSE(game::Crash::FAIL) << pilot->describe();
     ASSERT_TRUE(game::Complete::COMPLETE) << "level " << n << ": " << pilot->describe() << ", hits " << game::Crash::failIndex;
-    EXPECT_EQ(store.readInt("LevelPlayed"), n) << "progress is recorded at once";
-    EXPECT_EQ(game::Crash::failIndex, 0) << "the line keeps clear of every hazard";
+    // The last level opens nothing more, so it records no progress.
+    EXPECT_EQ(store.readInt("LevelPlayed"), n <= game::MainManager::totalLevels ? n : 0) << "progress is recorded at once";
+    EXPECT_EQ(game::Crash::failIndex, 0) << "the line keeps clear of every hazard; first hit with the " << firstHit;
     if (n == 2) EXPECT_LT(lowestArmW, 0.8f) << "the boom lifts when the car brakes in front of it";
 
     // The completion sequence pays after 3 s and opens the panel.
@@ -39,8 +64,13 @@ TEST_P(ShippedLevel, AutopilotParksWithoutFailing) {
     EXPECT_FALSE(logged("LevelFail" + std::to_string(n)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Classic, ShippedLevel, ::testing::Range(1, 11),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+// One group per mode, by the menu's bands.
+const auto levelName = [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); };
+INSTANTIATE_TEST_SUITE_P(Classic, ShippedLevel, ::testing::ValuesIn(shippedNumbers(1, 20)), levelName);
+INSTANTIATE_TEST_SUITE_P(Modern, ShippedLevel, ::testing::ValuesIn(shippedNumbers(21, 40)), levelName);
+INSTANTIATE_TEST_SUITE_P(ConeHurdles, ShippedLevel, ::testing::ValuesIn(shippedNumbers(41, 75)), levelName);
+INSTANTIATE_TEST_SUITE_P(Challenge, ShippedLevel, ::testing::ValuesIn(shippedNumbers(76, 999)), levelName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedLevel);
 
 TEST(ShippedLevels, EveryFileParsesAndNumbersFollowOn) {
     const auto& lib = content::LevelLibrary::shipped();

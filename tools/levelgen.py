@@ -1,0 +1,1190 @@
+#!/usr/bin/env python3
+"""Baypark level generator: writes assets/levels/011.json ... 100.json.
+
+Every level is a course of pieces laid one after the other from the start
+(the car at the origin facing +Z): lanes, bends, chicanes, slaloms, gates of
+cones, boom gates, junctions where the gear changes, and one of the endings
+(a bay ahead, a reverse into a side bay, a parallel park between cars, a
+lift up to a deck). Each piece adds its props and the stretch of driving
+line through it, so the line is known by construction; the level is then
+checked before it is written:
+
+  * every point of the driving line keeps LINE_CLEARANCE metres from every
+    solid prop (cone, barrier, block, container, parked car, lamp, gate post);
+  * a model of the autopilot (same pursuit, speed and gear rules) drives a
+    hatch along the line: its body keeps BODY_CLEARANCE from every solid prop
+    and its leading end reaches the bay's goal;
+  * the course stays inside the play area the mode scenery leaves free.
+
+A course that fails a check is laid again from the next variant of its seed;
+everything is seeded by the level number, so a run always writes the same
+files. Usage:
+
+  tools/levelgen.py            write the levels (assets/levels next to tools/)
+  tools/levelgen.py --check    only report; exit 1 when a written file differs
+  tools/levelgen.py --only 42  build one level and print a summary of it
+
+Python 3 standard library only.
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+# --- what a course must respect -------------------------------------------
+
+LINE_CLEARANCE = 1.2    # line to any solid prop, metres (a 1.9 m car with 0.25 m to spare)
+BODY_CLEARANCE = 0.12   # the modelled car's body to any solid prop
+PLAY_CENTRE = (0.0, 12.0)
+# The mode sceneries stand beyond these distances of PLAY_CENTRE.
+PLAY_RADIUS = {"Classic": 36.0, "Modern": 38.0, "Cone hurdles": 42.0, "Challenge": 44.0}
+FIRST, LAST = 11, 100
+
+MODES = [  # name, first level, last level
+    ("Classic", 1, 20),
+    ("Modern", 21, 40),
+    ("Cone hurdles", 41, 75),
+    ("Challenge", 76, 100),
+]
+
+# Collision footprints of the props, as built by the game.
+CONE = (0.55, 0.75, 0.55)
+CONTAINER = (2.45, 2.6, 6.05)
+LAMP = (0.3, 4.5, 0.3)
+KERB_STONE = 0.15  # an untagged block this low is ridden over, not hit
+# Parked cars wear the catalog's bodies in turn by prop index:
+# hatch, sedan, pickup, sports, van (width, length).
+PARKED = [(1.75, 3.9), (1.85, 4.6), (1.95, 5.1), (1.90, 4.4), (1.95, 4.9)]
+
+# The car the model drives (the first car of the catalog).
+HATCH = dict(width=1.75, length=3.9, base=2.45, steer=36.0, high=0.45, steer_speed=170.0,
+             top=40.0, mass=1100.0, engine=9000.0, brake=12000.0)
+
+REACH = 1.6      # the autopilot passes a point within this
+HOLD = 1.6       # seconds on the brake at a stop point
+
+
+class LevelError(Exception):
+    pass
+
+
+# --- small geometry --------------------------------------------------------
+
+def fwd(h):
+    """Unit direction of heading h (degrees from +Z towards +X)."""
+    r = math.radians(h)
+    return (math.sin(r), math.cos(r))
+
+
+def right(h):
+    r = math.radians(h)
+    return (math.cos(r), -math.sin(r))
+
+
+def add(a, b, s=1.0):
+    return (a[0] + b[0] * s, a[1] + b[1] * s)
+
+
+def dist(a, b):
+    return math.hypot(a[0] - b[0], a[1] - b[1])
+
+
+class Box:
+    """A footprint on the ground: centre, half sizes along its own axes, heading."""
+
+    def __init__(self, c, hw, hl, h, what):
+        self.c, self.hw, self.hl, self.h, self.what = c, hw, hl, h, what
+        self.r = right(h)
+        self.f = fwd(h)
+
+    def local(self, p):
+        d = (p[0] - self.c[0], p[1] - self.c[1])
+        return (d[0] * self.r[0] + d[1] * self.r[1], d[0] * self.f[0] + d[1] * self.f[1])
+
+    def distance(self, p):
+        x, z = self.local(p)
+        dx = max(abs(x) - self.hw, 0.0)
+        dz = max(abs(z) - self.hl, 0.0)
+        return math.hypot(dx, dz)
+
+    def corners(self):
+        out = []
+        for sx, sz in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            out.append(add(add(self.c, self.r, sx * self.hw), self.f, sz * self.hl))
+        return out
+
+    def gap(self, other):
+        """Separation of two boxes along the best of their four axes: 0 when
+        they overlap, never more than the true distance."""
+        best = 0.0
+        ca, cb = self.corners(), other.corners()
+        for axis in (self.r, self.f, other.r, other.f):
+            pa = [c[0] * axis[0] + c[1] * axis[1] for c in ca]
+            pb = [c[0] * axis[0] + c[1] * axis[1] for c in cb]
+            best = max(best, min(pb) - max(pa), min(pa) - max(pb))
+        return best
+
+    def radius(self):
+        return math.hypot(self.hw, self.hl)
+
+
+def r2(v):
+    return round(v + 0.0, 2)
+
+
+# --- a course --------------------------------------------------------------
+
+class Course:
+    def __init__(self, number, title, rng, width):
+        self.number = number
+        self.title = title
+        self.rng = rng
+        self.props = []
+        self.line = []
+        self.pos = (0.0, 0.0)
+        self.h = 0.0          # heading of motion
+        self.gear = "D"
+        self.width = width
+        self.speed = 4.0
+        self.bay = None
+        self.lift = None      # (box of the goal strip) when a lift is on the way
+        self.floor = []       # boxes the car drives on (not obstacles)
+        self.ended = False
+
+    # props
+    def prop(self, kind, at, **kw):
+        p = {"kind": kind, "position": [r2(at[0]), r2(kw.pop("y", 0.0)), r2(at[1])]}
+        for k in ("rotation", "size", "material", "tag", "dynamic", "mass", "blinker", "seeThrough", "trigger", "move"):
+            if k in kw:
+                v = kw.pop(k)
+                if v is None:
+                    continue
+                if k == "rotation":
+                    v = r2(v % 360)
+                if k == "size":
+                    v = [r2(x) for x in v]
+                p[k] = v
+        if kw:
+            raise LevelError("level %d: unknown prop fields %s" % (self.number, sorted(kw)))
+        self.props.append(p)
+        return p
+
+    def cone(self, at, **kw):
+        return self.prop("cone", at, **kw)
+
+    def point(self, at, speed=None, stop=False):
+        p = {"at": [r2(at[0]), r2(at[1])], "gear": self.gear, "speed": r2(speed or self.speed)}
+        if stop:
+            p["stop"] = True
+        if self.line and dist(self.line[-1]["at"], p["at"]) < 0.3 and self.line[-1]["gear"] == p["gear"]:
+            return
+        self.line.append(p)
+
+    def local(self, along, side, origin=None, h=None):
+        o = self.pos if origin is None else origin
+        hh = self.h if h is None else h
+        return add(add(o, fwd(hh), along), right(hh), side)
+
+    # edges along a straight or curved run, sampled from a centre path
+    def edge_run(self, path, side, style, spacing=None, skip=None):
+        """Props along one side of a centre path [(point, heading)...]."""
+        off = side * self.width / 2.0
+        if style == "cones" or style == "blinkers" or style == "striped":
+            step = spacing or 2.25
+            pts = resample([add(p, right(h), off) for p, h in path], step)
+            for q in pts:
+                if skip and skip(q):
+                    continue
+                kw = {}
+                if style == "blinkers":
+                    kw = {"blinker": True, "dynamic": True}
+                if style == "striped":
+                    kw = {"material": "coneStripe"}
+                self.cone(q, **kw)
+        elif style == "containers":
+            total = path_length(path)
+            s = 0.2
+            while s + 2.99 <= total + 0.01:
+                seg = 6.05 if s + 6.05 <= total + 0.01 else 2.99
+                p, h = path_at(path, s + seg / 2.0)
+                q = add(p, right(h), off + side * 2.45 / 2.0)
+                if not (skip and skip(q)):
+                    see = self.rng.random() < 0.35
+                    self.prop("container", q, rotation=h, size=None if seg > 3 else [2.45, 2.6, 2.99],
+                              seeThrough=True if see else None)
+                s += seg + 0.3
+        elif style in ("barriers", "kerb", "hedge", "planters"):
+            seg = {"barriers": 3.0, "kerb": 3.0, "hedge": 3.0, "planters": 4.0}[style]
+            gapl = {"barriers": 0.6, "kerb": 0.0, "hedge": 0.0, "planters": 2.5}[style]
+            depth = {"barriers": 0.35, "kerb": 0.4, "hedge": 0.9, "planters": 1.2}[style]
+            total = path_length(path)
+            s = 0.0
+            while s + 1.0 <= total + 0.01:
+                part = min(seg, total - s)
+                mid = s + part / 2.0
+                p, h = path_at(path, mid)
+                q = add(p, right(h), off + side * depth / 2.0)
+                if not (skip and skip(q)):
+                    if style == "barriers":
+                        self.prop("barrier", q, rotation=h, size=[0.35, 1.0, part])
+                    elif style == "kerb":
+                        self.prop("block", q, rotation=h, size=[0.4, 0.45, part + 0.02], material="kerb", tag="FailObject")
+                    elif style == "hedge":
+                        self.prop("block", q, rotation=h, size=[0.9, 1.0, part + 0.02], material="hedge", tag="FailObject")
+                    else:
+                        self.prop("block", q, rotation=h, size=[1.2, 0.6, part], material="concrete", tag="FailObject")
+                s += part + gapl
+
+    def room(self):
+        """Metres the course can run straight on before it leaves the play area."""
+        radius = PLAY_RADIUS[mode_of(self.number)[0]] - 6.0
+        f = fwd(self.h)
+        d = (self.pos[0] - PLAY_CENTRE[0], self.pos[1] - PLAY_CENTRE[1])
+        b = d[0] * f[0] + d[1] * f[1]
+        c = d[0] * d[0] + d[1] * d[1] - radius * radius
+        disc = b * b - c
+        return max(0.0, -b + math.sqrt(disc)) if disc > 0 else 0.0
+
+    def make_room(self, need, radius, left, right_):
+        """Bends back towards the middle until `need` metres lie ahead."""
+        for _ in range(3):
+            if self.room() >= need:
+                return
+            self.bend(self.inward((90,)), radius, left, right_)
+            self.run(3.0, left, right_)
+
+    def inward(self, angles):
+        """One of the turn angles, mostly the way back towards the middle of the play area."""
+        a = abs(self.rng.choice(angles))
+        to = (PLAY_CENTRE[0] - self.pos[0], PLAY_CENTRE[1] + 8.0 - self.pos[1])
+        r = right(self.h)
+        towards = 1 if to[0] * r[0] + to[1] * r[1] > 0 else -1
+        far = dist(self.pos, PLAY_CENTRE) > 18.0
+        return a * (towards if far or self.rng.random() < 0.75 else -towards)
+
+    # --- pieces ---------------------------------------------------------
+
+    def run(self, length, left="cones", right_="cones", speed=None, coins=0, lamps=False, open_right_last=0.0,
+            open_left_last=0.0, spacing=None, parked=0):
+        """A straight lane of `length` metres; `parked` = -1 / 1 lines that side with parked cars."""
+        start, h = self.pos, self.h
+        if parked:
+            a = 1.0
+            while True:
+                i = len(self.props)
+                cw, cl = PARKED[i % 5]
+                if a + cw > length - 0.5:
+                    break
+                # nose in, side by side, beyond the lane edge
+                self.prop("parkedCar", self.local(a + cw / 2.0, parked * (self.width / 2.0 + 1.0 + cl / 2.0)),
+                          rotation=h + 90 * parked)
+                a += cw + 1.2
+        path = straight_path(start, h, length)
+        if left:
+            cut = (lambda q: along_of(start, h, q) > length - open_left_last) if open_left_last else None
+            self.edge_run(path, -1, left, spacing, cut)
+        if right_:
+            cut = (lambda q: along_of(start, h, q) > length - open_right_last) if open_right_last else None
+            self.edge_run(path, 1, right_, spacing, cut)
+        if lamps:
+            n = max(1, int(length // 12))
+            for i in range(n):
+                a = (i + 0.5) * length / n
+                self.prop("lamp", self.local(a, -(self.width / 2.0 + 1.0)))
+        for i in range(coins):
+            self.prop("coin", self.local((i + 1) * length / (coins + 1), 0.0))
+        n = max(1, int(math.ceil(length / 4.0)))
+        for i in range(1, n + 1):
+            self.point(self.local(length * i / n, 0.0), speed)
+        self.pos = self.local(length, 0.0)
+
+    def bend(self, angle, radius, left="cones", right_="cones", speed=None, coins=0):
+        """An arc turning `angle` degrees (+ right, - left) with `radius` on the centre line."""
+        path = arc_path(self.pos, self.h, angle, radius)
+        # The inside edge gets cones closer together: it is the one cut.
+        self.edge_run(path, -1, left, 1.9 if angle < 0 else 2.4)
+        self.edge_run(path, 1, right_, 1.9 if angle > 0 else 2.4)
+        step = 2.0
+        total = path_length(path)
+        n = max(2, int(math.ceil(total / step)))
+        for i in range(1, n + 1):
+            p, _ = path_at(path, total * i / n)
+            self.point(p, speed)
+        for i in range(coins):
+            p, _ = path_at(path, total * (i + 1) / (coins + 1))
+            self.prop("coin", p)
+        self.pos, self.h = path[-1]
+
+    def chicane(self, shift, length, style="cones", speed=None, coins=1):
+        """The lane steps sideways by `shift` metres over `length` metres."""
+        # Two opposite arcs of the same radius.
+        phi = 2.0 * math.atan2(abs(shift), length)
+        radius = length / (2.0 * math.sin(phi))
+        sgn = 1 if shift > 0 else -1
+        deg = math.degrees(phi)
+        a = arc_path(self.pos, self.h, sgn * deg, radius)
+        b = arc_path(a[-1][0], a[-1][1], -sgn * deg, radius)
+        path = a + b[1:]
+        self.edge_run(path, -1, style, 2.0)
+        self.edge_run(path, 1, style, 2.0)
+        total = path_length(path)
+        n = max(3, int(math.ceil(total / 2.0)))
+        for i in range(1, n + 1):
+            p, _ = path_at(path, total * i / n)
+            self.point(p, speed)
+        if coins:
+            p, _ = path_at(path, total / 2.0)
+            self.prop("coin", p)
+        self.pos, self.h = path[-1]
+
+    def slalom(self, count, pitch, amp, style="cones", blink=False, speed=None):
+        """`count` cones on the centre line, passed on alternate sides."""
+        # The lane is widened around the weave.
+        half = amp + LINE_CLEARANCE + 0.9
+        start, h = self.pos, self.h
+        length = pitch * (count + 1)
+        path = straight_path(start, h, length)
+        saved = self.width
+        self.width = max(self.width, 2 * half)
+        self.edge_run(path, -1, style, 2.5)
+        self.edge_run(path, 1, style, 2.5)
+        self.width = saved
+        first = self.rng.choice((-1, 1))
+        pts = []
+        for i in range(count):
+            a = pitch * (i + 1)
+            kw = {"blinker": True, "dynamic": True} if blink else {}
+            self.cone(self.local(a, 0.0), **kw)
+            side = first * (1 if i % 2 == 0 else -1)
+            pts.append((a, side * amp))
+            if i % 2 == 1 or count == 1:
+                self.prop("coin", self.local(a, side * amp))
+        # The line: level with each cone for a metre either side of it,
+        # easing across between them.
+        hold = 1.0
+        prev = (0.0, 0.0)
+        for a, s in pts + [(length, 0.0)]:
+            a0, a1 = prev[0] + (hold if prev[0] > 0 else 0.0), a - (hold if a < length else 0.0)
+            k = max(3, int(math.ceil((a1 - a0) / 1.2)))
+            for j in range(k + 1):
+                t = j / float(k)
+                ss = prev[1] + (s - prev[1]) * (3 * t * t - 2 * t * t * t)
+                self.point(self.local(a0 + (a1 - a0) * t, ss), speed)
+            if a < length:
+                self.point(self.local(a + hold, s), speed)
+            prev = (a, s)
+        self.pos = self.local(length, 0.0)
+
+    def cone_gate(self, opening, depth=2.0, blink=False, speed=None):
+        """A narrow gate of cones: the lane closes to `opening` for `depth` metres."""
+        length = depth + 5.0
+        start = self.pos
+        path = straight_path(start, self.h, length)
+        self.edge_run(path, -1, "cones", 2.25)
+        self.edge_run(path, 1, "cones", 2.25)
+        a0 = 2.5
+        kw = {"blinker": True} if blink else {}
+        for a in frange(a0, a0 + depth, 1.0):
+            for side in (-1, 1):
+                self.cone(self.local(a, side * opening / 2.0), material="coneStripe", **kw)
+                # wing cones from the gate out to the lane edge
+                w = opening / 2.0 + 0.8
+                while w < self.width / 2.0 - 0.4 and abs(a - a0) < 0.01:
+                    self.cone(self.local(a, side * w), **kw)
+                    w += 0.8
+        self.prop("coin", self.local(a0 + depth / 2.0, 0.0))
+        n = int(math.ceil(length / 2.0))
+        for i in range(1, n + 1):
+            self.point(self.local(length * i / n, 0.0), speed)
+        self.pos = self.local(length, 0.0)
+
+    def boom_gate(self, opening=5.0, stop=False, speed=3.0, style="kerb"):
+        """A gate with a lifting arm; its opener zone sits 4 m before it."""
+        length = 10.0
+        path = straight_path(self.pos, self.h, length)
+        wings = self.width / 2.0
+        self.edge_run(path, -1, style)
+        self.edge_run(path, 1, style)
+        g = self.local(7.0, 0.0)
+        self.prop("gate", g, rotation=self.h, size=[opening, 1.1, 0.3])
+        # Wings from the posts to the lane edges, so the gate is the way through.
+        for side in (-1, 1):
+            inner = opening / 2.0 + 0.45
+            outer = wings
+            if outer - inner > 0.3:
+                self.prop("block", self.local(7.0, side * (inner + outer) / 2.0), rotation=self.h,
+                          size=[outer - inner, 0.9, 0.4], material="concrete", tag="FailObject")
+        if stop:
+            self.point(self.local(1.6, 0.0), speed)
+            self.point(self.local(2.1, 0.0), 2.0, stop=True)
+        for a in (4.0, 7.0, 10.0):
+            self.point(self.local(a, 0.0), speed)
+        self.pos = self.local(length, 0.0)
+
+    def switch(self, side, radius=5.5, speed=2.5, far_barrier=True):
+        """Stop, change gear and move off the other way, turning 90 degrees to `side`.
+
+        The lane before must leave `side` open for the last radius + 3 m (see
+        `run(open_right_last=...)`)."""
+        s = self.pos
+        m = self.h
+        # The car stops about 1.45 m short of the point where the gear changes.
+        self.point(add(s, fwd(m), 1.45), 2.5)
+        if far_barrier:
+            self.prop("barrier", add(s, fwd(m), 4.8), rotation=m, size=[self.width + 0.6, 1.0, 0.35])
+        self.gear = "R" if self.gear == "D" else "D"
+        sv = right(m) if side > 0 else (-right(m)[0], -right(m)[1])
+        c = add(s, sv, radius)
+        n = 8
+        for i in range(1, n + 1):
+            phi = math.radians(90.0 * i / n)
+            p = add(add(c, sv, -radius * math.cos(phi)), fwd(m), -radius * math.sin(phi))
+            self.point(p, speed)
+        self.pos = add(add(s, sv, radius), fwd(m), -radius)
+        self.h = m + (90.0 if side > 0 else -90.0)
+        self.speed = speed
+
+    # --- endings ----------------------------------------------------------
+
+    def end_barrier(self, bay_c, h, length, width):
+        self.prop("barrier", add(bay_c, fwd(h), length / 2.0 + 1.1), rotation=h, size=[width + 1.6, 1.0, 0.4])
+
+    def bay_ahead(self, neighbours="cones", length=5.5, width=3.0, run_in=6.0, y=0.0, speed=None):
+        """The lane runs straight into a bay."""
+        if run_in > 0:
+            self.run(run_in, left=None, right_=None, speed=speed)
+        h = self.h
+        c = self.local(length / 2.0, 0.0)
+        self.bay = {"position": [r2(c[0]), r2(y), r2(c[1])], "rotation": r2(h % 360)}
+        if abs(length - 5.5) > 0.01 or abs(width - 3.0) > 0.01:
+            self.bay["size"] = [r2(width), r2(length)]
+        self.flank(c, h, length, width, neighbours, y)
+        if neighbours != "none":
+            self.end_barrier(c, h, length, width)
+        self.point(add(c, fwd(h), length / 2.0 - 0.45), speed or min(self.speed, 3.0))
+        self.ended = True
+
+    def flank(self, c, h, length, width, neighbours, y=0.0):
+        for side in (-1, 1):
+            if neighbours == "cones":
+                for a in (-length / 2.0 + 0.35, length / 2.0 - 0.35):
+                    self.cone(add(add(c, fwd(h), a), right(h), side * (width / 2.0 + 0.7)), y=y)
+            elif neighbours == "cars":
+                i = len(self.props)
+                cw, cl = PARKED[i % 5]
+                lat = width / 2.0 + 0.45 + cw / 2.0
+                self.prop("parkedCar", add(add(c, fwd(h), (length - cl) / 2.0 - 0.1), right(h), side * lat),
+                          rotation=h + (180 if self.rng.random() < 0.5 else 0))
+            elif neighbours == "mixed":
+                if side < 0:
+                    i = len(self.props)
+                    cw, cl = PARKED[i % 5]
+                    self.prop("parkedCar", add(add(c, fwd(h), (length - cl) / 2.0 - 0.1), right(h),
+                                               side * (width / 2.0 + 0.45 + cw / 2.0)), rotation=h)
+                else:
+                    self.prop("lamp", add(add(c, fwd(h), length / 2.0 - 0.5), right(h), side * (width / 2.0 + 0.6)))
+                    self.cone(add(add(c, fwd(h), -length / 2.0 + 0.35), right(h), side * (width / 2.0 + 0.7)))
+
+    def reverse_bay(self, side, neighbours="cars", radius=5.5, length=5.5, width=3.0, approach=10.0, style="cones"):
+        """Drive past a side bay, stop, and reverse into it."""
+        open_len = radius + width / 2.0 + 3.5
+        self.run(approach, left=style, right_=style if side < 0 else style, open_right_last=open_len if side > 0 else 0.0,
+                 open_left_last=open_len if side < 0 else 0.0)
+        self.switch(side, radius)
+        self.bay_ahead(neighbours, length, width, run_in=0.8, speed=2.2)
+
+    def parallel(self, side, length=8.6, width=2.6, style="kerb", speed=1.8):
+        """Parallel parking: pass the gap between two parked cars, stop, reverse in.
+
+        The reverse is an S of two arcs that keeps LINE_CLEARANCE from the
+        corner of the car in front; the gap is made as long as that needs."""
+        m = self.h
+        sv = right(m) if side > 0 else (-right(m)[0], -right(m)[1])
+        shift = self.width / 2.0 + 0.3 + width / 2.0 - 0.1
+        radius = 6.0
+        phi = math.acos(1.0 - shift / (2.0 * radius))
+        span = 2.0 * radius * math.sin(phi)
+        front_w, front_l = PARKED[(len(self.props) + 2) % 5]  # the second prop laid below
+        # Along the lane from the piece's start: bay centre `bc`, the S ends at `e`.
+        before = 6.0
+        while True:
+            bay_along = before + length / 2.0
+            front_rear = bay_along + length / 2.0 + 0.3
+            corner = Box(add(add(self.pos, fwd(m), front_rear + front_l / 2.0), sv, shift), front_w / 2.0, front_l / 2.0, m, "")
+            ok = None
+            e = bay_along + length / 2.0
+            while e >= bay_along - length / 2.0 + 3.6:
+                sp = self.s_curve(add(self.pos, fwd(m), e + span), m, side, phi, radius)
+                # the line keeps its clearance, and so does the body of a long car laid along it
+                if min(corner.distance(p) for p, _ in sp) >= LINE_CLEARANCE + 0.05 and \
+                        min(Box(p, 0.98, 2.45, hh, "").gap(corner) for p, hh in sp) >= 0.45:
+                    ok = e
+                    break
+                e -= 0.1
+            if ok is not None:
+                break
+            length += 0.2
+        stop_along = ok + span
+        start = self.pos
+        bc = add(add(start, fwd(m), bay_along), sv, shift)
+        total_len = stop_along + 4.0
+        path = straight_path(start, m, total_len)
+        self.edge_run(path, -side, style)
+        # a low kerb stone behind the bay: the car may touch it, it is no hazard
+        kerb_lat = shift + width / 2.0 + 1.0
+        self.prop("block", add(add(start, fwd(m), total_len / 2.0), sv, kerb_lat + 0.2), rotation=m,
+                  size=[0.4, KERB_STONE, total_len], material="kerb")
+        # parked cars nose to tail either side of the gap: the one behind first
+        placed = 0
+        for a0, direction in ((bay_along - length / 2.0 - 0.8, -1), (front_rear, 1)):
+            a = a0
+            for k in range(2):
+                i = len(self.props)
+                cw, cl = PARKED[i % 5]
+                mid = a + direction * (cl / 2.0)
+                if mid - cl / 2.0 < -1.0 or mid + cl / 2.0 > total_len + 1.0:
+                    break
+                self.prop("parkedCar", add(add(start, fwd(m), mid), sv, shift), rotation=m)
+                placed += 1
+                a += direction * (cl + 1.0)
+        n = max(1, int(stop_along // 4.0))
+        for i in range(1, n + 1):
+            self.point(add(start, fwd(m), i * stop_along / n), 3.0)
+        self.pos = add(start, fwd(m), stop_along)
+        self.point(add(self.pos, fwd(m), 1.45), 2.5)
+        self.prop("barrier", add(self.pos, fwd(m), 4.8), rotation=m, size=[self.width + 0.6, 1.0, 0.35])
+        self.gear = "R"
+        sp = self.s_curve(self.pos, m, side, phi, radius)
+        tl = path_length(sp)
+        k = 9
+        for i in range(1, k + 1):
+            p, _ = path_at(sp, tl * i / k)
+            self.point(p, speed)
+        h = m + 180.0
+        self.bay = {"position": [r2(bc[0]), 0.0, r2(bc[1])], "rotation": r2(h % 360), "size": [r2(width), r2(length)]}
+        self.point(add(bc, fwd(h), length / 2.0 - 0.45), speed)
+        self.ended = True
+
+    def s_curve(self, at, m, side, phi, radius):
+        """The reverse S from `at` (facing m): the tail turns to `side`, then straightens."""
+        back = m + 180.0
+        a = arc_path(at, back, -side * math.degrees(phi), radius)
+        b = arc_path(a[-1][0], a[-1][1], side * math.degrees(phi), radius)
+        return a + b[1:]
+
+    def lift_deck(self, deck_length=14.0, style="containers"):
+        """A lift plate takes the car up to a deck of containers with the bay on top."""
+        plate = 6.5
+        rise = 1.2
+        top = rise + 0.2
+        pc = self.local(plate / 2.0 + 1.0, 0.0)
+        self.run(1.0, left=None, right_=None, speed=2.5)
+        self.prop("trigger", pc, rotation=self.h, size=[3.4, 2.0, plate], tag="ContainerUp")
+        # the side walls of the lift well
+        for side in (-1, 1):
+            self.prop("barrier", self.local(plate / 2.0 + 1.0, side * 2.6), rotation=self.h, size=[0.35, 1.0, plate])
+        self.lift = Box(add(pc, fwd(self.h), plate / 2.0 - 0.9), 1.7, 0.2, self.h, "lift")
+        self.floor.append(Box(pc, 1.7, plate / 2.0, self.h, "plate"))
+        start = self.local(plate + 1.0, 0.0)
+        deck_c = add(start, fwd(self.h), deck_length / 2.0 + 0.02)
+        colours = ["containerRed", "containerBlue", "containerGreen", "containerYellow"]
+        # the deck: container-sized blocks side by side, their tops at the plate's height
+        for k, lat in enumerate((-2.45, 0.0, 2.45)):
+            self.prop("block", add(deck_c, right(self.h), lat), rotation=self.h, size=[2.45, top, deck_length],
+                      material=colours[(self.number + k) % 4])
+        self.floor.append(Box(deck_c, 3.7, deck_length / 2.0, self.h, "deck"))
+        for a in (2.0, plate / 2.0 + 1.0, plate + 0.5):
+            self.point(self.local(a, 0.0), 2.5)
+        self.pos = start
+        self.run(2.0, left=None, right_=None, speed=2.5)
+        bl = 5.5
+        c = self.local(deck_length - 2.0 - bl / 2.0 - 2.0, 0.0)
+        self.run(dist(self.pos, c) - bl / 2.0, left=None, right_=None, speed=2.5)
+        self.bay = {"position": [r2(c[0]), r2(top), r2(c[1])], "rotation": r2(self.h % 360)}
+        for side in (-1, 1):
+            for a in (-bl / 2.0 + 0.35, bl / 2.0 - 0.35):
+                self.cone(add(add(c, fwd(self.h), a), right(self.h), side * 2.2), y=top)
+        self.prop("barrier", add(c, fwd(self.h), bl / 2.0 + 1.1), rotation=self.h, size=[4.6, 1.0, 0.4], y=top)
+        self.point(add(c, fwd(self.h), bl / 2.0 - 0.45), 2.2)
+        self.ended = True
+
+    # --- output -----------------------------------------------------------
+
+    def solids(self):
+        """Footprints of everything the car can hit (and what it is)."""
+        out = []
+        for i, p in enumerate(self.props):
+            k = p["kind"]
+            c = (p["position"][0], p["position"][2])
+            h = p.get("rotation", 0.0)
+            y = p["position"][1]
+            if k == "cone":
+                s = p.get("size", CONE)
+            elif k in ("barrier", "block"):
+                s = p["size"]
+            elif k == "container":
+                s = p.get("size", CONTAINER)
+            elif k == "lamp":
+                s = p.get("size", LAMP)
+            elif k == "parkedCar":
+                w, l = PARKED[i % 5]
+                s = (w, 1.5, l)
+            elif k == "gate":
+                s = p.get("size", (5.0, 1.1, 0.3))
+                for side in (-1, 1):
+                    out.append((Box(add(c, right(h), side * (s[0] / 2.0 + 0.25)), 0.2, 0.2, h, "gate post %d" % i), y, 1.3))
+                continue
+            else:
+                continue
+            if k == "block" and any(f.what == "deck" and dist(f.c, c) < 9 for f in self.floor):
+                continue  # the deck itself is floor
+            if k == "block" and s[1] <= KERB_STONE and "tag" not in p:
+                continue
+            out.append((Box(c, s[0] / 2.0, s[2] / 2.0, h, "%s %d" % (k, i)), y, s[1]))
+        return out
+
+    def data(self):
+        return {
+            "number": self.number,
+            "title": self.title,
+            "placement": {"position": [0, 0, 0], "rotation": 0},
+            "props": self.props,
+            "bay": self.bay,
+            "drivingLine": self.line,
+        }
+
+
+# --- paths -----------------------------------------------------------------
+
+def straight_path(start, h, length, step=0.5):
+    n = max(1, int(math.ceil(length / step)))
+    return [(add(start, fwd(h), length * i / n), h) for i in range(n + 1)]
+
+
+def arc_path(start, h, angle, radius, step=0.4):
+    """Centre-line points of an arc; + angle turns right."""
+    sgn = 1 if angle > 0 else -1
+    c = add(start, right(h), sgn * radius)
+    total = abs(math.radians(angle)) * radius
+    n = max(2, int(math.ceil(total / step)))
+    out = []
+    for i in range(n + 1):
+        a = angle * i / n
+        hh = h + a
+        p = add(c, right(hh), -sgn * radius)
+        out.append((p, hh))
+    return out
+
+
+def path_length(path):
+    return sum(dist(path[i][0], path[i + 1][0]) for i in range(len(path) - 1))
+
+
+def path_at(path, s):
+    acc = 0.0
+    for i in range(len(path) - 1):
+        d = dist(path[i][0], path[i + 1][0])
+        if acc + d >= s - 1e-9 or i == len(path) - 2:
+            t = 0.0 if d == 0 else min(1.0, max(0.0, (s - acc) / d))
+            p = add(path[i][0], (path[i + 1][0][0] - path[i][0][0], path[i + 1][0][1] - path[i][0][1]), t)
+            return p, path[i][1] + (path[i + 1][1] - path[i][1]) * t
+        acc += d
+    return path[-1]
+
+
+def resample(points, step):
+    """Points every `step` metres along a polyline, from its start."""
+    out = [points[0]]
+    acc = 0.0
+    for i in range(len(points) - 1):
+        a, b = points[i], points[i + 1]
+        d = dist(a, b)
+        while acc + d >= step:
+            t = (step - acc) / d
+            a = add(a, (b[0] - a[0], b[1] - a[1]), t)
+            out.append(a)
+            d = dist(a, b)
+            acc = 0.0
+        acc += d
+    return out
+
+
+def along_of(start, h, q):
+    f = fwd(h)
+    return (q[0] - start[0]) * f[0] + (q[1] - start[1]) * f[1]
+
+
+def frange(a, b, step):
+    out = []
+    x = a
+    while x <= b + 1e-6:
+        out.append(x)
+        x += step
+    return out
+
+
+# --- the checks ------------------------------------------------------------
+
+def line_samples(course, step=0.25):
+    pts = [(0.0, 0.0)] + [tuple(p["at"]) for p in course.line]
+    out = []
+    for i in range(len(pts) - 1):
+        a, b = pts[i], pts[i + 1]
+        n = max(1, int(math.ceil(dist(a, b) / step)))
+        for k in range(n + 1):
+            out.append(add(a, (b[0] - a[0], b[1] - a[1]), k / n))
+    return out
+
+
+def check_line(course, solids):
+    """Every line point keeps LINE_CLEARANCE from every solid prop."""
+    samples = line_samples(course)
+    last = tuple(course.line[-1]["at"])
+    for box, _y, _h in solids:
+        for p in samples:
+            d = box.distance(p)
+            if d < LINE_CLEARANCE:
+                raise LevelError("level %d: the line passes %.2f m from %s at (%.1f, %.1f)"
+                                 % (course.number, d, box.what, p[0], p[1]))
+
+
+def check_area(course):
+    for p in course.props:
+        q = (p["position"][0], p["position"][2])
+        if dist(q, PLAY_CENTRE) > PLAY_RADIUS[mode_of(course.number)[0]]:
+            raise LevelError("level %d: %s at (%.1f, %.1f) is outside the play area" % (course.number, p["kind"], q[0], q[1]))
+
+
+def simulate(course, solids, car=HATCH, dt=1.0 / 60.0, limit=240.0):
+    """Drives the line as the autopilot does, with a simple model of the car.
+
+    Returns (time, closest approach to a solid, what it was)."""
+    line = course.line
+    bay = course.bay
+    bl = bay.get("size", [3.0, 5.5])
+    bh = bay["rotation"]
+    bc = (bay["position"][0], bay["position"][2])
+    goal = Box(add(bc, fwd(bh), bl[1] / 2.0 - 0.9), (bl[0] - 0.8) / 2.0, 0.2, bh, "goal")
+    x, z, yaw, v, delta = 0.0, 0.0, 0.0, 0.0, 0.0
+    target, state, hold, gear = 0, "drive", 0.0, 0
+    best, since = 1e9, 0.0
+    lifted, held = False, 0.0
+    closest, what = 1e9, ""
+    hw, hl = car["width"] / 2.0, car["length"] / 2.0
+    last = len(line) - 1
+    t = 0.0
+    top = car["top"] / 3.6
+    while t < limit:
+        t += dt
+        pos = (x, z)
+        body = Box(pos, hw, hl, yaw, "car")
+        # contacts
+        for box, y, height in solids:
+            if dist(box.c, pos) > box.radius() + 2.6 + min(closest, 1.0):
+                continue
+            g = body.gap(box)
+            if g < closest:
+                closest, what = g, "%s, the car at (%.1f, %.1f) facing %.0f" % (box.what, x, z, yaw % 360)
+        if body.gap(goal) <= 0.0:
+            return t, closest, what
+        if course.lift and not lifted and body.gap(course.lift) <= 0.0:
+            lifted, held = True, 2.0
+        if held > 0:
+            held -= dt
+            v = 0.0
+            continue
+        f = fwd(yaw)
+        speed = v
+        if state == "hold":
+            hold -= dt
+            throttle, brake, steer = 0.0, 1.0, 0.0
+            if hold <= 0:
+                state = "drive"
+                target += 1
+                best = 1e9
+        if state != "hold":
+            stopped = False
+            while target < last and dist(pos, line[target]["at"]) < REACH:
+                if line[target].get("stop"):
+                    if abs(speed) < 0.25:
+                        state, hold = "hold", HOLD
+                        stopped = True
+                    break
+                target += 1
+                best = 1e9
+            pt = line[target]
+            goalp = tuple(pt["at"])
+            d = dist(pos, goalp)
+            if d < best - 0.05:
+                best, since = d, 0.0
+            else:
+                since += dt
+                if since > 12.0:
+                    raise LevelError("level %d: the model car is stuck before line point %d at (%.1f, %.1f)"
+                                     % (course.number, target, x, z))
+            want_gear = 1 if pt["gear"] == "R" else 0
+            throttle, brake, steer = 0.0, 0.0, 0.0
+            if stopped:
+                brake = 1.0
+            elif want_gear != gear:
+                if abs(speed) > 0.2:
+                    brake = 1.0
+                else:
+                    gear = want_gear
+            if not stopped and want_gear == gear:
+                rev = gear == 1
+                motion = (-f[0], -f[1]) if rev else f
+                to = ((goalp[0] - x) / d, (goalp[1] - z) / d) if d > 1e-4 else motion
+                alpha = math.atan2(motion[1] * to[0] - motion[0] * to[1], motion[0] * to[0] + motion[1] * to[1])
+                look = max(d, 2.0)
+                curv = 2.0 * math.sin(alpha) / look
+                wheel = math.atan(curv * car["base"])
+                share = min(1.0, abs(speed) * 3.6 / car["top"])
+                lim = math.radians(car["steer"]) * (1.0 + (car["high"] - 1.0) * share)
+                steer = max(-1.0, min(1.0, wheel / lim))
+                if rev:
+                    steer = -steer
+                want = pt["speed"] * (1.0 - 0.6 * min(1.0, abs(alpha) / 1.2))
+                halt = False if target == last else (pt.get("stop", False) or line[target + 1]["gear"] != pt["gear"])
+                if halt:
+                    want = min(want, math.sqrt(2.0 * 1.5 * max(0.0, d - 0.6)))
+                if target == last:
+                    want = max(min(want, 0.8 + 0.6 * d), 1.2)
+                along = -speed if rev else speed
+                if along < -0.3:
+                    brake = 1.0
+                elif along > want + 0.8:
+                    brake = max(0.1, min(1.0, (along - want) * 0.4))
+                else:
+                    throttle = max(0.05, min(1.0, 0.35 + (want - along) * 0.5))
+                if halt and d < 0.8:
+                    throttle, brake = 0.0, 1.0
+                if rev:
+                    throttle = -throttle
+        # the car
+        share = min(1.0, abs(v) * 3.6 / car["top"])
+        lim = math.radians(car["steer"]) * (1.0 + (car["high"] - 1.0) * share)
+        goal_d = steer * lim
+        step = math.radians(car["steer_speed"]) * dt
+        delta += max(-step, min(step, goal_d - delta))
+        acc = 0.0
+        bdec = brake * car["brake"] / car["mass"]
+        if throttle != 0.0:
+            against = (throttle > 0 and v < -0.05) or (throttle < 0 and v > 0.05)
+            if against:
+                bdec = max(bdec, abs(throttle) * car["brake"] / car["mass"])
+            elif abs(v) < top:
+                acc = throttle * car["engine"] / car["mass"]
+        elif bdec == 0.0:
+            bdec = 0.15
+        v += acc * dt
+        if bdec > 0.0:
+            dv = bdec * dt
+            v = 0.0 if abs(v) <= dv else v - math.copysign(dv, v)
+        beta = math.atan(0.5 * math.tan(delta))
+        yaw += math.degrees(v * math.cos(beta) * math.tan(delta) / car["base"]) * dt
+        fx = fwd(yaw + math.degrees(beta))
+        x += v * fx[0] * dt
+        z += v * fx[1] * dt
+    raise LevelError("level %d: the model car did not park within %d s" % (course.number, limit))
+
+
+def check(course):
+    if not course.ended or not course.bay:
+        raise LevelError("level %d: the course has no bay" % course.number)
+    solids = course.solids()
+    check_area(course)
+    check_line(course, solids)
+    t, closest, what = simulate(course, solids)
+    if closest < BODY_CLEARANCE:
+        raise LevelError("level %d: the model car comes %.2f m from %s" % (course.number, closest, what))
+    return t, closest, what
+
+
+# --- the levels ------------------------------------------------------------
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def mode_of(n):
+    for name, a, b in MODES:
+        if a <= n <= b:
+            return name, (n - a) / float(max(1, b - a))
+    raise LevelError("level %d belongs to no mode" % n)
+
+
+TITLES = {
+    "Classic": ["Lot lanes", "Tight aisle", "Round the block", "Back in", "Cars either side", "Cone corridor",
+                "Long way round", "The narrow lot", "Reverse at the end", "Lot master"],
+    "Modern": ["Plaza", "Kerbside", "Boom gate", "Lamp row", "Square turn", "Under the lamps", "Gatehouse",
+               "City block", "Between kerbs", "Parked up", "Corner shop", "Two gates", "Narrow street",
+               "Side street", "Kerb and cone", "Parallel", "Plaza loop", "Downtown", "Rush hour", "City master"],
+    "Cone hurdles": ["First slalom", "Weave", "Gate of cones", "Zig", "Zag", "Chicane", "Blinkers", "Tight gate",
+                     "Long slalom", "Cone maze", "S and slalom", "Needle", "Double gate", "Hurdles", "Sidestep",
+                     "Orange forest", "Flashing gates", "Cone canyon", "Quick hands", "Twin chicane", "Snake",
+                     "Blinker alley", "Gate run", "Dance", "Switchback", "Narrow weave", "Cone storm",
+                     "Tight turns", "Threading", "Cone sprint", "Cone wall", "Needle run", "Cone master",
+                     "The gauntlet", "Hurdle champion"],
+    # by ending, in turn: lift, parallel, reverse bay, backwards (see CHALLENGE_ENDINGS)
+    "Challenge": ["Quay side", "Container row", "Back to the boxes", "Lift off", "Stacks", "Dock gate",
+                  "Reverse the row", "Top deck", "Parallel at the quay", "Crane lane", "Long reverse",
+                  "Upper berth", "Between the boxes", "Tight quay", "Backwards home", "The lift", "Harbour squeeze",
+                  "Container maze", "Reverse out", "High deck", "Night shift", "Box canyon", "The long way back",
+                  "Dock master", "Last berth"],
+}
+
+
+def build(n, variant):
+    mode, d = mode_of(n)
+    rng = random.Random(n * 7919 + variant * 104729)
+    first = [m for m in MODES if m[0] == mode][0][1]
+    k = n - max(first, FIRST)
+    title = TITLES[mode][k] if k < len(TITLES[mode]) else "Level %d" % n
+    if mode == "Classic":
+        return classic(n, d, rng, title)
+    if mode == "Modern":
+        return modern(n, d, rng, title)
+    if mode == "Cone hurdles":
+        return hurdles(n, d, rng, title)
+    return challenge(n, d, rng, title)
+
+
+def side_choice(rng):
+    return rng.choice((-1, 1))
+
+
+def classic(n, d, rng, title):
+    # 11..20: the classic lot after the ten hand-made levels.
+    width = lerp(5.8, 4.8, d)
+    c = Course(n, title, rng, width)
+    c.speed = lerp(4.0, 3.5, d)
+    style = rng.choice(["cones", "cones", "barriers"])
+    c.prop("barrier", (0, -3.2), rotation=90, size=[0.35, 1.0, width + 0.6])
+    c.run(6.0, left=style, right_=style)
+    pieces = 2 + int(round(d * 2))
+    for i in range(pieces):
+        kind = rng.choice(["bend", "bend", "chicane", "run", "gate"])
+        if kind == "bend":
+            c.bend(c.inward((90, 45)), lerp(8.5, 6.5, d), style, style)
+            c.run(4.0, style, style)
+        elif kind == "chicane":
+            c.chicane(rng.choice((-1, 1)) * lerp(2.0, 3.0, d), lerp(12.0, 9.0, d), style)
+            c.run(3.0, style, style)
+        elif kind == "gate":
+            c.cone_gate(lerp(4.4, 3.4, d))
+        else:
+            c.run(8.0, style, style, coins=1)
+    c.make_room(22.0, lerp(8.5, 6.5, d), style, style)
+    if n in (13, 16, 19):
+        c.reverse_bay(side_choice(rng), neighbours="cars", approach=10.0, style=style)
+    else:
+        c.run(4.0, style, style)
+        c.bay_ahead(rng.choice(["cars", "cars", "mixed", "cones"]), run_in=5.0)
+    return c
+
+
+def modern(n, d, rng, title):
+    width = lerp(5.8, 4.8, d)
+    c = Course(n, title, rng, width)
+    c.speed = lerp(4.0, 3.5, d)
+    c.prop("block", (0, -3.2), rotation=90, size=[0.6, 0.9, width + 1.0], material="concrete", tag="FailObject")
+    c.run(8.0, left="kerb", right_="kerb", lamps=True, parked=1 if n % 2 else 0)
+    pieces = 2 + int(round(d * 3))
+    gates = 0
+    for i in range(pieces):
+        kind = rng.choice(["bend", "bend", "gate", "chicane", "run"])
+        if kind == "gate" and gates < 2:
+            gates += 1
+            c.boom_gate(opening=lerp(5.0, 3.8, d), stop=rng.random() < 0.4)
+        elif kind == "bend":
+            c.bend(c.inward((90,)), lerp(8.0, 6.5, d), "kerb" if rng.random() < 0.5 else "planters", "kerb", coins=1)
+            c.run(4.0, "kerb", "kerb")
+        elif kind == "chicane":
+            c.chicane(rng.choice((-1, 1)) * lerp(2.0, 3.0, d), lerp(12.0, 9.0, d), "cones")
+            c.run(3.0, "kerb", "kerb")
+        else:
+            c.run(10.0, "kerb", "hedge" if rng.random() < 0.5 else "kerb", coins=1, lamps=True, parked=side_choice(rng))
+    c.make_room(30.0, lerp(8.0, 6.5, d), "kerb", "kerb")
+    ending = rng.random()
+    if n >= 34 and ending < 0.5:
+        c.parallel(side_choice(rng), length=lerp(9.0, 8.4, d))
+    elif ending < 0.35 + 0.3 * d:
+        c.reverse_bay(side_choice(rng), neighbours="cars", approach=10.0, style="kerb")
+    else:
+        c.run(4.0, "kerb", "kerb")
+        c.bay_ahead(rng.choice(["cars", "mixed"]), run_in=5.0)
+    return c
+
+
+def hurdles(n, d, rng, title):
+    width = lerp(5.6, 4.6, d)
+    c = Course(n, title, rng, width)
+    c.speed = 3.5
+    blink = d > 0.25
+    edge = "blinkers" if blink and rng.random() < 0.4 else "cones"
+    c.prop("barrier", (0, -3.2), rotation=90, size=[0.35, 1.0, width + 0.6])
+    c.run(4.0, edge, edge)
+    # Features on the straights, a bend between two of them.
+    pieces = 2 + int(round(d * 2))
+    for i in range(pieces):
+        if i % 2 == 1:
+            kind = "bend"
+        elif i == 0:
+            kind = "slalom" if n % 3 else "gate"
+        else:
+            kind = rng.choice(["slalom", "chicane", "gate"])
+        if kind != "bend":
+            c.make_room(30.0, lerp(8.0, 6.0, d), edge, edge)
+        if kind == "slalom":
+            c.slalom(2 + (rng.random() < 0.3 + 0.4 * d), lerp(9.8, 9.0, d), 1.55, edge,
+                     blink=blink and rng.random() < 0.5, speed=3.2)
+        elif kind == "chicane":
+            c.chicane(rng.choice((-1, 1)) * lerp(2.2, 3.2, d), lerp(11.0, 8.5, d), edge)
+        elif kind == "gate":
+            c.cone_gate(lerp(4.0, 3.1, d), depth=1.0 + d * 2, blink=blink)
+        else:
+            c.bend(c.inward((90, 45)), lerp(8.0, 6.0, d), edge, edge, coins=1)
+        c.run(3.0, edge, edge)
+    c.make_room(22.0, lerp(8.0, 6.0, d), edge, edge)
+    if rng.random() < 0.2 + 0.3 * d:
+        c.reverse_bay(side_choice(rng), neighbours="cones", approach=10.0, style=edge)
+    else:
+        c.bay_ahead("cones", run_in=4.0)
+    return c
+
+
+CHALLENGE_ENDINGS = ["lift", "parallel", "reverse", "backwards"]
+
+
+def challenge(n, d, rng, title):
+    width = lerp(5.4, 4.6, d)
+    c = Course(n, title, rng, width)
+    c.speed = 3.2
+    ending = CHALLENGE_ENDINGS[n % 4]
+    reverse_start = ending == "backwards" or rng.random() < 0.25 + 0.3 * d
+    if reverse_start:
+        c.prop("barrier", (0, 3.4), rotation=90, size=[0.35, 1.0, width + 0.6])
+        c.h = 180.0
+        c.gear = "R"
+        c.speed = 2.6
+    else:
+        c.prop("barrier", (0, -3.2), rotation=90, size=[0.35, 1.0, width + 0.6])
+    c.run(7.0, "containers", "containers")
+    pieces = 1 + int(round(d * 1.5))
+    for i in range(pieces):
+        kind = rng.choice(["bend", "run", "chicane", "switch"])
+        if kind == "bend":
+            c.bend(c.inward((90,)), lerp(8.0, 6.5, d), "barriers", "barriers")
+            c.run(6.5, "containers", "containers")
+        elif kind == "chicane":
+            c.chicane(rng.choice((-1, 1)) * lerp(2.0, 2.8, d), lerp(12.0, 10.0, d), "barriers")
+            c.run(6.5, "containers", "containers")
+        elif kind == "switch":
+            junction(c, rng)
+        else:
+            c.run(9.5, "containers", "containers", coins=1)
+    if ending == "backwards":
+        if c.gear != "R":
+            junction(c, rng)
+        # finish backwards into a bay at the end of the row
+        c.run(3.0, "containers", "containers")
+        c.bay_ahead("cars", run_in=3.0, speed=2.2)
+        return c
+    if c.gear == "R":
+        junction(c, rng)
+    c.make_room(32.0, lerp(8.0, 6.5, d), "barriers", "barriers")
+    if ending == "lift":
+        c.lift_deck()
+    elif ending == "parallel":
+        c.parallel(side_choice(rng), length=lerp(8.8, 8.2, d), style="containers")
+    else:
+        c.reverse_bay(side_choice(rng), neighbours="cars", approach=10.0, style="containers")
+    return c
+
+
+def junction(c, rng):
+    """A T-junction: stop, change gear and carry on the other way round the corner."""
+    side = side_choice(rng)
+    c.run(9.0, "containers", "containers", open_right_last=9.5 if side > 0 else 0.0,
+          open_left_last=9.5 if side < 0 else 0.0)
+    c.switch(side)
+    c.run(3.0, None, None)
+    c.run(6.5, "containers", "containers")
+
+
+def make(n, tries=60):
+    errors = []
+    for variant in range(tries):
+        try:
+            c = build(n, variant)
+            result = check(c)
+            return c, result, variant
+        except LevelError as e:
+            errors.append(str(e))
+    raise LevelError("level %d: no variant passes the checks; the last faults:\n  %s" % (n, "\n  ".join(errors[-5:])))
+
+
+# --- writing ---------------------------------------------------------------
+
+def dumps(data):
+    """JSON in the layout of the hand-made files: one prop and one point a line."""
+    def one(v):
+        return json.dumps(v, separators=(", ", ": "))
+    lines = ["{"]
+    lines.append('  "number": %d,' % data["number"])
+    lines.append('  "title": %s,' % json.dumps(data["title"]))
+    lines.append('  "placement": %s,' % one(data["placement"]))
+    lines.append('  "props": [')
+    lines.append(",\n".join("    " + one(p) for p in data["props"]))
+    lines.append("  ],")
+    lines.append('  "bay": %s,' % one(data["bay"]))
+    lines.append('  "drivingLine": [')
+    lines.append(",\n".join("    " + one(p) for p in data["drivingLine"]))
+    lines.append("  ]")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels"))
+    ap.add_argument("--check", action="store_true", help="write nothing; fail when a file differs")
+    ap.add_argument("--only", type=int, help="one level number")
+    args = ap.parse_args(argv)
+    numbers = [args.only] if args.only else list(range(FIRST, LAST + 1))
+    differ, failed = [], []
+    for n in numbers:
+        if n < FIRST or n > LAST:
+            print("levelgen: level %d is not made by the generator (%d to %d are)" % (n, FIRST, LAST), file=sys.stderr)
+            return 2
+        try:
+            c, (t, closest, what), variant = make(n)
+        except LevelError as e:
+            print("levelgen: %s" % e, file=sys.stderr)
+            failed.append(n)
+            continue
+        text = dumps(c.data())
+        path = os.path.join(args.out, "%03d.json" % n)
+        old = open(path).read() if os.path.exists(path) else None
+        if args.check:
+            if old != text:
+                differ.append(path)
+        elif old != text:
+            with open(path, "w") as f:
+                f.write(text)
+        if args.only or os.environ.get("LEVELGEN_VERBOSE"):
+            print("level %d (%s), variant %d: %d props, %d line points, %.0f s, closest %.2f m (%s)"
+                  % (n, c.title, variant, len(c.props), len(c.line), t, closest, what))
+    if failed:
+        print("levelgen: no level written for %s" % ", ".join(map(str, failed)), file=sys.stderr)
+    if differ:
+        print("levelgen: out of date: %s" % ", ".join(differ), file=sys.stderr)
+    return 1 if failed or differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
