@@ -30,7 +30,7 @@ void specBar(engine::Scene& s, engine::SceneObject& parent, const std::string& n
 
 engine::SceneObject& specCard(MenuBuild& b, engine::SceneObject& parent, const CarInfo& car) {
     engine::Scene& s = b.scene;
-    auto& c = card(s, "Spec" + std::to_string(car.index), &parent, {{0, 0.5f}, {40, 10}, {340, 300}}, palette::card,
+    auto& c = card(s, "Stats" + std::to_string(car.index), &parent, {{0, 0.5f}, {40, 10}, {340, 300}}, palette::card,
                    24);
     c.get<engine::Image>()->outline = {car.body.r, car.body.g, car.body.b, 0.9f};
     label(s, "Name", &c, {{0.5f, 0}, {0, 42}, {320, 44}}, car.name, 32, palette::white, true);
