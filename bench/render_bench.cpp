@@ -4,8 +4,8 @@
 // CPU per frame with 1,000 props, cold start < 0.5 s, peak RSS < 150 MB.
 //
 // Each case runs in a fresh copy of this program, so start-up and memory
-// are its own. Without DISPLAY it starts Xvfb on :93 (BAYPARK_BENCH_DISPLAY
-// picks another). Frames are unpaced (no vsync) to show the headroom. Set
+// are its own. Without DISPLAY it starts Xvfb on the first free display
+// from :93 (BAYPARK_BENCH_DISPLAY picks one). Frames are unpaced (no vsync) to show the headroom. Set
 // GLIBC_TUNABLES as scripts/bench.sh does: llvmpipe page-faults every frame
 // with glibc's default malloc thresholds.
 //
@@ -231,19 +231,24 @@ int main(int argc, char** argv) {
 
     pid_t xvfb = -1;
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        const char* d = std::getenv("BAYPARK_BENCH_DISPLAY");
-        const std::string display = d ? d : ":93";
+        std::string display;
+        if (const char* d = std::getenv("BAYPARK_BENCH_DISPLAY")) {
+            display = d;
+        } else {
+            for (int n = 93; n <= 99 && display.empty(); ++n)
+                if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0) display = ":" + std::to_string(n);
+        }
         xvfb = startXvfb(display);
         setenv("DISPLAY", display.c_str(), 1);
     }
     if (!std::getenv("GLIBC_TUNABLES"))
         std::fprintf(stderr, "render_bench: GLIBC_TUNABLES is not set; llvmpipe figures will be worse (see scripts/bench.sh)\n");
 
-    std::printf("%-22s %8s %14s %14s %12s %12s\n", "case", "fps", "main CPU ms", "all CPU ms", "peak RSS MB", "cold start s");
+    std::printf("%-22s %8s %14s %16s %12s %12s\n", "case", "fps", "main CPU ms", "all threads ms", "peak RSS MB", "cold start s");
     bool ok = true;
     Result demo;
     if (runChild(argv[0], -1, demo)) {
-        std::printf("%-22s %8s %14s %14s %12.1f %12.3f\n", "demo scene, start-up", "-", "-", "-", demo.peakRssKb / 1024.0,
+        std::printf("%-22s %8s %14s %16s %12.1f %12.3f\n", "demo scene, start-up", "-", "-", "-", demo.peakRssKb / 1024.0,
                     demo.coldStartS);
     } else {
         ok = false;
@@ -255,7 +260,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string name = std::to_string(n) + " props";
-        std::printf("%-22s %8.1f %14.3f %14.2f %12.1f %12.3f\n", name.c_str(), r.fps, r.mainCpuMs, r.allCpuMs,
+        std::printf("%-22s %8.1f %14.3f %16.2f %12.1f %12.3f\n", name.c_str(), r.fps, r.mainCpuMs, r.allCpuMs,
                     r.peakRssKb / 1024.0, r.coldStartS);
     }
     std::fflush(stdout);

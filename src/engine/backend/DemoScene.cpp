@@ -194,13 +194,13 @@ void buildInterface(Scene& scene) {
                                     "arrow-down", "pause", "gear", "camera", "check", "coin", "music",
                                     "sfx",   "wheel", "pedal", "close", "play", "music-off"};
     SceneObject& strip = scene.create("Symbols", &canvas);
-    uiRect(strip, {1, 0}, {-24, 24}, {560, 120});
+    uiRect(strip, {1, 0}, {-24, 24}, {580, 136});
     auto& stripImage = strip.add<Image>();
     stripImage.color = {0, 0, 0, 0.35f};
     stripImage.cornerRadius = 16;
     for (int i = 0; i < 20; ++i) {
         SceneObject& s = scene.create(symbols[i], &strip);
-        uiRect(s, {0, 0}, {30.0f + 55.0f * static_cast<float>(i % 10), 32.0f + 56.0f * static_cast<float>(i / 10)}, {44, 44});
+        uiRect(s, {0, 0}, {22.0f + 55.0f * static_cast<float>(i % 10), 16.0f + 60.0f * static_cast<float>(i / 10)}, {44, 44});
         auto& image = s.add<Image>();
         image.symbol = symbols[i];
         image.color = std::string(symbols[i]) == "coin" || std::string(symbols[i]).rfind("star", 0) == 0

@@ -44,8 +44,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    vsync_ = vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!vsync) SDL_GL_SetSwapInterval(0);
+    // Without vsync (or where it is refused) the loop paces itself.
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) SDL_SensorOpen(i);
     return true;

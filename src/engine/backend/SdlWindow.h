@@ -19,14 +19,12 @@ public:
     glm::ivec2 drawableSize() const;
     // Display refresh in Hz (60 when SDL cannot tell).
     int refreshRate() const;
-    bool vsyncActive() const { return vsync_; }
     void swap() { SDL_GL_SwapWindow(window_); }
     SDL_Window* handle() const { return window_; }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    bool vsync_ = false;
     bool ownsVideo_ = false;
 };
 

@@ -26,8 +26,17 @@ namespace {
 
 std::atomic<bool> quitRequested{false};
 
+// A GL error left behind must not be blamed on the next frame's first
+// call (the screenshot checks for one); the first is logged for debugging.
 void drainGlErrors() {
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    static bool reported = false;
+    for (int i = 0; i < 32; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) return;
+        if (!reported) {
+            reported = true;
+            Log::debug("window: GL error " + std::to_string(e) + " during a frame");
+        }
     }
 }
 
@@ -80,7 +89,6 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
     Steady::time_point last = Steady::now();
     int frame = 0;
     bool screenshotTaken = false;
-    int exitCode = 0;
     bool running = true;
     while (running) {
         SDL_Event event;
@@ -100,8 +108,9 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
         ++frame;
 
         if (router.minimized()) {
-            // Nothing to draw into; keep the game ticking slowly.
+            // Nothing to draw into: keep the game ticking, slowly.
             Input::endFrame();
+            if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
@@ -135,7 +144,7 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
                    " was never drawn (the window closed after frame " + std::to_string(frame) + ")");
     router.releaseAll();
     if (onQuit) guard("quit", onQuit);
-    return exitCode;
+    return 0;
 }
 
 } // namespace engine::backend

@@ -38,7 +38,7 @@ struct WindowOptions {
 int runWindow(engine::Engine& engine, const WindowOptions& options, std::function<void()> onQuit = {});
 
 // Asks the running window to close after the current frame. Safe from any
-// thread; also before the window opens (it then closes after one frame).
+// thread; asked before runWindow, the window closes before its first frame.
 void requestQuit();
 
 } // namespace engine::backend

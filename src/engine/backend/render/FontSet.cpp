@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <imgui.h>
@@ -29,6 +30,25 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out, std::str
     static const unsigned char ttf[] = {0, 1, 0, 0};
     if (out.size() < 12 || (std::memcmp(out.data(), ttf, 4) != 0 && std::memcmp(out.data(), "true", 4) != 0)) {
         error = "font file " + path + ": not a TrueType font (" + std::to_string(out.size()) + " bytes)";
+        out.clear();
+        return false;
+    }
+    // The rasteriser trusts the table directory; a cut-off or damaged file
+    // would make it read past the end, so check every table lies inside.
+    auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(out[at] << 8 | out[at + 1]); };
+    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const std::size_t tables = u16(4);
+    std::size_t found = 0;
+    bool inside = 12 + 16 * tables <= out.size();
+    for (std::size_t i = 0; inside && i < tables; ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        const std::uint64_t end = static_cast<std::uint64_t>(u32(entry + 8)) + u32(entry + 12);
+        inside = end <= out.size();
+        for (const char* needed : {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"})
+            if (std::memcmp(out.data() + entry, needed, 4) == 0) ++found;
+    }
+    if (!inside || found < 7) {
+        error = "font file " + path + ": a damaged TrueType font (" + (inside ? "tables missing" : "tables past the end") + ")";
         out.clear();
         return false;
     }
@@ -82,8 +102,18 @@ bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error)
         regularFonts_.push_back(r ? r : b);
         boldFonts_.push_back(b ? b : r);
     }
-    if (!atlas.Build()) {
-        error = "font atlas: the fonts could not be rasterised (" + regular_.path + ", " + bold_.path + ")";
+    if (atlas.Build()) return true;
+    if (regular_.bytes.empty() && bold_.bytes.empty()) {
+        error = "font atlas: even the built-in font could not be rasterised";
+        return false;
+    }
+    // A damaged font file: say which, and go on with the built-in font.
+    error = "font files " + regular_.path + ", " + bold_.path + ": not readable as TrueType";
+    regular_.bytes.clear();
+    bold_.bytes.clear();
+    std::string again;
+    if (!build(atlas, pixelsPerUnit, again)) {
+        error += "; " + again;
         return false;
     }
     return true;

@@ -18,7 +18,9 @@ public:
     // the file and the fault; the set then builds the built-in font.
     bool load(const std::string& directory, std::string& error);
     // Rebuilds the atlas for a screen of `pixelsPerUnit` pixels per
-    // reference unit. False when no font could be rasterised.
+    // reference unit. A font that fails to rasterise is dropped for the
+    // built-in one (true, with `error` saying so); false when nothing could
+    // be rasterised.
     bool build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error);
     // The loaded size best suited to draw at `pixelSize`.
     ImFont* pick(bool bold, float pixelSize) const;

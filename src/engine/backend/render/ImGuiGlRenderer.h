@@ -7,6 +7,7 @@
 
 #include <GLES3/gl3.h>
 #include <string>
+#include <utility>
 
 struct ImDrawData;
 struct ImFontAtlas;
@@ -20,11 +21,14 @@ public:
     // Uploads the atlas pixels and tells the atlas its texture.
     void uploadFonts(ImFontAtlas& atlas);
     void render(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
+    // Pixels of the font atlas last uploaded.
+    std::pair<int, int> atlasSize() const { return atlasSize_; }
 
 private:
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0;
     GLint projection_ = -1, texture_ = -1;
+    std::pair<int, int> atlasSize_{0, 0};
 };
 
 } // namespace engine::backend

@@ -8,8 +8,6 @@
 namespace engine::backend {
 namespace {
 
-std::uint8_t unorm(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-std::int8_t snorm(float v) { return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
 
 // Wheel rims (paint 0) are a fixed light metal.
 const glm::vec3 kRimMetal{0.80f, 0.81f, 0.84f};
@@ -22,10 +20,14 @@ MeshBatch::~MeshBatch() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
-bool MeshBatch::same(const std::vector<Entry>& a, const std::vector<Entry>& b) {
+static_assert(offsetof(MeshInstance, model) == 0, "placement first: shadow batches compare it alone");
+
+bool MeshBatch::same(const std::vector<Entry>& a, const std::vector<Entry>& b) const {
     if (a.size() != b.size()) return false;
+    // Positions alone (shadows) depend on the placement only, not the look.
+    const std::size_t bytes = layout_ == Layout::Lit ? sizeof(MeshInstance) : sizeof(glm::mat4);
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].mesh != b[i].mesh || std::memcmp(&a[i].instance, &b[i].instance, sizeof(MeshInstance)) != 0) return false;
+        if (a[i].mesh != b[i].mesh || std::memcmp(&a[i].instance, &b[i].instance, bytes) != 0) return false;
     return true;
 }
 
@@ -44,23 +46,15 @@ bool MeshBatch::build() {
         const glm::mat3& normal = in.normal;
         const glm::vec3 color(in.color);
         if (layout_ == Layout::Lit) {
-            const std::uint8_t params[4] = {unorm(in.shininess), unorm(in.unlit), 0, 0};
             for (const MeshVertex& v : mesh.vertices) {
                 LitVertex out;
-                out.position = glm::vec3(in.model * glm::vec4(v.position, 1.0f));
+                out.positionUnlit = glm::vec4(glm::vec3(in.model * glm::vec4(v.position, 1.0f)), in.unlit);
                 glm::vec3 n = normal * v.normal;
                 const float len = std::sqrt(glm::dot(n, n));
                 n = len > 1e-20f ? n / len : glm::vec3(0, 1, 0);
-                out.normal[0] = snorm(n.x);
-                out.normal[1] = snorm(n.y);
-                out.normal[2] = snorm(n.z);
-                out.normal[3] = 0;
+                out.normalShine = glm::vec4(n, in.shininess);
                 const glm::vec3 c = v.paint >= 1.0f ? color : glm::mix(kRimMetal, color, v.paint);
-                out.color[0] = unorm(c.r);
-                out.color[1] = unorm(c.g);
-                out.color[2] = unorm(c.b);
-                out.color[3] = unorm(in.color.a);
-                std::memcpy(out.params, params, sizeof params);
+                out.color = glm::vec4(c, in.color.a);
                 lit_.push_back(out);
             }
         } else {
@@ -83,14 +77,10 @@ void MeshBatch::draw() {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         if (layout_ == Layout::Lit) {
             const auto stride = static_cast<GLsizei>(sizeof(LitVertex));
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LitVertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(LitVertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(LitVertex, color)));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(LitVertex, params)));
+            for (GLuint a = 0; a < 3; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(glm::vec4) * a));
+            }
         } else {
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);

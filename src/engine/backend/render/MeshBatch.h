@@ -10,16 +10,18 @@
 
 #include <GLES3/gl3.h>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace engine::backend {
 
-// What the lit shader reads: 24 bytes a vertex.
+// What the lit shader reads: three float vectors a vertex. Floats, not
+// packed bytes: llvmpipe fetches them markedly faster, and the vertex work
+// is what a big scene spends its main-thread time on.
 struct LitVertex {
-    glm::vec3 position;
-    std::int8_t normal[4];   // normalised, w unused
-    std::uint8_t color[4];   // the material colour (rims already metal)
-    std::uint8_t params[4];  // shininess, unlit, 0, 0
+    glm::vec4 positionUnlit; // world position, 1 when the sun is ignored
+    glm::vec4 normalShine;   // world normal, shininess
+    glm::vec4 color;         // the material colour (rims already metal)
 };
 
 class MeshBatch {
@@ -51,7 +53,7 @@ private:
         const MeshData* mesh;
         MeshInstance instance;
     };
-    static bool same(const std::vector<Entry>& a, const std::vector<Entry>& b);
+    bool same(const std::vector<Entry>& a, const std::vector<Entry>& b) const;
 
     Layout layout_;
     std::vector<Entry> entries_, built_;

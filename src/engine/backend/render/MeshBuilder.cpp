@@ -1,6 +1,9 @@
 #include "engine/backend/render/MeshBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace engine::backend {
@@ -9,7 +12,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Adds a triangle wound counter-clockwise about the vertices' own normals,
-// so every generator can list corners in whichever order is natural.
+// so every generator can list corners in whichever order is natural. The
+// last corner stays last: the shader takes a face's normal and colour from
+// it (flat shading), so both halves of a quad name the same corner last.
 void addTriangle(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
     const auto& va = m.vertices[a];
     const auto& vb = m.vertices[b];
@@ -20,7 +25,7 @@ void addTriangle(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c)
     if (glm::dot(face, n) >= 0) {
         m.indices.insert(m.indices.end(), {a, b, c});
     } else {
-        m.indices.insert(m.indices.end(), {a, c, b});
+        m.indices.insert(m.indices.end(), {b, a, c});
     }
 }
 
@@ -67,10 +72,30 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int axis, int 
             const auto i1 = static_cast<std::uint16_t>(i0 + 1);
             const auto i2 = static_cast<std::uint16_t>(i0 + 2);
             const auto i3 = static_cast<std::uint16_t>(i0 + 3);
-            addTriangle(m, i0, i2, i1);
-            addTriangle(m, i1, i2, i3);
+            addTriangle(m, i2, i3, i0);
+            addTriangle(m, i3, i1, i0);
         }
     }
+}
+
+// Merges vertices that are the same in every attribute (a cap's centre
+// ring, shared edges), so the driver shades each only once.
+MeshData weld(const MeshData& in) {
+    MeshData out;
+    std::map<std::array<float, 7>, std::uint16_t> seen;
+    std::vector<std::uint16_t> remap(in.vertices.size());
+    for (std::size_t i = 0; i < in.vertices.size(); ++i) {
+        const MeshVertex& v = in.vertices[i];
+        auto q = [](float f) { return std::round(f * 1e5f) / 1e5f; };
+        const std::array<float, 7> key{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
+                                       q(v.normal.y),   q(v.normal.z),   v.paint};
+        auto [it, added] = seen.try_emplace(key, static_cast<std::uint16_t>(out.vertices.size()));
+        if (added) out.vertices.push_back(v);
+        remap[i] = it->second;
+    }
+    out.indices.reserve(in.indices.size());
+    for (std::uint16_t i : in.indices) out.indices.push_back(remap[i]);
+    return out;
 }
 
 } // namespace
@@ -79,11 +104,11 @@ MeshData MeshBuilder::build(MeshKind kind, MeshDetail detail) {
     const bool low = detail == MeshDetail::Low;
     switch (kind) {
     case MeshKind::Box: return box();
-    case MeshKind::Cylinder: return low ? cylinder(8) : cylinder();
-    case MeshKind::Cone: return low ? cone(8) : cone();
-    case MeshKind::Plane: return plane();
-    case MeshKind::Sphere: return low ? sphere(10, 6) : sphere();
-    case MeshKind::Wheel: return low ? wheel(10, true) : wheel();
+    case MeshKind::Cylinder: return weld(low ? cylinder(8) : cylinder());
+    case MeshKind::Cone: return weld(low ? cone(8) : cone());
+    case MeshKind::Plane: return plane(4);
+    case MeshKind::Sphere: return weld(low ? sphere(12, 6) : sphere());
+    case MeshKind::Wheel: return weld(low ? wheel(12, true) : wheel());
     }
     throw std::invalid_argument("unknown mesh kind");
 }
@@ -110,15 +135,24 @@ MeshData MeshBuilder::box() {
     return m;
 }
 
-MeshData MeshBuilder::plane() {
+MeshData MeshBuilder::plane(int cells) {
+    // A grid, not one quad: llvmpipe rasterises a huge triangle (the ground
+    // reaching far past the screen) many times slower than several small ones.
     MeshData m;
     const glm::vec3 up(0, 1, 0);
-    const auto a = addVertex(m, {-0.5f, 0, -0.5f}, up);
-    const auto b = addVertex(m, {0.5f, 0, -0.5f}, up);
-    const auto c = addVertex(m, {0.5f, 0, 0.5f}, up);
-    const auto d = addVertex(m, {-0.5f, 0, 0.5f}, up);
-    addTriangle(m, a, b, c);
-    addTriangle(m, a, c, d);
+    const int n = std::max(1, cells);
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x)
+            addVertex(m, {-0.5f + static_cast<float>(x) / n, 0, -0.5f + static_cast<float>(z) / n}, up);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const auto a = static_cast<std::uint16_t>(z * (n + 1) + x);
+            const auto b = static_cast<std::uint16_t>(a + 1);
+            const auto c = static_cast<std::uint16_t>(a + n + 1);
+            const auto d = static_cast<std::uint16_t>(c + 1);
+            addTriangle(m, a, b, d);
+            addTriangle(m, a, d, c);
+        }
     return m;
 }
 
@@ -151,8 +185,8 @@ MeshData MeshBuilder::sphere(int segments, int rings) {
             const auto i1 = static_cast<std::uint16_t>(i0 + 1);
             const auto i2 = static_cast<std::uint16_t>(i0 + row);
             const auto i3 = static_cast<std::uint16_t>(i2 + 1);
-            addTriangle(m, i0, i2, i1);
-            addTriangle(m, i1, i2, i3);
+            addTriangle(m, i2, i3, i0);
+            addTriangle(m, i3, i1, i0);
         }
     }
     return m;

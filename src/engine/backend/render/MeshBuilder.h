@@ -1,7 +1,8 @@
 #pragma once
 // Low-poly unit meshes for each engine::MeshKind. Every mesh fills the
 // cube -0.5..0.5 (the Plane lies flat in it), so MeshRenderer::size is its
-// extent. Cylinders and cones stand on Y; the wheel turns about X.
+// extent; round ones have a multiple of four sides so they touch every
+// face of the cube. Cylinders and cones stand on Y; the wheel turns about X.
 
 #include "engine/backend/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,10 +18,10 @@ public:
     static MeshData build(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
     static MeshData box();
-    static MeshData plane();
+    static MeshData plane(int cells = 1);
     static MeshData cylinder(int segments = 16);
     static MeshData cone(int segments = 16);
-    static MeshData sphere(int segments = 18, int rings = 10);
+    static MeshData sphere(int segments = 20, int rings = 10);
     static MeshData wheel(int segments = 20, bool simple = false);
 };
 

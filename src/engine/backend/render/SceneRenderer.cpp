@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,28 +12,30 @@ namespace engine::backend {
 namespace {
 
 const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aNormal;
+layout(location = 0) in vec4 aPositionUnlit;
+layout(location = 1) in vec4 aNormalShine;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
 uniform mat4 uViewProjection;
-out vec4 vNormalShine; // normal, shininess
-out vec4 vColor;
-out vec4 vWorldUnlit;  // world position, unlit flag
+// Normal and colour are the same over a face: flat, they cost nothing per
+// pixel, which on a software rasteriser is most of the frame. The last
+// vertex of a triangle gives them (faces are flat-shaded, low-poly).
+flat out vec4 vNormalLook; // normal, shininess (or -1 when unlit)
+flat out vec4 vColor;
+out vec3 vWorld;
 void main() {
-    vNormalShine = vec4(aNormal.xyz, aParams.x);
+    vNormalLook = vec4(aNormalShine.xyz, aPositionUnlit.w > 0.5 ? -1.0 : aNormalShine.w);
     vColor = aColor;
-    vWorldUnlit = vec4(aPosition, aParams.y);
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vWorld = aPositionUnlit.xyz;
+    gl_Position = uViewProjection * vec4(aPositionUnlit.xyz, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec4 vNormalShine;
-in vec4 vColor;
-in vec4 vWorldUnlit;
+flat in vec4 vNormalLook;
+flat in vec4 vColor;
+in vec3 vWorld;
 uniform vec3 uEye;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
@@ -46,12 +47,13 @@ uniform vec2 uFog;
 uniform mat4 uStillLight;
 uniform mat4 uMovingLight;
 uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
-uniform vec2 uShadowTexel;  // half a texel of each map
 uniform sampler2DShadow uStillShadow;
 uniform sampler2DShadow uMovingShadow;
 out vec4 fragColor;
 
-float visibility(sampler2DShadow map, mat4 light, vec3 world, float t) {
+// One filtered tap (the sampler compares four texels and blends them):
+// more taps soften edges but the ground, shaded on every pixel, pays each.
+float visibility(sampler2DShadow map, mat4 light, vec3 world) {
     vec3 p = (light * vec4(world, 1.0)).xyz * 0.5 + 0.5;
     vec2 edge = abs(p.xy - 0.5) * 2.0;
     float outside = clamp(max(edge.x, edge.y) * 8.0 - 7.0, 0.0, 1.0);
@@ -60,26 +62,25 @@ float visibility(sampler2DShadow map, mat4 light, vec3 world, float t) {
 }
 
 void main() {
-    vec3 world = vWorldUnlit.xyz;
+    vec3 world = vWorld;
     vec3 color;
-    if (vWorldUnlit.w > 0.5) {
+    if (vNormalLook.w < 0.0) {
         color = vColor.rgb;
     } else {
         // Lighting in (roughly) linear light: gamma 2 keeps it to a square and a root.
         vec3 albedo = vColor.rgb * vColor.rgb;
-        vec3 n = normalize(vNormalShine.xyz);
+        vec3 n = vNormalLook.xyz; // unit length from the batch
         float lambert = dot(n, uTowardSun);
         float sun = 0.0;
         if (lambert > 0.0) {
             float v = 1.0;
-            if (uShadowParams.x > 0.5) v = visibility(uStillShadow, uStillLight, world + n * uShadowParams.y, uShadowTexel.x);
-            if (uShadowParams.z > 0.5 && v > 0.0)
-                v = min(v, visibility(uMovingShadow, uMovingLight, world + n * uShadowParams.w, uShadowTexel.y));
+            if (uShadowParams.x > 0.5) v = visibility(uStillShadow, uStillLight, world + n * uShadowParams.y);
+            if (uShadowParams.z > 0.5 && v > 0.0) v = min(v, visibility(uMovingShadow, uMovingLight, world + n * uShadowParams.w));
             sun = lambert * v;
         }
         vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
         vec3 lit = albedo * (uSunColor * sun + ambient);
-        float shine = vNormalShine.w;
+        float shine = vNormalLook.w;
         if (shine > 0.0 && sun > 0.0) {
             vec3 halfway = normalize(uTowardSun + normalize(uEye - world));
             float h = max(dot(n, halfway), 0.0);
@@ -189,7 +190,6 @@ struct Frustum {
     }
 };
 
-
 } // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -202,7 +202,6 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
-    if (std::getenv("DEVNOSHADOW")) settings_.shadows = false;
     if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error)) return false;
     if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
@@ -300,13 +299,8 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
     // The still map covers the near part of the view on a coarse grid, so
     // it is drawn again only when the view moves on by a step or a still
     // caster changes; a parked scene costs nothing.
-    glm::vec3 centre;
-    float radius;
-    ShadowMap::viewSlice(view, settings_.shadowDistance, centre, radius);
-    constexpr float kStep = 4.0f;
-    centre = glm::round(centre / kStep) * kStep;
-    radius = std::ceil((radius + kStep) / 8.0f) * 8.0f;
-    state.still = ShadowMap::fitSphere(centre, radius, settings_.towardSun, stillShadow_.resolution());
+    state.still = ShadowMap::fitView(view, settings_.shadowDistance, settings_.towardSun, stillShadow_.resolution(), 4.0f);
+    const float radius = state.still.texelWorld * static_cast<float>(stillShadow_.resolution()) * 0.5f;
     const Frustum inStill(state.still.lightMatrix);
     stillBatch_.clear();
     movingBatch_.clear();
@@ -414,8 +408,6 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     glUniformMatrix4fv(lit_.uniform("uMovingLight"), 1, GL_FALSE, glm::value_ptr(shadow.moving.lightMatrix));
     glUniform4f(lit_.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
                 shadow.movingOn ? 1.0f : 0.0f, shadow.moving.texelWorld * 1.5f);
-    glUniform2f(lit_.uniform("uShadowTexel"), 0.5f / static_cast<float>(std::max(1, stillShadow_.resolution())),
-                0.5f / static_cast<float>(std::max(1, movingShadow_.resolution())));
     glUniform3fv(lit_.uniform("uEye"), 1, glm::value_ptr(view.position));
     glUniform3fv(lit_.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
     glUniform3fv(lit_.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
@@ -430,7 +422,7 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, movingShadow_.texture());
     glUniform1i(lit_.uniform("uMovingShadow"), 1);
     glActiveTexture(GL_TEXTURE0);
-    if (!std::getenv("DEVNOMAIN")) drawBatch(opaqueBatch_);
+    drawBatch(opaqueBatch_);
     // The sky after the solid meshes: it fills only what they left empty.
     drawSky(view, horizon, zenith);
 

@@ -1,6 +1,11 @@
 #pragma once
-// Draws the 3D part of a frame: sky gradient, sun-lit meshes merged into few draws, with
-// a shadow map, fog, see-through meshes and particle billboards.
+// Draws the 3D part of a frame: the solid meshes merged into one draw, lit
+// by the sun and the sky with shadows and fog, then the sky gradient where
+// nothing was drawn, see-through meshes and particle billboards.
+//
+// Shadows come from two maps: still casters in a cached map over the near
+// view (drawn again only when the view moves on by a grid step or a still
+// caster changes), moving casters (the car) in a small map every frame.
 
 #include "engine/backend/render/CameraView.h"
 #include "engine/backend/render/GlProgram.h"
@@ -44,11 +49,12 @@ public:
     bool init(std::string& error);
     void render(Engine& engine, int width, int height);
 
+    // Change before init() (shadows, resolutions) or between frames.
     RenderSettings& settings() { return settings_; }
+    // Draw calls of the last frame, shadow passes included.
     int drawCalls() const { return drawCalls_; }
-    // How often the cached shadow map of still casters was drawn again.
+    // How many times the cached map of still casters has been drawn.
     int stillShadowRedraws() const { return stillRedraws_; }
-    const RenderList& lastList() const { return list_; }
 
 private:
     struct Drawn {

@@ -17,7 +17,7 @@ bool ShadowMap::init(int resolution, std::string& error) {
     resolution_ = resolution;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, resolution, resolution);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, resolution, resolution);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -47,22 +47,46 @@ void ShadowMap::begin() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::viewSlice(const CameraView& view, float distance, glm::vec3& centre, float& radius) {
+namespace {
+
+glm::mat4 sunView(glm::vec3 towardSun) {
+    const glm::vec3 sun = glm::normalize(towardSun);
+    const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    return glm::lookAt(sun, glm::vec3(0.0f), up); // looking down the sun's rays
+}
+
+} // namespace
+
+ShadowMap::Fit ShadowMap::fitView(const CameraView& view, float distance, glm::vec3 towardSun, int resolution, float step) {
     const float farZ = std::min(view.farClip, std::max(distance, view.nearClip + 1.0f));
-    const glm::mat4 inverseView = glm::inverse(view.view);
-    glm::vec3 corners[8];
-    int n = 0;
+    const glm::mat4 toWorld = glm::inverse(view.view);
+    const glm::mat4 light = sunView(towardSun);
+    glm::vec3 lo(1e30f), hi(-1e30f);
     for (float z : {view.nearClip, farZ}) {
         const float hh = view.orthographic ? view.orthographicSize : z * std::tan(glm::radians(view.fieldOfView) * 0.5f);
         const float hw = hh * view.aspect;
         for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) corners[n++] = glm::vec3(inverseView * glm::vec4(sx * hw, sy * hh, -z, 1.0f));
+            for (float sy : {-1.0f, 1.0f}) {
+                const glm::vec4 world = toWorld * glm::vec4(sx * hw, sy * hh, -z, 1.0f);
+                const glm::vec3 p(light * world);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
     }
-    centre = glm::vec3(0.0f);
-    for (const auto& c : corners) centre += c;
-    centre /= 8.0f;
-    radius = 0.0f;
-    for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+    // A square on the grid keeps texels square and the box steady.
+    lo = glm::floor(lo / step) * step;
+    hi = glm::ceil(hi / step) * step;
+    const float size = std::max(hi.x - lo.x, hi.y - lo.y);
+    const glm::vec2 centre = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
+    const glm::vec2 half(size * 0.5f);
+    const glm::vec2 a = glm::floor((centre - half) / step) * step;
+    const glm::vec2 b = a + glm::vec2(std::ceil(size / step) * step);
+    // Light space looks down -Z: casters up the sun's way lie at larger z.
+    const glm::mat4 projection = glm::ortho(a.x, b.x, a.y, b.y, -(hi.z + 80.0f), -(lo.z - 10.0f));
+    Fit f;
+    f.lightMatrix = projection * light;
+    f.texelWorld = (b.x - a.x) / static_cast<float>(resolution);
+    return f;
 }
 
 ShadowMap::Fit ShadowMap::fitSphere(glm::vec3 centre, float radius, glm::vec3 towardSun, int resolution) {

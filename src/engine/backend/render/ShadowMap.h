@@ -21,8 +21,10 @@ public:
         float texelWorld = 0.05f; // metres per texel
     };
     static Fit fitSphere(glm::vec3 centre, float radius, glm::vec3 towardSun, int resolution);
-    // The sphere around the camera's view from its near plane out to `distance`.
-    static void viewSlice(const CameraView& view, float distance, glm::vec3& centre, float& radius);
+    // The part of the camera's view nearer than `distance`, boxed tightly
+    // in the sun's view with edges on a `step` metre grid: the result stays
+    // the same while the camera moves within a step.
+    static Fit fitView(const CameraView& view, float distance, glm::vec3 towardSun, int resolution, float step);
 
     void begin(); // binds and clears the depth target
     GLuint texture() const { return texture_; }

@@ -25,7 +25,13 @@ bool UiOverlay::init(const std::string& fontDirectory, std::string& error, std::
     fonts_.load(fontDirectory, warning);
     if (!renderer_.init(error)) return false;
     if (!fonts_.build(*io.Fonts, Ui::pixelsPerUnit(), error)) return false;
+    if (!error.empty()) {
+        warning += (warning.empty() ? "" : "; ") + error;
+        error.clear();
+    }
     renderer_.uploadFonts(*io.Fonts);
+    Log::debug("interface: font atlas " + std::to_string(renderer_.atlasSize().first) + "x" +
+               std::to_string(renderer_.atlasSize().second));
     return true;
 }
 
@@ -34,13 +40,20 @@ void UiOverlay::render(int width, int height, double deltaSeconds) {
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     const float ppu = Ui::pixelsPerUnit();
-    // Text is rasterised for the screen scale; a resize re-rasterises it.
+    // Text is rasterised for the screen scale. A resize re-rasterises it
+    // (some 30 ms) once the size has held for a moment, not on every step
+    // of a dragged window edge; until then the old glyphs are scaled.
     if (std::abs(ppu - fonts_.builtFor()) > 0.01f) {
-        std::string error;
-        if (fonts_.build(*io.Fonts, ppu, error)) {
-            renderer_.uploadFonts(*io.Fonts);
-        } else {
-            Log::error(error);
+        if (std::abs(ppu - pendingScale_) > 0.001f) {
+            pendingScale_ = ppu;
+            pendingSeconds_ = 0;
+        } else if ((pendingSeconds_ += deltaSeconds) >= 0.25) {
+            std::string error;
+            if (fonts_.build(*io.Fonts, ppu, error)) {
+                renderer_.uploadFonts(*io.Fonts);
+            } else {
+                Log::error("interface: " + error);
+            }
         }
     }
     io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};

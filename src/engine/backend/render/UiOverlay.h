@@ -31,6 +31,8 @@ private:
     FontSet fonts_;
     ImGuiGlRenderer renderer_;
     UiPainter painter_{fonts_};
+    float pendingScale_ = 0;
+    double pendingSeconds_ = 0;
 };
 
 } // namespace engine::backend

@@ -1,0 +1,95 @@
+// Which camera draws and how its view maps the engine's frame (+X right,
+// +Y up, +Z forward) onto the screen.
+
+#include "engine/backend/render/CameraView.h"
+
+#include "engine/render/Camera.h"
+#include "support/EngineFixture.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Camera;
+using engine::backend::CameraView;
+
+glm::vec3 toScreen(const CameraView& v, glm::vec3 world) {
+    const glm::vec4 clip = v.projection * v.view * glm::vec4(world, 1.0f);
+    return glm::vec3(clip) / clip.w; // x right, y up, z depth, each -1..1
+}
+
+class CameraViewTest : public testsupport::EngineFixture {
+protected:
+    Camera& addCamera(engine::Scene& s, const char* name, int depth, glm::vec3 at) {
+        auto& o = s.create(name);
+        o.transform().localPosition = at;
+        auto& c = o.add<Camera>();
+        c.depth = depth;
+        return c;
+    }
+};
+
+TEST_F(CameraViewTest, TheShownEnabledCameraOfHighestDepthDraws) {
+    Camera *low = nullptr, *high = nullptr, *hidden = nullptr, *off = nullptr;
+    load([&](engine::Scene& s) {
+        low = &addCamera(s, "Low", 0, {});
+        high = &addCamera(s, "High", 5, {});
+        hidden = &addCamera(s, "Hidden", 9, {});
+        off = &addCamera(s, "Off", 7, {});
+    });
+    hidden->object().setActive(false);
+    off->setEnabled(false);
+    EXPECT_EQ(CameraView::pick(*engine), high);
+    high->object().setActive(false);
+    EXPECT_EQ(CameraView::pick(*engine), low);
+    low->setEnabled(false);
+    EXPECT_EQ(CameraView::pick(*engine), nullptr);
+}
+
+TEST_F(CameraViewTest, RightUpAndAheadOfTheCameraLandWhereTheyShould) {
+    Camera* cam = nullptr;
+    load([&](engine::Scene& s) { cam = &addCamera(s, "Main", 0, {2, 1, -5}); });
+    // Turned a quarter to the right: forward is +X, right is -Z.
+    cam->transform().setLocalEulerDegrees({0, 90, 0});
+    const CameraView v = CameraView::of(cam, 16.0f / 9.0f);
+    const glm::vec3 eye{2, 1, -5};
+    EXPECT_NEAR(glm::length(v.forward - glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+    const glm::vec3 ahead = toScreen(v, eye + glm::vec3(10, 0, 0));
+    EXPECT_NEAR(ahead.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(ahead.y, 0.0f, 1e-4f);
+    EXPECT_GT(toScreen(v, eye + glm::vec3(10, 0, -2)).x, 0.1f) << "the camera's right side must show on the right";
+    EXPECT_GT(toScreen(v, eye + glm::vec3(10, 2, 0)).y, 0.1f);
+    EXPECT_LT(toScreen(v, eye + glm::vec3(20, 0, 0)).z, 1.0f);
+    EXPECT_GT(toScreen(v, eye + glm::vec3(20, 0, 0)).z, toScreen(v, eye + glm::vec3(10, 0, 0)).z);
+    // Behind the camera is clipped away.
+    const glm::vec4 behind = v.projection * v.view * glm::vec4(eye - glm::vec3(10, 0, 0), 1.0f);
+    EXPECT_LT(behind.w, 0.0f);
+}
+
+TEST_F(CameraViewTest, FieldOfViewAndOrthographicSizeSetTheScreenEdges) {
+    Camera* cam = nullptr;
+    load([&](engine::Scene& s) { cam = &addCamera(s, "Main", 0, {0, 0, 0}); });
+    cam->fieldOfView = 90;
+    CameraView v = CameraView::of(cam, 2.0f);
+    // At 90 degrees the top edge is as far up as it is ahead; the side edge twice that.
+    EXPECT_NEAR(toScreen(v, {0, 10, 10}).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(toScreen(v, {20, 0, 10}).x, 1.0f, 1e-4f);
+    cam->orthographic = true;
+    cam->orthographicSize = 4;
+    v = CameraView::of(cam, 2.0f);
+    EXPECT_NEAR(toScreen(v, {0, 4, 30}).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(toScreen(v, {8, 0, 3}).x, 1.0f, 1e-4f);
+}
+
+TEST_F(CameraViewTest, WithoutACameraTheDefaultViewLooksAtTheOrigin) {
+    load([](engine::Scene&) {});
+    const CameraView v = CameraView::of(CameraView::pick(*engine), 16.0f / 9.0f);
+    EXPECT_FALSE(v.fromScene);
+    const glm::vec3 origin = toScreen(v, {0, 0, 0});
+    EXPECT_LT(std::abs(origin.x), 0.2f);
+    EXPECT_LT(std::abs(origin.y), 0.6f);
+    EXPECT_GT(v.position.y, 1.0f) << "from above the ground";
+}
+
+} // namespace
