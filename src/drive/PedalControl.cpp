@@ -2,6 +2,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/PointerEvent.h"
@@ -34,17 +35,48 @@ void PedalControl::release() {
     for (const auto& action : onRelease) engine::guard("PedalControl.onRelease", action);
 }
 
+bool PedalControl::locked() const {
+    auto* b = object().get<engine::Button>();
+    return b && (!b->interactable || !b->enabled());
+}
+
+namespace {
+bool keyFor(DriverInput::Pedal pedal) {
+    using engine::Input;
+    using engine::Key;
+    switch (pedal) {
+    case DriverInput::Pedal::Accelerate: return Input::key(Key::Up) || Input::key(Key::W);
+    case DriverInput::Pedal::Reverse: return Input::key(Key::Down) || Input::key(Key::S);
+    case DriverInput::Pedal::Brake: return Input::key(Key::Space);
+    case DriverInput::Pedal::SteerLeft: return Input::key(Key::Left) || Input::key(Key::A);
+    case DriverInput::Pedal::SteerRight: return Input::key(Key::Right) || Input::key(Key::D);
+    }
+    return false;
+}
+} // namespace
+
+void PedalControl::update() {
+    const bool down = keyFor(pedal_);
+    if (down && !keyHeld_) {
+        keyHeld_ = true;
+        if (!locked()) press();
+    } else if (!down && keyHeld_) {
+        keyHeld_ = false;
+        if (pointers_.empty()) release();
+    }
+}
+
 void PedalControl::onPointerEvent(const engine::PointerEvent& e) {
     using Kind = engine::PointerEvent::Kind;
     if (e.kind == Kind::Down) {
-        if (auto* b = object().get<engine::Button>(); b && (!b->interactable || !b->enabled())) return;
+        if (locked()) return;
         if (std::find(pointers_.begin(), pointers_.end(), e.pointerId) == pointers_.end()) pointers_.push_back(e.pointerId);
         press();
     } else if (e.kind == Kind::Up) {
         const auto it = std::find(pointers_.begin(), pointers_.end(), e.pointerId);
         if (it == pointers_.end()) return;
         pointers_.erase(it);
-        if (pointers_.empty()) release();
+        if (pointers_.empty() && !keyHeld_) release();
     }
 }
 

@@ -7,6 +7,10 @@
 // pressed (a tutorial can show a button and lock it). Hiding or disabling
 // the pedal lets go of it.
 //
+// On a desktop the pedal's keys press it too while it is shown (Up/W
+// accelerate, Down/S reverse, Space brake, Left/A and Right/D steer), so
+// whatever the game binds to the pedal follows the keyboard as well.
+//
 // The game binds its own actions to the same presses:
 //   pedal.onPress.push_back([&] { brakeLights.callByName("brakePress"); });
 
@@ -35,13 +39,16 @@ public:
     void release();
 
     void awake() override;
+    void update() override;
     void onPointerEvent(const engine::PointerEvent& event) override;
     void onEnabledChanged() override;
     void onActiveChanged() override;
 
 private:
     DriverInput::Pedal pedal_;
+    bool locked() const;
     bool pressed_ = false;
+    bool keyHeld_ = false;
     std::vector<int> pointers_;
 };
 

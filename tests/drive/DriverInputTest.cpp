@@ -212,3 +212,39 @@ TEST_F(DriverInputTest, AnAutopilotOverridesTheDriverAndHandsBack) {
 }
 
 } // namespace
+
+TEST_F(DriverInputTest, ThePedalsKeyPressesItWhileShownSoTheGamesBindingsFollowTheKeyboard) {
+    auto& o = panel("Brake", 100);
+    auto& pedal = o.add<drive::PedalControl>(Pedal::Brake);
+    std::vector<std::string> calls;
+    pedal.onPress.push_back([&] { calls.push_back("press"); });
+    pedal.onRelease.push_back([&] { calls.push_back("release"); });
+    clock->frames(1);
+
+    Input::setKey(Key::Space, true);
+    clock->frames(3);
+    EXPECT_TRUE(pedal.pressed());
+    engine::Ui::pointerDown(2, {640, 360}); // a finger joins, then lifts first
+    engine::Ui::pointerUp(2, {640, 360});
+    EXPECT_TRUE(pedal.pressed()) << "the key still holds it";
+    Input::setKey(Key::Space, false);
+    clock->frames(1);
+    EXPECT_FALSE(pedal.pressed());
+    EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
+
+    // A hidden pedal (the other gear's set) does not follow the key.
+    o.setActive(false);
+    Input::setKey(Key::Space, true);
+    clock->frames(2);
+    EXPECT_FALSE(pedal.pressed());
+    Input::setKey(Key::Space, false);
+    o.setActive(true);
+
+    // Nor does a locked one.
+    auto& button = o.add<engine::Button>();
+    button.interactable = false;
+    Input::setKey(Key::Space, true);
+    clock->frames(2);
+    EXPECT_FALSE(pedal.pressed());
+    Input::reset();
+}
