@@ -1,5 +1,7 @@
 #include "content/menu/MenuScene.h"
 
+#include "content/menu/NoticeBoard.h"
+
 #include "content/boot/FrontEndSettings.h"
 #include "content/boot/MusicKeeper.h"
 #include "content/menu/MenuBuild.h"
@@ -93,6 +95,7 @@ void buildMenuScene(engine::Scene& s) {
     menu::buildCoinsPanel(b);
     menu::buildLoadingPanel(b);
     menu::buildVideoWarning(b);
+    menu::buildNoticeBoard(s, canvas);
 }
 
 } // namespace content

@@ -1,0 +1,48 @@
+#include "content/menu/NoticeBoard.h"
+
+#include "content/menu/MenuButton.h"
+#include "engine/core/Notices.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace content::menu {
+
+NoticeBoard::NoticeBoard() {
+    answerAs("NoticeBoard");
+    answer("dismiss", [this] { dismiss(); });
+}
+
+void NoticeBoard::start() {
+    const auto& notices = engine::Notices::all();
+    if (notices.empty()) return;
+    std::string all;
+    for (const auto& n : notices) all += (all.empty() ? "" : "\n\n") + n;
+    text->text = all;
+    card->setActive(true);
+}
+
+void NoticeBoard::dismiss() {
+    card->setActive(false);
+    engine::Notices::clear();
+}
+
+void buildNoticeBoard(engine::Scene& s, engine::SceneObject& canvas) {
+    auto& root = ui::group(s, "NoticeBoard", &canvas, {{0.5f, 1.0f}, {0, -24}, {900, 230}});
+    auto& card = ui::panel(s, "Card", &root, {{0.5f, 0.5f}, {0, 0}, {900, 230}}, ui::palette::card, 22);
+    card.get<engine::Image>()->outline = ui::palette::gold;
+    ui::label(s, "Title", &card, {{0, 0}, {36, 22}, {500, 40}}, "Please note", 26, ui::palette::gold, true)
+        .align = engine::TextAlign::Left;
+    auto& text = ui::label(s, "Text", &card, {{0.5f, 0.5f}, {0, 10}, {820, 110}}, "", 19, ui::palette::white);
+    text.align = engine::TextAlign::Left;
+    auto& board = root.add<NoticeBoard>();
+    board.card = card;
+    board.text = text;
+    engine::Ref<NoticeBoard> ref(board);
+    button(s, "Ok", &card, {{1, 1}, {-24, -18}, {150, 56}}, ui::palette::green, "OK", "", [ref] { ref->dismiss(); }, 18, 24);
+    card.setActive(false); // the board itself stays awake to look at the notices
+}
+
+} // namespace content::menu
