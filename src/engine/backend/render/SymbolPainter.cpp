@@ -126,9 +126,19 @@ ImVec2 turn(ImVec2 q, int quarters) {
 }
 
 void arrow(Frame& f, int quarters, ImU32 col) {
-    // Pointing right, then turned.
+    // Pointing right, then turned. Shaft and head meet without overlapping and
+    // the outline runs round the whole arrow, so a see-through arrow has no
+    // darker seam or brighter band where the two pieces join.
     auto t = [&](float u, float v) { return turn({u, v}, quarters); };
-    convex(f, {t(0.12f, 0.39f), t(0.56f, 0.39f), t(0.56f, 0.61f), t(0.12f, 0.61f)}, col);
+    if (f.grow > 0) {
+        const ImVec2 outline[] = {t(0.12f, 0.39f), t(0.48f, 0.39f), t(0.48f, 0.14f), t(0.90f, 0.50f),
+                                  t(0.48f, 0.86f), t(0.48f, 0.61f), t(0.12f, 0.61f)};
+        std::vector<ImVec2> px;
+        for (const ImVec2& q : outline) px.push_back(f.p(q.x, q.y));
+        f.list.AddPolyline(px.data(), static_cast<int>(px.size()), col, ImDrawFlags_Closed, 2 * f.grow);
+        return;
+    }
+    convex(f, {t(0.12f, 0.39f), t(0.48f, 0.39f), t(0.48f, 0.61f), t(0.12f, 0.61f)}, col);
     convex(f, {t(0.48f, 0.14f), t(0.90f, 0.50f), t(0.48f, 0.86f)}, col);
 }
 
