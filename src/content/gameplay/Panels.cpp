@@ -61,10 +61,13 @@ void promotions(engine::Scene& s, Obj& area, engine::RefList<Obj>& list, Ref<gam
     for (const auto& t : titles) {
         auto& p = panel(s, t.name, &area, {{0.5f, 0.5f}, {0, 0}, {300, 96}}, t.colour, 20);
         picture(s, "Icon", &p, {{0, 0.5f}, {14, 0}, {60, 60}}, t.symbolName).object().get<engine::UiRect>()->pivot = {0, 0.5f};
-        label(s, "Name", &p, {{0.55f, 0.3f}, {0, 0}, {200, 34}}, t.name, 26, palette::white, true);
-        label(s, "Tagline", &p, {{0.55f, 0.62f}, {0, 0}, {210, 26}}, t.tagline, 16, palette::muted);
+        // Name and tagline between the icon and the button, which sits at the right.
+        label(s, "Name", &p, {{0, 0.32f}, {84, 0}, {136, 30}}, t.name, 22, palette::white, true).align =
+            engine::TextAlign::Left;
+        label(s, "Tagline", &p, {{0, 0.70f}, {84, 0}, {136, 40}}, t.tagline, 14, palette::muted).align =
+            engine::TextAlign::Left;
         auto open = t.open;
-        button(s, "Get", &p, {{1, 1}, {-8, -8}, {70, 34}}, palette::green, "GET", "", [ads, open] { ((*ads).*open)(); }, 17);
+        button(s, "Get", &p, {{1, 0.5f}, {-12, 0}, {70, 40}}, palette::green, "GET", "", [ads, open] { ((*ads).*open)(); }, 17);
         p.setActive(false);
         list.push_back(p);
     }
