@@ -3,7 +3,7 @@
 // panel's double-coins button plays a rewarded video to its end and the
 // stored and shown balance doubles.
 
-#include "support/EngineFixture.h"
+#include "HouseAdsRunFixture.h"
 
 #include "content/boot/BootScene.h"
 #include "content/boot/FrontEndSettings.h"
@@ -33,55 +33,17 @@
 
 namespace {
 
-class DoubleCoinsRunTest : public testsupport::EngineFixture {
+class DoubleCoinsRunTest : public testsupport::HouseAdsRunFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        resetStatics();
-        settings = content::frontEndSettings();
+        HouseAdsRunFixture::SetUp();
         settings.localAds.loadDelaySeconds = 0.2;
         settings.localAds.interstitialCloseDelaySeconds = 0.5;
         settings.localAds.videoSeconds = 2.0;
-        content::setFrontEndSettings(settings);
         // Notifications on the main thread keep the manual clock in step.
-        ads = std::make_unique<sdk::LocalAdService>(device, settings.localAds, false);
-        videos = std::make_unique<sdk::LocalRewardedVideoService>(device, settings.localAds);
-        platform::Services::setStore(&store);
-        platform::Services::setDevice(&device);
-        platform::Services::setAnalytics(&analytics);
-        platform::Services::setAds(ads.get());
-        platform::Services::setRewardedVideo(videos.get());
-        engine::AudioSource::setDevice(&audio);
-        engine->scenes().registerScene(1, "menu", content::buildMenuScene);
+        startServices(false);
         engine->scenes().registerScene(2, "gameplay", content::buildGameplaySceneWithAutopilot);
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ads.reset();
-        videos.reset();
-        engine::AudioSource::setDevice(nullptr);
-        platform::Services::reset();
-        resetStatics();
-    }
-    static void resetStatics() {
-        game::MainManager::resetStatics();
-        game::GameManager::resetStatics();
-        game::CarControls::resetStatics();
-        game::Complete::resetStatics();
-        game::Crash::resetStatics();
-        game::Sound::resetStatics();
-        game::Ads_Manager::Instance.reset();
-        platform::VehicleController::resetGlobals();
-        drive::DriverInput::reset();
-    }
-
-    sdk::Settings settings;
-    sdk::FakeDevice device;
-    sdk::MemoryStore store;
-    sdk::RecordingAnalytics analytics;
-    engine::RecordingAudioDevice audio;
-    std::unique_ptr<sdk::LocalAdService> ads;
-    std::unique_ptr<sdk::LocalRewardedVideoService> videos;
 };
 
 TEST_F(DoubleCoinsRunTest, AFinishedVideoOnTheCompletionPanelDoublesTheStoredAndShownBalance) {

@@ -2,7 +2,7 @@
 // manager starts half a second into the boot, the menu's top banner is on
 // screen once loaded, and a watched video pays the menu's 100 coins.
 
-#include "support/EngineFixture.h"
+#include "HouseAdsRunFixture.h"
 
 #include "content/boot/BootScene.h"
 #include "content/boot/FrontEndSettings.h"
@@ -24,13 +24,10 @@
 
 namespace {
 
-class HouseAdsRunTest : public testsupport::EngineFixture {
+class HouseAdsRunTest : public testsupport::HouseAdsRunFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        game::MainManager::resetStatics();
-        game::Ads_Manager::Instance.reset();
-        platform::VehicleController::resetGlobals();
+        HouseAdsRunFixture::SetUp();
         settings.ads.appId = "house-app";
         settings.ads.bannerUnitId = "house-banner";
         settings.ads.interstitialUnitId = "house-inter";
@@ -41,34 +38,9 @@ protected:
                                  &settings.promotion.shooting, &settings.links.storePage,
                                  &settings.links.developerPage, &settings.links.privacyPolicy})
             *url = "https://games.example/page";
-        content::setFrontEndSettings(settings);
-        ads = std::make_unique<sdk::LocalAdService>(device, settings.localAds);
-        videos = std::make_unique<sdk::LocalRewardedVideoService>(device, settings.localAds);
-        platform::Services::setStore(&store);
-        platform::Services::setDevice(&device);
-        platform::Services::setAds(ads.get());
-        platform::Services::setRewardedVideo(videos.get());
-        engine::AudioSource::setDevice(&audio);
-        engine->scenes().registerScene(1, "menu", content::buildMenuScene);
+        startServices();
         engine->scenes().registerScene(2, "gameplay stand-in", [](engine::Scene& s) { s.create("Stand-in"); });
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ads.reset();
-        videos.reset();
-        engine::AudioSource::setDevice(nullptr);
-        platform::Services::reset();
-        game::MainManager::resetStatics();
-        game::Ads_Manager::Instance.reset();
-        platform::VehicleController::resetGlobals();
-    }
-
-    sdk::Settings settings;
-    sdk::FakeDevice device;
-    sdk::MemoryStore store;
-    engine::RecordingAudioDevice audio;
-    std::unique_ptr<sdk::LocalAdService> ads;
-    std::unique_ptr<sdk::LocalRewardedVideoService> videos;
 };
 
 TEST_F(HouseAdsRunTest, FromBootToAPaidVideoInTheMenu) {
