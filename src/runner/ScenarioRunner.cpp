@@ -123,10 +123,14 @@ void ScenarioRunner::fail(const Line& line, const std::string& message) {
     out_ << text << "\n";
 }
 
-void ScenarioRunner::tap(const Line& line, const std::string& target, double holdSeconds) {
+engine::SceneObject* ScenarioRunner::findObject(const std::string& name) const {
     engine::Scene* scene = engine_.scenes().active();
-    engine::SceneObject* o = scene ? scene->find(target) : nullptr;
-    if (!o) o = engine_.persistentScene().find(target);
+    engine::SceneObject* o = scene ? scene->find(name) : nullptr;
+    return o ? o : engine_.persistentScene().find(name);
+}
+
+void ScenarioRunner::tap(const Line& line, const std::string& target, double holdSeconds) {
+    engine::SceneObject* o = findObject(target);
     if (!o) return fail(line, "no object named \"" + target + "\" in scene " + std::to_string(engine_.scenes().activeIndex()));
     if (!o->activeInHierarchy()) return fail(line, "\"" + target + "\" is hidden and cannot be tapped");
     const glm::vec2 p = engine::Ui::rectOf(*o).centre();
@@ -152,11 +156,6 @@ bool ScenarioRunner::runLine(const Line& line) {
         return false;
     };
     auto arity = [&](std::size_t n) { return w.size() == n + 1; };
-    auto findObject = [&](const std::string& name) -> engine::SceneObject* {
-        engine::Scene* scene = engine_.scenes().active();
-        engine::SceneObject* o = scene ? scene->find(name) : nullptr;
-        return o ? o : engine_.persistentScene().find(name);
-    };
     const std::size_t before = failures_.size();
 
     if (cmd == "wait" || cmd == "wait-real") {

@@ -10,7 +10,8 @@
 
 namespace engine {
 class Engine;
-}
+class SceneObject;
+} // namespace engine
 namespace platform {
 class KeyValueStore;
 }
@@ -40,6 +41,8 @@ private:
     void fail(const Line& line, const std::string& message);
     void dump(const Line& line);
     void tap(const Line& line, const std::string& target, double holdSeconds);
+    // The loaded scene first, then the objects that survive scene loads.
+    engine::SceneObject* findObject(const std::string& name) const;
 
     engine::Engine& engine_;
     platform::KeyValueStore* store_;
