@@ -26,7 +26,6 @@ bool prepareDirectLevel(engine::Engine& engine, int level, bool autopilot) {
     game::MainManager::ConeHurdels_TotalLevel = counts.ConeHurdels_TotalLevel;
     game::MainManager::challange_TotalLevel = counts.challange_TotalLevel;
     game::MainManager::totalLevels = game::totalLevels(counts);
-    game::MainManager::isSfxOn = game::readInt(game::keys::sfx) == 1;
 
     if (game::readInt(game::keys::GAMESTART) == 0) game::writeFirstRunDefaults();
     const int car = game::readInt(game::keys::CurrentPlayer);
