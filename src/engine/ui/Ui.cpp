@@ -30,6 +30,8 @@ State& state() {
     return s;
 }
 
+constexpr float kInvisibleAlpha = 0.01f;
+
 bool takesTouches(const SceneObject& o) {
     if (auto* b = o.get<Button>(); b && b->enabled()) return true;
     if (auto* s = o.get<Slider>(); s && s->enabled()) return true;
@@ -122,7 +124,8 @@ Rect Ui::rectOf(const SceneObject& object) {
 SceneObject* Ui::hitTest(glm::vec2 p) {
     const auto elements = shownElements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (it->rect.contains(p) && takesTouches(*it->object)) return it->object;
+        // What the player cannot see must not swallow a touch meant for what is under it.
+        if (it->alpha > kInvisibleAlpha && it->rect.contains(p) && takesTouches(*it->object)) return it->object;
     return nullptr;
 }
 

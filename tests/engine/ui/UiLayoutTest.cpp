@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
@@ -83,3 +84,33 @@ TEST_F(UiLayoutTest, ButtonClicksOnlyWhenTheTouchEndsOnItAndSliderFollowsTheFing
 }
 
 } // namespace
+
+TEST_F(UiLayoutTest, APanelThePlayerCannotSeeLetsTouchesThroughToWhatIsUnderIt) {
+    engine::SceneObject* button = nullptr;
+    engine::UiRect* hint = nullptr;
+    engine::UiRect* hintParent = nullptr;
+    load([&](engine::Scene& s) {
+        button = &s.create("Left");
+        button->add<engine::UiRect>().size = {100, 100};
+        button->add<engine::Button>();
+        auto& group = s.create("Hints");
+        hintParent = &group.add<engine::UiRect>();
+        hintParent->stretch();
+        auto& panel = s.create("TiltHint", &group);
+        hint = &panel.add<engine::UiRect>();
+        hint->size = {300, 300}; // over the whole button
+        panel.add<engine::Image>().raycastTarget = true;
+    });
+    const glm::vec2 centre = engine::Ui::rectOf(*button).centre();
+    struct Case {
+        float own, parent;
+        bool covered;
+    };
+    for (const Case c : {Case{1, 1, true}, Case{0, 1, false}, Case{1, 0, false}, Case{0.5f, 1, true}}) {
+        hint->alpha = c.own;
+        hintParent->alpha = c.parent;
+        engine::SceneObject* hit = engine::Ui::hitTest(centre);
+        EXPECT_EQ(hit == button, !c.covered) << "panel alpha " << c.own << ", its parent's " << c.parent << ": hit "
+                                             << (hit ? hit->name() : "nothing");
+    }
+}
