@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -33,6 +34,7 @@ public:
 private:
     int pointerFor(SDL_TouchID touch, SDL_FingerID finger, bool create);
     void focus(bool has);
+    glm::vec2 mousePixels(std::uint32_t windowId, int x, int y) const;
 
     Engine& engine_;
     glm::ivec2 pixels_{1280, 720};

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <thread>
 
 namespace engine::backend {
@@ -62,6 +63,9 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     EventRouter router(engine);
+    // Phones and tablets: fingers are the only pointer.
+    const std::string platform = SDL_GetPlatform();
+    Input::setTouchDevice(platform == "Android" || platform == "iOS");
     const glm::ivec2 startPixels = window.drawableSize();
     router.setPixels(startPixels.x, startPixels.y);
 

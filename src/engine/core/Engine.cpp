@@ -3,12 +3,14 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Guard.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -55,7 +57,12 @@ void Engine::frame(double realDeltaSeconds) { frameNs(Clock::toNs(realDeltaSecon
 
 void Engine::frameNs(std::int64_t realDeltaNs) {
     clock_->advance(realDeltaNs);
+    Input::beginFrame();
     forEachLiveScene([](Scene& s) { s.runStarts(); });
+    std::vector<InterfaceEvent> events = Input::pointerEvents();
+    events.push_back(InterfaceEvent{InterfaceEvent::Type::Layout, {}});
+    events.push_back(InterfaceEvent{InterfaceEvent::Type::Repaint, {}});
+    forEachLiveScene([&](Scene& s) { s.deliverInterfaceEvents(events); });
     guard("physics", [&] { physics_->step(Clock::toSeconds(clock_->gameDeltaNs())); });
     forEachLiveScene([](Scene& s) { s.runUpdates(); });
     scheduler_->tick();

@@ -4,6 +4,8 @@
 // One frame, in order:
 //   1. the clock advances (game time = real time x time scale)
 //   2. start steps of behaviours that are ready (woken, enabled, shown)
+//   2b. interface events to the behaviours that listen: this frame's
+//      presses, drags and releases, then a layout and a repaint event
 //   3. fixed physics steps on game time; contacts and triggers delivered
 //   4. update steps
 //   5. due deferred calls, then due sequences
