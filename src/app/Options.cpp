@@ -24,7 +24,8 @@ const char* usage() {
            "  --offline              play as if no network were reachable (no ads, no links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
-           "  --frames N             quit after N frames\n";
+           "  --frames N             quit after N frames\n"
+           "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -77,6 +78,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshotPath = v.substr(colon + 1);
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 200 ||
+                h < 200 || w > 8192 || h > 8192) {
+                error = "--window takes WIDTHxHEIGHT in pixels from 200 to 8192, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -20,6 +20,7 @@ struct Options {
     int screenshotFrame = -1;
     std::string screenshotPath;
     bool listUi = false;
+    int windowWidth = 1280, windowHeight = 720; // --window WxH
     int frames = -1;
     bool help = false;
 };

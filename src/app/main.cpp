@@ -99,6 +99,8 @@ int runWindowed(const app::Options& o, engine::Engine& engine, const std::filesy
     w.screenshotFrame = o.screenshotFrame;
     w.screenshotPath = o.screenshotPath;
     w.listUi = o.listUi;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
     w.maxFrames = o.frames;
     const int code = engine::backend::runWindow(engine, w);
     engine::AudioSource::setDevice(nullptr);

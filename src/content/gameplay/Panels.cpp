@@ -3,6 +3,8 @@
 
 #include "content/gameplay/GameplayButton.h"
 #include "content/gameplay/GameplayParts.h"
+#include "content/boot/FrontEndSettings.h"
+#include "content/ui/PromotedTitles.h"
 #include "content/ui/UiKit.h"
 #include "content/levels/AssetDirectory.h"
 #include "engine/anim/ValueAnimation.h"
@@ -47,24 +49,13 @@ Obj& notice(engine::Scene& s, Obj& parent, const char* name, const std::string& 
 
 // One promotion panel per promoted title; the rotator shows one at a time.
 void promotions(engine::Scene& s, Obj& area, engine::RefList<Obj>& list, Ref<game::CustomAdsManager> ads) {
-    struct Title {
-        const char* name;
-        const char* tagline;
-        const char* symbolName;
-        engine::Color colour;
-        void (game::CustomAdsManager::*open)();
-    };
-    const Title titles[] = {{"Moto Rush", "Race bikes through the city", "play", {0.85f, 0.30f, 0.25f, 1}, &game::CustomAdsManager::BikeAd},
-                            {"Tank Clash", "Armoured battles", "star", {0.35f, 0.50f, 0.25f, 1}, &game::CustomAdsManager::tankAd},
-                            {"Pedal Pro", "BMX stunts and tricks", "arrow-up", {0.20f, 0.55f, 0.85f, 1}, &game::CustomAdsManager::cycleAd},
-                            {"Range Master", "Target shooting", "check", {0.60f, 0.35f, 0.80f, 1}, &game::CustomAdsManager::shootingAd}};
-    for (const auto& t : titles) {
+    for (const PromotedTitle& t : promotedTitles(frontEndSettings())) {
         auto& p = panel(s, t.name, &area, {{0.5f, 0.5f}, {0, 0}, {300, 96}}, t.colour, 20);
-        picture(s, "Icon", &p, {{0, 0.5f}, {14, 0}, {60, 60}}, t.symbolName).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+        picture(s, "Icon", &p, {{0, 0.5f}, {14, 0}, {60, 60}}, t.symbol).object().get<engine::UiRect>()->pivot = {0, 0.5f};
         // Name and tagline between the icon and the button, which sits at the right.
         label(s, "Name", &p, {{0, 0.32f}, {84, 0}, {136, 30}}, t.name, 22, palette::white, true).align =
             engine::TextAlign::Left;
-        label(s, "Tagline", &p, {{0, 0.70f}, {84, 0}, {136, 40}}, t.tagline, 14, palette::muted).align =
+        label(s, "Tagline", &p, {{0, 0.70f}, {84, 0}, {136, 40}}, t.line, 14, palette::muted).align =
             engine::TextAlign::Left;
         auto open = t.open;
         button(s, "Get", &p, {{1, 0.5f}, {-12, 0}, {70, 40}}, palette::green, "GET", "", [ads, open] { ((*ads).*open)(); }, 17);
@@ -83,13 +74,13 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     // The promotion rotator of this scene, with the store addresses from the settings.
     auto& adsObj = s.create("CustomAds");
     auto& ads = adsObj.add<game::CustomAdsManager>();
-    engine::guard("promotion settings", [&] {
-        const sdk::Settings settings = sdk::loadSettings(assetPath("settings.toml"));
-        ads.bikeStoreUrl = settings.promotion.bike;
-        ads.tankStoreUrl = settings.promotion.tank;
-        ads.cycleStoreUrl = settings.promotion.cycle;
-        ads.shootingStoreUrl = settings.promotion.shooting;
-    });
+    // The copy the boot read: reading the files again would bring back a
+    // settings notice the player has already dismissed.
+    const sdk::Settings::Promotion& promoted = frontEndSettings().promotion;
+    ads.bikeStoreUrl = promoted.bike;
+    ads.tankStoreUrl = promoted.tank;
+    ads.cycleStoreUrl = promoted.cycle;
+    ads.shootingStoreUrl = promoted.shooting;
     Ref<game::CustomAdsManager> adsRef(ads);
 
     // 0: pause.
