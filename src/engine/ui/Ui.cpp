@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 
 namespace engine {
@@ -50,7 +53,15 @@ struct Placement {
     Placement scaledAbout(glm::vec2 point, float s) const { return Placement{origin + factor * (1.0f - s) * point, factor * s}; }
 };
 
-void collect(SceneObject& o, const Rect& parent, Placement place, float alpha, std::vector<UiElement>& out) {
+// Clockwise degrees on screen of a transform's turn about Z.
+float screenTurn(const SceneObject& o) {
+    const glm::quat q = o.transform().localRotation;
+    if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
+    const glm::vec3 right = q * glm::vec3(1, 0, 0);
+    return -glm::degrees(std::atan2(right.y, right.x));
+}
+
+void collect(SceneObject& o, const Rect& parent, Placement place, float alpha, float turn, std::vector<UiElement>& out) {
     if (!o.activeSelf() || o.destroying()) return;
     Rect r = parent;
     float a = alpha;
@@ -58,9 +69,10 @@ void collect(SceneObject& o, const Rect& parent, Placement place, float alpha, s
         r = ui->layout(parent);
         place = place.scaledAbout(ui->pivotPoint(r), ui->scale);
         a *= ui->alpha;
-        out.push_back(UiElement{&o, place.apply(r), a, place.factor});
+        turn += screenTurn(o);
+        out.push_back(UiElement{&o, place.apply(r), a, place.factor, turn});
     }
-    for (SceneObject* child : o.children()) collect(*child, r, place, a, out);
+    for (SceneObject* child : o.children()) collect(*child, r, place, a, turn, out);
 }
 
 void slide(Slider& s, const Rect& r, glm::vec2 p) {
@@ -103,7 +115,7 @@ std::vector<UiElement> Ui::shownElements() {
     };
     std::stable_sort(roots.begin(), roots.end(),
                      [&](const SceneObject* a, const SceneObject* b) { return order(a) < order(b); });
-    for (SceneObject* r : roots) collect(*r, root, Placement{}, 1.0f, out);
+    for (SceneObject* r : roots) collect(*r, root, Placement{}, 1.0f, 0.0f, out);
     return out;
 }
 

@@ -18,6 +18,11 @@ struct UiElement {
     Rect rect;   // reference units, on screen
     float alpha; // product of the element's and its parents' alpha
     float scale; // product of the element's and its parents' scale: text and corners follow it
+    // Clockwise turn on screen, in degrees, about the rectangle's centre: the
+    // sum of the element's and its parents' transform turns about Z (a turn
+    // towards -Z reads clockwise, y growing downwards). Drawing only; hit
+    // testing uses the upright rectangle.
+    float rotation = 0;
 };
 
 class Ui {
