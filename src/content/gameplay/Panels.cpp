@@ -114,10 +114,16 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
 
     // 2: completion.
     Card done = card(s, canvas, "CompletePanel", "PARKED!", {620, 560}, palette::green);
+    // One star per hit spared: three for a clean run.
     for (int i = 0; i < 3; ++i)
-        picture(s, "Star", done.body, {{0.5f, 0}, {(i - 1) * 96.0f, i == 1 ? 70.0f : 86.0f}, {i == 1 ? 96.0f : 76.0f, i == 1 ? 96.0f : 76.0f}},
-               "star", palette::gold);
-    label(s, "Reward", done.body, {{0.5f, 0}, {0, 190}, {400, 40}}, "+50 coins", 30, palette::gold, true);
+        gm.completeStars.push_back(
+            picture(s, "Star" + std::to_string(i + 1), done.body,
+                    {{0.5f, 0}, {(i - 1) * 96.0f, i == 1 ? 70.0f : 86.0f}, {i == 1 ? 96.0f : 76.0f, i == 1 ? 96.0f : 76.0f}},
+                    "star", palette::gold)
+                .object());
+    gm.starEarned = palette::gold;
+    gm.starMissed = {1, 1, 1, 0.35f};
+    gm.rewardTxt = label(s, "Reward", done.body, {{0.5f, 0}, {0, 190}, {520, 40}}, "+50 coins", 30, palette::gold, true);
     auto& balance = panel(s, "Balance", done.body, {{0.5f, 0}, {0, 240}, {300, 64}}, palette::cardLight, 32);
     picture(s, "Coin", &balance, {{0, 0.5f}, {12, 0}, {44, 44}}, "coin", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
     gm.coinsTxt = label(s, "Coins", &balance, {{0.58f, 0.5f}, {0, 0}, {210, 52}}, "0", 36, palette::white, true);
@@ -186,6 +192,13 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     gm.notification = notice(s, *settings.root, "RightDriveNotice", "Right-hand drive is coming soon", {0, -30});
 
     gm.GpPannels = {*pause.root, *fail.root, *done.root, *settings.root};
+
+    // Over the completion panel when "next" finds no level after this one.
+    Card allDone = card(s, canvas, "AllLevelsDonePanel", "ALL DONE!", {600, 380}, palette::gold);
+    label(s, "Text", allDone.body, {{0.5f, 0}, {0, 110}, {540, 90}},
+          "You have parked in every level of Baypark. Replay any level from the menu.", 28, palette::white, true);
+    button(s, "Menu", allDone.body, {{0.5f, 1}, {0, -40}, {300, 88}}, palette::green, "MENU", "", cmd("main"));
+    gm.allLevelsDonePanel = *allDone.root;
 
     // Loading screen, shown while the next scene loads.
     auto& loading = shade(s, "LoadingPanel", &canvas, {0.07f, 0.10f, 0.18f, 1});
