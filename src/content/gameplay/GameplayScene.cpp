@@ -2,6 +2,7 @@
 
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
+#include "content/ui/BackKey.h"
 #include "content/ui/UiKit.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,7 @@ void buildGameplayScene(engine::Scene& s) {
     buildCameras(s, gm);
 
     auto& canvas = ui::fill(s, "Canvas", nullptr);
+    canvas.add<ui::BackKey>();
     buildHud(s, canvas, c);
     // The hint the first parking zone shows for 3 s.
     auto& findParking = ui::card(s, "FindParkingPanel", &canvas, {{0.5f, 0}, {0, 110}, {520, 76}}, ui::palette::green, 38);

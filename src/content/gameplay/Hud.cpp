@@ -192,8 +192,8 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     demoPanel.setActive(false);
 
     // Top bar: pause, hits, level, camera.
-    auto& pause = button(s, "PauseBtn", &hudRoot, {{0, 0}, {30, 30}, {84, 84}}, palette::orange, "", "pause",
-                         [gmRef] { gmRef->AllGPButtons("pause"); }, 24);
+    auto& pause = asBack(button(s, "PauseBtn", &hudRoot, {{0, 0}, {30, 30}, {84, 84}}, palette::orange, "", "pause",
+                         [gmRef] { gmRef->AllGPButtons("pause"); }, 24));
     auto& hits = panel(s, "Hits", &hudRoot, {{0, 0}, {130, 30}, {170, 84}}, palette::hud, 24);
     picture(s, "Icon", &hits, {{0, 0.5f}, {14, 0}, {46, 46}}, "close", palette::red).object().get<engine::UiRect>()->pivot = {0, 0.5f};
     auto& health = label(s, "Count", &hits, {{0.62f, 0.5f}, {0, 0}, {100, 60}}, "0/3", 38, palette::white, true);

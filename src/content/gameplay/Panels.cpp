@@ -85,11 +85,11 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
 
     // 0: pause.
     Card pause = card(s, canvas, "PausePanel", "PAUSED", {560, 520}, palette::blue);
-    button(s, "Resume", pause.body, {{0.5f, 0}, {0, 80}, {360, 78}}, palette::green, "RESUME", "play",
+    asBack(button(s, "Resume", pause.body, {{0.5f, 0}, {0, 80}, {360, 78}}, palette::green, "RESUME", "play",
            [g] {
                g->AllGPButtons("resume");
                g->disableCustomAds();
-           });
+           }));
     button(s, "Retry", pause.body, {{0.5f, 0}, {0, 172}, {360, 78}}, palette::orange, "RETRY", "", cmd("retry"));
     button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 264}, {170, 70}}, palette::cardLight, "", "gear",
            [g] {
@@ -179,12 +179,12 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     scheme("Tilt", 205, "arrow-up", "TILT", "TILT", gm.tiltImg, gm.tiltRadio);
     button(s, "RightDrive", settings.body, {{0, 1}, {40, -40}, {300, 64}}, palette::cardLight, "RIGHT-HAND DRIVE", "",
            cmd("RIGHTDRIVE"), 32);
-    button(s, "Close", settings.body, {{1, 0}, {14, -14}, {72, 72}}, palette::red, "", "close",
+    asBack(button(s, "Close", settings.body, {{1, 0}, {14, -14}, {72, 72}}, palette::red, "", "close",
            [g] {
                g->AllGPButtons("SETTINGSCLOSE");
                g->disableCustomAdsSettings();
            },
-           36);
+           36));
     auto& settingAds = group(s, "Promotion", settings.body, {{1, 1}, {-30, -24}, {300, 96}});
     promotions(s, settingAds, gm.customAdsSetting, adsRef);
     settingAds.setActive(false);

@@ -66,8 +66,8 @@ void buildCarSelection(MenuBuild& b) {
     }
 
     label(s, "Title", &screen, {{0.5f, 0}, {0, 52}, {600, 56}}, "CHOOSE YOUR CAR", 42, palette::white, true);
-    roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
-                b.command("CSBACK"));
+    asBack(roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
+                b.command("CSBACK")));
 
     auto& specs = group(s, "Specs", &screen, {{0, 0.5f}, {0, 0}, {420, 340}});
     for (const CarInfo& car : b.cars.cars()) m.carSpecs.push_back(specCard(b, specs, car));

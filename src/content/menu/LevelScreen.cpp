@@ -80,8 +80,8 @@ void buildLevelSelection(MenuBuild& b) {
     m.LevelSelectionObjs.push_back(screen); // [0]
     m.LevelSelectionObjs.push_back(nullptr); // [1], the loading panel, set with it
 
-    roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
-                b.command("LSBACK"));
+    asBack(roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
+                b.command("LSBACK")));
 
     const LevelBands& n = b.bands;
     buildGrid(b, screen, {"ClassicGrid", "CLASSIC", palette::green}, 1, n.classic, m.mode1LevelPanel);

@@ -52,7 +52,7 @@ void buildMainMenu(MenuBuild& b) {
                              b.command("RATE"));
     b.manager.rateEnabled = rate;
     roundButton(s, "More", &row, {{0.5f, 0.5f}, {40, 0}, {72, 72}}, palette::cardLight, "play", b.command("MORE"));
-    roundButton(s, "Quit", &row, {{0.5f, 0.5f}, {120, 0}, {72, 72}}, palette::red, "close", b.command("QUITOPEN"));
+    asBack(roundButton(s, "Quit", &row, {{0.5f, 0.5f}, {120, 0}, {72, 72}}, palette::red, "close", b.command("QUITOPEN")));
 
     buildPromoArea(b, "MainAds", &screen, {0, 1}, {60, -30}, b.manager.mainAds);
 }

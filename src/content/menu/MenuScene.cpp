@@ -3,6 +3,7 @@
 #include "content/menu/NoticeBoard.h"
 
 #include "content/boot/FrontEndSettings.h"
+#include "content/ui/BackKey.h"
 #include "content/boot/MusicKeeper.h"
 #include "content/menu/MenuBuild.h"
 #include "content/ui/UiKit.h"
@@ -72,6 +73,7 @@ void buildMenuScene(engine::Scene& s) {
 
     auto& canvas = s.create("Canvas");
     canvas.add<engine::UiRect>().stretch();
+    canvas.add<ui::BackKey>();
 
     menu::MenuBuild b{s, manager, promotions, canvas, CarCatalog::shipped(), menu::shippedLevelBands()};
     manager.classicLevelCount = b.bands.classic;

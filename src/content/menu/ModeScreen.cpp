@@ -60,8 +60,8 @@ void buildModePanel(MenuBuild& b) {
     m.modePanel = panel;
 
     label(s, "Title", &panel, {{0.5f, 0}, {0, 52}, {600, 56}}, "SELECT MODE", 42, palette::white, true);
-    roundButton(s, "Back", &panel, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
-                b.command("modeBack"));
+    asBack(roundButton(s, "Back", &panel, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
+                b.command("modeBack")));
 
     auto& row = group(s, "Modes", &panel, {{0.5f, 0.5f}, {0, 10}, {1120, 352}});
     const LevelBands& n = b.bands;

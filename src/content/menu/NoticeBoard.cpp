@@ -41,7 +41,7 @@ void buildNoticeBoard(engine::Scene& s, engine::SceneObject& canvas) {
     board.card = card;
     board.text = text;
     engine::Ref<NoticeBoard> ref(board);
-    button(s, "Ok", &card, {{1, 1}, {-24, -18}, {150, 56}}, ui::palette::green, "OK", "", [ref] { ref->dismiss(); }, 18, 24);
+    ui::asBack(button(s, "Ok", &card, {{1, 1}, {-24, -18}, {150, 56}}, ui::palette::green, "OK", "", [ref] { ref->dismiss(); }, 18, 24));
     card.setActive(false); // the board itself stays awake to look at the notices
 }
 

@@ -65,7 +65,7 @@ void buildSettingsPanel(MenuBuild& b) {
 
     auto& c = card(s, "Card", &panel, {{0.5f, 0.5f}, {0, 0}, {760, 600}}, palette::card, 30);
     label(s, "Title", &c, {{0.5f, 0}, {0, 40}, {400, 50}}, "SETTINGS", 40, palette::white, true);
-    roundButton(s, "Close", &c, {{1, 0}, {-20, 20}, {60, 60}}, palette::red, "close", b.command("SETTINGSCLOSE"));
+    asBack(roundButton(s, "Close", &c, {{1, 0}, {-20, 20}, {60, 60}}, palette::red, "close", b.command("SETTINGSCLOSE")));
 
     auto& music = group(s, "Music", &c, {{0.5f, 0}, {0, 100}, {620, 64}});
     soundSwitch(b, music, "Music", "music", "SOUNDON", "SOUNDOFF", m.musicOnBtn, m.musicOffBtn);
@@ -106,7 +106,7 @@ void buildQuitPanel(MenuBuild& b) {
     label(s, "Title", &c, {{0.5f, 0}, {0, 60}, {500, 50}}, "Leaving so soon?", 38, palette::white, true);
     label(s, "Line", &c, {{0.5f, 0}, {0, 116}, {500, 36}}, "Your bays will be waiting.", 24, palette::muted);
     button(s, "Yes", &c, {{0.5f, 1}, {-120, -40}, {200, 76}}, palette::red, "QUIT", "", b.command("QUITYES"), 38, 30);
-    button(s, "No", &c, {{0.5f, 1}, {120, -40}, {200, 76}}, palette::green, "STAY", "", b.command("QUITNO"), 38, 30);
+    asBack(button(s, "No", &c, {{0.5f, 1}, {120, -40}, {200, 76}}, palette::green, "STAY", "", b.command("QUITNO"), 38, 30));
     buildPromoArea(b, "QuitAds", &panel, {0.5f, 1}, {0, -40}, b.manager.quitAds);
 }
 

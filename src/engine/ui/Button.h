@@ -12,6 +12,9 @@ namespace engine {
 class Button : public Component {
 public:
     bool interactable = true;
+    // The screen's back, close or pause control: the Back key (Escape on a
+    // desktop) presses it while it is the front-most one a finger can reach.
+    bool back = false;
     std::vector<std::function<void()>> onClick;
 
     // Runs the click actions, each in its own guard. False when the button

@@ -201,6 +201,17 @@ void Ui::pointerUp(int id, glm::vec2 p) {
     }
 }
 
+bool Ui::pressBack() {
+    const auto elements = shownElements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        auto* b = it->object->get<Button>();
+        if (!b || !b->back || !b->enabled() || !b->interactable || it->alpha <= kInvisibleAlpha) continue;
+        if (hitTest(it->rect.centre()) != it->object) continue; // covered by something in front
+        return b->click();
+    }
+    return false;
+}
+
 void Ui::cancelPointers() {
     for (auto& [id, t] : state().touches) {
         SceneObject* target = t.target.tryGet();

@@ -41,6 +41,10 @@ public:
     static void pointerDown(int pointerId, glm::vec2 position);
     static void pointerMove(int pointerId, glm::vec2 position);
     static void pointerUp(int pointerId, glm::vec2 position);
+    // What the Back key does: clicks the front-most shown back button that a
+    // touch at its centre would reach (not covered, interactable). False,
+    // and nothing happens, where the screen has none.
+    static bool pressBack();
     // Releases every touch (focus lost) without clicking.
     static void cancelPointers();
     static void reset();
