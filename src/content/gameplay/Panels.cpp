@@ -91,12 +91,12 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
                g->disableCustomAds();
            }));
     button(s, "Retry", pause.body, {{0.5f, 0}, {0, 172}, {360, 78}}, palette::orange, "RETRY", "", cmd("retry"));
-    button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 264}, {170, 70}}, palette::cardLight, "", "gear",
+    button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 274}, {170, 70}}, palette::cardLight, "", "gear",
            [g] {
                g->AllGPButtons("SETTINGSOPEN");
                g->callCustomAdsSettings();
            });
-    button(s, "Menu", pause.body, {{0.5f, 0}, {95, 264}, {170, 70}}, palette::cardLight, "MENU", "", cmd("main"));
+    button(s, "Menu", pause.body, {{0.5f, 0}, {95, 274}, {170, 70}}, palette::cardLight, "MENU", "", cmd("main"));
     auto& pauseAds = group(s, "Promotion", pause.body, {{0.5f, 1}, {0, -24}, {300, 96}});
     promotions(s, pauseAds, gm.customAds, adsRef);
     gm.customAds[0]->setActive(true);
@@ -147,25 +147,25 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
             .get<engine::UiRect>()
             ->pivot = {0, 0};
     };
-    row("Music", 84);
-    row("Effects", 164);
-    row("Controls", 244);
+    row("Music", 88);
+    row("Effects", 188);
+    row("Controls", 270);
     auto toggle = [&](const char* name, float y, const char* symbolOn, const char* command, engine::Color colour) -> Obj& {
         return button(s, name, settings.body, {{1, 0}, {-40, y}, {220, 64}}, colour, command[std::string(command).size() - 1] == 'N' ? "TURN ON" : "TURN OFF",
                       symbolOn, cmd(command), 32);
     };
     // On-buttons show while the switch is off, and the other way round.
-    gm.musicOnBtn = toggle("MusicOn", 80, "music-off", "SOUNDON", palette::cardLight);
-    gm.musicOffBtn = toggle("MusicOff", 80, "music", "SOUNDOFF", palette::green);
-    gm.sfxOnBtn = toggle("SfxOn", 160, "sfx-off", "SFXON", palette::cardLight);
-    gm.sfxOffBtn = toggle("SfxOff", 160, "sfx", "SFXOFF", palette::green);
+    gm.musicOnBtn = toggle("MusicOn", 84, "music-off", "SOUNDON", palette::cardLight);
+    gm.musicOffBtn = toggle("MusicOff", 84, "music", "SOUNDOFF", palette::green);
+    gm.sfxOnBtn = toggle("SfxOn", 184, "sfx-off", "SFXON", palette::cardLight);
+    gm.sfxOffBtn = toggle("SfxOff", 184, "sfx", "SFXOFF", palette::green);
     gm.musicOnBtn->setActive(false);
     gm.sfxOnBtn->setActive(false);
     gm.settingEnable = palette::orange;
     gm.settingDisable = palette::cardLight;
     auto scheme = [&](const char* name, float x, const char* symbolName, const char* caption, const char* command,
                       engine::Ref<engine::Image>& image, engine::Ref<Obj>& radio) {
-        auto& b = button(s, name, settings.body, {{0.5f, 0}, {x, 350}, {190, 120}}, palette::cardLight, "", "", cmd(command), 24);
+        auto& b = button(s, name, settings.body, {{0.5f, 0}, {x, 360}, {190, 120}}, palette::cardLight, "", "", cmd(command), 24);
         picture(s, "Icon", &b, {{0.5f, 0.4f}, {0, 0}, {60, 60}}, symbolName);
         label(s, "Caption", &b, {{0.5f, 1}, {0, -8}, {180, 30}}, caption, 22, palette::white, true);
         auto& mark = panel(s, "Radio", &b, {{1, 0}, {-10, 10}, {34, 34}}, palette::green, 17);

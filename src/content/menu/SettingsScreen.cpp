@@ -67,15 +67,15 @@ void buildSettingsPanel(MenuBuild& b) {
     label(s, "Title", &c, {{0.5f, 0}, {0, 40}, {400, 50}}, "SETTINGS", 40, palette::white, true);
     asBack(roundButton(s, "Close", &c, {{1, 0}, {-20, 20}, {60, 60}}, palette::red, "close", b.command("SETTINGSCLOSE")));
 
-    auto& music = group(s, "Music", &c, {{0.5f, 0}, {0, 100}, {620, 64}});
+    auto& music = group(s, "Music", &c, {{0.5f, 0}, {0, 112}, {620, 64}});
     soundSwitch(b, music, "Music", "music", "SOUNDON", "SOUNDOFF", m.musicOnBtn, m.musicOffBtn);
-    auto& sfx = group(s, "Effects", &c, {{0.5f, 0}, {0, 174}, {620, 64}});
+    auto& sfx = group(s, "Effects", &c, {{0.5f, 0}, {0, 208}, {620, 64}});
     soundSwitch(b, sfx, "Effects", "sfx", "SFXON", "SFXOFF", m.sfxOnBtn, m.sfxOffBtn);
 
-    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 246}, {300, 40}}, "Controls", 28,
+    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 284}, {300, 40}}, "Controls", 28,
                                 palette::white, true);
     controlsTitle.align = engine::TextAlign::Left;
-    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 290}, {620, 150}});
+    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 326}, {620, 150}});
     schemeCard(b, schemes, "Buttons", -200, "BUTTONS", "BUTTONS", m.btnImg, m.btnRadio, false);
     schemeCard(b, schemes, "Steering", 0, "STEERING", "STEERING", m.steeringImg, m.steeringRadio, false);
     schemeCard(b, schemes, "Tilt", 200, "TILT", "TILT", m.tiltImg, m.tiltRadio, true);

@@ -34,6 +34,12 @@ State& state() {
 }
 
 constexpr float kInvisibleAlpha = 0.01f;
+constexpr float kShortSideDp = 390.0f;
+constexpr float kMinimumTouchDp = 48.0f;
+
+bool isControl(const SceneObject& o) {
+    return o.get<Button>() || o.get<Slider>() || o.get<PointerArea>();
+}
 
 bool takesTouches(const SceneObject& o) {
     if (auto* b = o.get<Button>(); b && b->enabled()) return true;
@@ -133,11 +139,33 @@ Rect Ui::rectOf(const SceneObject& object) {
     return place.apply(r);
 }
 
+float Ui::minimumTouchSize() {
+    const auto& s = state();
+    const float shortSide = static_cast<float>(std::min(s.width, s.height));
+    return kMinimumTouchDp * shortSide / kShortSideDp / pixelsPerUnit();
+}
+
+Rect Ui::touchRect(const SceneObject& object, const Rect& r) {
+    if (!isControl(object)) return r;
+    const float min = minimumTouchSize();
+    Rect t = r;
+    if (t.w < min) {
+        t.x -= (min - t.w) * 0.5f;
+        t.w = min;
+    }
+    if (t.h < min) {
+        t.y -= (min - t.h) * 0.5f;
+        t.h = min;
+    }
+    return t;
+}
+
 SceneObject* Ui::hitTest(glm::vec2 p) {
     const auto elements = shownElements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         // What the player cannot see must not swallow a touch meant for what is under it.
-        if (it->alpha > kInvisibleAlpha && it->rect.contains(p) && takesTouches(*it->object)) return it->object;
+        if (it->alpha > kInvisibleAlpha && takesTouches(*it->object) && touchRect(*it->object, it->rect).contains(p))
+            return it->object;
     return nullptr;
 }
 
@@ -169,7 +197,7 @@ void Ui::pointerMove(int id, glm::vec2 p) {
     if (target) {
         if (auto* s = target->get<Slider>()) slide(*s, rectOf(*target), p);
         if (auto* area = target->get<PointerArea>()) send(area, PointerEvent::Kind::Drag, id, p, delta);
-        if (auto* b = target->get<Button>()) b->setPressed(b->interactable && rectOf(*target).contains(p));
+        if (auto* b = target->get<Button>()) b->setPressed(b->interactable && touchRect(*target, rectOf(*target)).contains(p));
     }
     // Enter and exit follow the finger across pointer areas.
     SceneObject* under = hitTest(p);
@@ -197,7 +225,7 @@ void Ui::pointerUp(int id, glm::vec2 p) {
     if (auto* b = target->get<Button>()) {
         const bool wasPressed = b->pressed();
         b->setPressed(false);
-        if (wasPressed && rectOf(*target).contains(p)) b->click();
+        if (wasPressed && touchRect(*target, rectOf(*target)).contains(p)) b->click();
     }
 }
 

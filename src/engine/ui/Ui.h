@@ -36,7 +36,17 @@ public:
     static std::vector<UiElement> shownElements();
     static Rect rectOf(const SceneObject& object);
     // The front-most element under the point that takes touches, or null.
+    // A control (button, slider, pointer area) takes touches over its
+    // touch rectangle, which is at least the minimum touch size.
     static SceneObject* hitTest(glm::vec2 position);
+
+    // The smallest touch target, in reference units: 48 dp, counting the
+    // screen's short side as 390 dp (the smallest landscape phone, 844 x 390)
+    // so no phone of our shapes gets less than that.
+    static float minimumTouchSize();
+    // A control's rectangle grown about its centre to the minimum touch size
+    // where it is smaller; other rectangles as they are.
+    static Rect touchRect(const SceneObject& object, const Rect& drawn);
 
     static void pointerDown(int pointerId, glm::vec2 position);
     static void pointerMove(int pointerId, glm::vec2 position);
