@@ -104,9 +104,9 @@ void GameManager::doubleCoinsReward() {
         const std::int32_t before = readInt(keys::Coins);
         const std::int32_t doubled = doubleStoredCoins();
         coinsTxt->text = std::to_string(doubled);
-        rewardTxt->text = "Coins doubled: +" + std::to_string(doubled - before);
         // One doubling per completion panel.
         doubleCoinsBtn->setActive(false);
+        rewardTxt->text = "Coins doubled: +" + std::to_string(doubled - before);
     });
 }
 
