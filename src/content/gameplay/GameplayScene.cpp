@@ -1,5 +1,6 @@
 #include "content/gameplay/GameplayScene.h"
 
+#include "content/ui/TurnPhoneCard.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "content/ui/BackKey.h"
@@ -43,6 +44,7 @@ void buildGameplayScene(engine::Scene& s) {
     buildPanels(s, canvas, c);
 
     buildCars(s, gm, findParking);
+    ui::buildTurnPhoneCard(s);
 }
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "content/menu/MenuScene.h"
 
+#include "content/ui/TurnPhoneCard.h"
 #include "content/menu/NoticeBoard.h"
 
 #include "content/boot/FrontEndSettings.h"
@@ -98,6 +99,7 @@ void buildMenuScene(engine::Scene& s) {
     menu::buildLoadingPanel(b);
     menu::buildVideoWarning(b);
     menu::buildNoticeBoard(s, canvas);
+    ui::buildTurnPhoneCard(s);
 }
 
 } // namespace content

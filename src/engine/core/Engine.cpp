@@ -78,9 +78,20 @@ void Engine::frameNs(std::int64_t realDeltaNs) {
 }
 
 void Engine::setFocus(bool hasFocus) {
-    if (focus_ == hasFocus) return;
-    focus_ = hasFocus;
-    forEachLiveScene([&](Scene& s) { s.broadcastFocus(hasFocus); });
+    windowFocus_ = hasFocus;
+    updateFocus();
+}
+
+void Engine::setScreenPlayable(bool playable) {
+    screenPlayable_ = playable;
+    updateFocus();
+}
+
+void Engine::updateFocus() {
+    const bool now = windowFocus_ && screenPlayable_;
+    if (focus_ == now) return;
+    focus_ = now;
+    forEachLiveScene([&](Scene& s) { s.broadcastFocus(now); });
 }
 
 } // namespace engine

@@ -39,8 +39,13 @@ public:
     void frame(double realDeltaSeconds);
     void frameNs(std::int64_t realDeltaNs);
 
-    // Tells every listening behaviour; no-op when unchanged.
+    // The window's (or the app's) focus. Behaviours hear the game's focus:
+    // the window has it and the screen can be played as it is. Every
+    // listening behaviour is told when that changes, and only then.
     void setFocus(bool hasFocus);
+    // False while the screen cannot be played as it is (a phone held
+    // upright): the game is then out of focus whatever the window says.
+    void setScreenPlayable(bool playable);
     bool hasFocus() const { return focus_; }
 
     Clock& clock() { return *clock_; }
@@ -63,7 +68,10 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneManager> scenes_;
+    void updateFocus();
     bool focus_ = true;
+    bool windowFocus_ = true;
+    bool screenPlayable_ = true;
 };
 
 } // namespace engine

@@ -128,3 +128,75 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, PlayLayout, testing::ValuesIn(phoneSizes())
 
 } // namespace
 } // namespace layouttest
+
+namespace layouttest {
+namespace {
+
+bool cardShown(engine::Scene& s) { return s.find("TurnPhoneCard")->activeInHierarchy(); }
+
+class UprightMenu : public frontendtest::MenuFixture {
+protected:
+    void TearDown() override {
+        engine::Ui::reset();
+        MenuFixture::TearDown();
+    }
+};
+
+TEST_F(UprightMenu, AnUprightPhoneSeesTheTurnCardOverAStillSilentMenu) {
+    store.writeInt("GAMESTART", 1);
+    store.writeInt("sound", 1);
+    openMenu();
+    ASSERT_TRUE(musicPlaying());
+    engine::Ui::setScreenPixels(390, 844);
+    clock->frames(2);
+    EXPECT_TRUE(cardShown(scene()));
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 0.0);
+    EXPECT_TRUE(engine::AudioListener::paused());
+    // Nothing under the card takes a touch.
+    const engine::Rect play = engine::Ui::rectOf(object("MainMenu/Play"));
+    EXPECT_EQ(engine::Ui::hitTest(play.centre()), scene().find("TurnPhoneCard"));
+    // The card's words fit across the upright screen.
+    for (const auto& e : engine::Ui::shownElements())
+        if (e.object->name() == "Title" || e.object->name() == "Text")
+            if (e.object->parent() && e.object->parent()->name() == "Body") {
+                EXPECT_GE(e.rect.x, 0.0f) << e.object->path();
+                EXPECT_LE(e.rect.x + e.rect.w, engine::Ui::screen().w) << e.object->path();
+            }
+    engine::Ui::setScreenPixels(844, 390);
+    clock->frames(2);
+    EXPECT_FALSE(cardShown(scene()));
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1.0);
+    EXPECT_FALSE(engine::AudioListener::paused());
+}
+
+class UprightPlay : public testsupport::GameplaySceneFixture {
+protected:
+    void TearDown() override {
+        engine::Ui::reset();
+        GameplaySceneFixture::TearDown();
+    }
+};
+
+TEST_F(UprightPlay, TurningThePhoneUprightFreezesTheLevelAndAPauseStaysAPause) {
+    play(3);
+    clock->frames(3);
+    engine::Ui::setScreenPixels(390, 844);
+    clock->frames(2);
+    EXPECT_TRUE(cardShown(scene()));
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 0.0);
+    engine::Ui::setScreenPixels(1280, 720);
+    clock->frames(2);
+    EXPECT_FALSE(cardShown(scene()));
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1.0);
+
+    gm().AllGPButtons("pause");
+    engine::Ui::setScreenPixels(390, 844);
+    clock->frames(2);
+    engine::Ui::setScreenPixels(1280, 720);
+    clock->frames(2);
+    EXPECT_TRUE(gm().isPaused);
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 0.0) << "turned back, the paused level waits for resume";
+}
+
+} // namespace
+} // namespace layouttest
