@@ -23,6 +23,7 @@ const char* usage() {
            "  --autopilot            every level drives itself along its driving line\n"
            "  --offline              play as if no network were reachable (no ads, no links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
+           "  --screenshot-key PREFIX  F12 saves the frame as PREFIX-1.png, PREFIX-2.png...\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
            "  --frames N             quit after N frames\n"
            "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n";
@@ -78,6 +79,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshotPath = v.substr(colon + 1);
+        } else if (a == "--screenshot-key") {
+            if (!value(o.screenshotKeyPrefix)) return std::nullopt;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');

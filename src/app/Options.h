@@ -19,6 +19,7 @@ struct Options {
     int level = -1;        // --level N: straight into level N
     int screenshotFrame = -1;
     std::string screenshotPath;
+    std::string screenshotKeyPrefix; // --screenshot-key PREFIX
     bool listUi = false;
     int windowWidth = 1280, windowHeight = 720; // --window WxH
     int frames = -1;

@@ -98,6 +98,7 @@ int runWindowed(const app::Options& o, engine::Engine& engine, const std::filesy
     engine::backend::WindowOptions w;
     w.screenshotFrame = o.screenshotFrame;
     w.screenshotPath = o.screenshotPath;
+    w.screenshotKeyPrefix = o.screenshotKeyPrefix;
     w.listUi = o.listUi;
     w.width = o.windowWidth;
     w.height = o.windowHeight;

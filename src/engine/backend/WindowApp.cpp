@@ -93,11 +93,17 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
     Steady::time_point last = Steady::now();
     int frame = 0;
     bool screenshotTaken = false;
+    bool keyShotWanted = false;
+    int keyShots = 0;
     bool running = true;
     while (running) {
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat &&
+                !options.screenshotKeyPrefix.empty())
+                keyShotWanted = true;
             if (router.handle(event) == EventRouter::Result::Quit) running = false;
+        }
         if (quitRequested.exchange(false)) running = false;
         if (!running) break;
 
@@ -132,6 +138,12 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
             } else {
                 Log::error(error);
             }
+        }
+        if (keyShotWanted) {
+            keyShotWanted = false;
+            const std::string path = options.screenshotKeyPrefix + "-" + std::to_string(++keyShots) + ".png";
+            if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
+            else Log::error(error);
         }
         window.swap();
         Input::endFrame();
