@@ -168,6 +168,7 @@ def landscape(baypark, size, out_dir):
         shots.append(game.screenshot())
         game.click("MainMenu/Play")
         check("car selection", "CarSelection/Select")
+        shots.append(game.screenshot())
         game.click("CarSelection/Select")
         check("modes", "ModePanel/Modes/Classic/Card")
         game.click("ModePanel/Modes/Classic/Card")

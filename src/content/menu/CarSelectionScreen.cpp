@@ -65,7 +65,7 @@ void buildCarSelection(MenuBuild& b) {
         trigger.onExit.push_back([cam] { cam->outtouch(); });
     }
 
-    label(s, "Title", &screen, {{0.5f, 0}, {0, 52}, {600, 56}}, "CHOOSE YOUR CAR", 42, palette::white, true);
+    label(s, "Title", &screen, {{0.5f, 0}, {0, 52}, {600, 56}}, "CHOOSE YOUR CAR", 36, palette::white, true);
     asBack(roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
                 b.command("CSBACK")));
 

@@ -122,7 +122,8 @@ void buildShowroom(MenuBuild& b) {
     // over the screen turns it, two fingers zoom.
     auto& orbitTarget = s.create("OrbitTarget", &root);
     orbitTarget.transform().localPosition = {0, 0.8f, 0};
-    const glm::vec3 eye{-4.6f, 3.1f, -7.6f};
+    // Far enough back that on a 4:3 screen the car clears the stats card.
+    const glm::vec3 eye{-6.0f, 3.8f, -9.9f};
     auto& carCam = camera(s, "CarSelectionCamera", &root, eye, orbitTarget.transform().localPosition, 45);
     carCam.get<engine::Camera>()->depth = 1;
     auto& orbit = carCam.add<game::RG1_camtouchscreen>();
