@@ -1,8 +1,6 @@
 #include "app/DirectLevel.h"
 
 #include "content/boot/MusicKeeper.h"
-#include "content/gameplay/Autopilot.h"
-#include "content/gameplay/GameplayScene.h"
 #include "content/menu/MenuBuild.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -14,7 +12,7 @@
 
 namespace app {
 
-bool prepareDirectLevel(engine::Engine& engine, int level, bool autopilot) {
+bool prepareDirectLevel(engine::Engine& engine, int level, void (*gameplay)(engine::Scene&)) {
     const content::menu::LevelBands bands = content::menu::shippedLevelBands();
     const game::BandCounts counts{bands.classic, bands.modern, bands.coneHurdles, bands.challenge};
     if (level > game::levelCount(counts)) {
@@ -33,9 +31,9 @@ bool prepareDirectLevel(engine::Engine& engine, int level, bool autopilot) {
     game::writeInt(game::keys::Mode, game::modeOfLevel(counts, level));
     game::writeInt(game::keys::LEVELNUMBER, level);
 
-    engine.scenes().registerScene(2, "gameplay", [autopilot](engine::Scene& s) {
+    engine.scenes().registerScene(2, "gameplay", [gameplay](engine::Scene& s) {
         content::buildMusicKeeper(s);
-        (autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene)(s);
+        gameplay(s);
     });
     return true;
 }

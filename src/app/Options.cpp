@@ -20,7 +20,9 @@ const char* usage() {
            "  --save DIR             keep the save file in DIR (also BAYPARK_SAVE_DIR)\n"
            "  --demo                 show the rendering demo scene\n"
            "  --sample               show the one-button sample scene\n"
-           "  --autopilot            every level drives itself along its driving line\n"
+           "  --autopilot            every level drives itself along its driving line, touching the\n"
+           "                         on-screen controls as a player does\n"
+           "  --autopilot-direct     the same, setting the car's controls directly (for benchmarks)\n"
            "  --offline              play as if no network were reachable (no ads, no links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
@@ -65,6 +67,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.sample = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--autopilot-direct") {
+            o.autopilot = true;
+            o.directAutopilot = true;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--list-ui") {

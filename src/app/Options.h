@@ -14,7 +14,8 @@ struct Options {
     std::string saveDir;   // --save DIR
     bool demo = false;     // --demo: the rendering demo scene
     bool sample = false;   // --sample: the one-button sample scene
-    bool autopilot = false; // --autopilot: levels drive themselves
+    bool autopilot = false; // --autopilot: levels drive themselves, through the on-screen controls
+    bool directAutopilot = false; // --autopilot-direct: ... setting the car's controls directly (benchmarks)
     bool offline = false;  // --offline: behave as if no network were reachable
     int level = -1;        // --level N: straight into level N
     int screenshotFrame = -1;

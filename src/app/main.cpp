@@ -142,11 +142,13 @@ int main(int argc, char** argv) {
         auto& scenes = engine.scenes();
         scenes.registerScene(0, "boot", content::buildBootScene);
         scenes.registerScene(1, "menu", content::buildMenuScene);
-        scenes.registerScene(2, "gameplay",
-                             options->autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene);
+        void (*gameplay)(engine::Scene&) = !options->autopilot        ? content::buildGameplayScene
+                                           : options->directAutopilot ? content::buildGameplaySceneWithDirectAutopilot
+                                                                      : content::buildGameplaySceneWithAutopilot;
+        scenes.registerScene(2, "gameplay", gameplay);
         scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
         scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
-        if (options->level > 0 && !app::prepareDirectLevel(engine, options->level, options->autopilot)) return 2;
+        if (options->level > 0 && !app::prepareDirectLevel(engine, options->level, gameplay)) return 2;
         code = headless ? runHeadless(*options, engine, store) : runWindowed(*options, engine, saveDir);
     }
     platform::Services::reset();
