@@ -30,7 +30,7 @@ std::string TouchReach::why() const {
     case Verdict::Reaches: return "reaches it";
     case Verdict::Hidden: return "hidden";
     case Verdict::SeeThrough: return "see-through (the player cannot see it)";
-    case Verdict::Nothing: return "takes no touches there";
+    case Verdict::Nothing: return "untouchable (nothing there takes touches)";
     case Verdict::Covered: return "covered by \"" + (cover ? cover->path() : std::string("?")) + "\"";
     case Verdict::Locked: return "locked (not interactable)";
     }
