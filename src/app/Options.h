@@ -18,6 +18,7 @@ struct Options {
     bool directAutopilot = false; // --autopilot-direct: ... setting the car's controls directly (benchmarks)
     bool offline = false;  // --offline: behave as if no network were reachable
     int level = -1;        // --level N: straight into level N
+    int car = -1;          // --car N: ... driving car N, bought or not
     int screenshotFrame = -1;
     std::string screenshotPath;
     bool listUi = false;
