@@ -109,9 +109,33 @@ void ScenarioRunner::cmdTouchDown(const Line& line) {
     const TouchReach reach = TouchReach::at(*o, p);
     if (!reach.reaches()) return fail(line, "finger " + w[1] + " cannot touch " + quoted(w[2]) + ": it is " + reach.why());
     const int id = nextPointer_++;
-    namedFingers_[finger] = id;
+    namedFingers_[finger] = NamedFinger{id, w[2]};
     fingerDown(id, p);
     frame();
+}
+
+// Moves a finger that is down to a point of the object it went down on, in
+// a straight line over the seconds given (one frame without).
+void ScenarioRunner::cmdTouchMove(const Line& line) {
+    const auto& w = line.words;
+    long long n = 0;
+    parseInt(w[1], n);
+    auto it = namedFingers_.find(static_cast<int>(n));
+    if (it == namedFingers_.end()) return fail(line, "finger " + w[1] + " is not down");
+    engine::SceneObject* o = needObject(line, it->second.object);
+    if (!o) return;
+    double fx = 0, fy = 0, s = 0;
+    parseNumber(w[2], fx);
+    parseNumber(w[3], fy);
+    if (w.size() > 4) parseNumber(w[4], s);
+    const int id = it->second.pointer;
+    const glm::vec2 from = fingers_[id];
+    const glm::vec2 to = pointIn(*o, {static_cast<float>(fx), static_cast<float>(fy)});
+    const int frames = s > 0 ? framesFor(s) : 1;
+    for (int i = 1; i <= frames; ++i) {
+        fingerMove(id, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        frame();
+    }
 }
 
 void ScenarioRunner::cmdTouchUp(const Line& line) {
@@ -119,7 +143,7 @@ void ScenarioRunner::cmdTouchUp(const Line& line) {
     parseInt(line.words[1], n);
     auto it = namedFingers_.find(static_cast<int>(n));
     if (it == namedFingers_.end()) return fail(line, "finger " + line.words[1] + " is not down");
-    fingerUp(it->second);
+    fingerUp(it->second.pointer);
     namedFingers_.erase(it);
     frame();
 }
@@ -215,7 +239,11 @@ void ScenarioRunner::cmdExpectReach(const Line& line) {
     if (!o) return;
     const TouchReach reach = TouchReach::atCentre(*o);
     if (w[0] == "expect-tappable") {
-        if (!reach.reaches()) fail(line, "expected " + quoted(w[1]) + " tappable, but it is " + reach.why());
+        if (w.size() > 2) {
+            if (reach.reaches()) fail(line, "expected " + quoted(w[1]) + " out of a finger's reach, but a touch reaches it");
+        } else if (!reach.reaches()) {
+            fail(line, "expected " + quoted(w[1]) + " tappable, but it is " + reach.why());
+        }
         return;
     }
     if (reach.verdict != TouchReach::Verdict::Covered)

@@ -192,6 +192,7 @@ void ScenarioRunner::cmdDump(const Line& line) {
         item["path"] = e.object->path();
         item["rect"] = {e.rect.x, e.rect.y, e.rect.w, e.rect.h};
         if (auto* t = e.object->get<engine::Text>()) item["text"] = t->text;
+        if (e.alpha < 1) item["alpha"] = e.alpha;
         if (auto* img = e.object->get<engine::Image>()) item["image"] = img->enabled() ? "shown" : "hidden";
         if (e.object->get<engine::Button>() || e.object->get<engine::Slider>()) item["interactable"] = interactable(*e.object);
         if (auto* s = e.object->get<engine::Slider>()) item["value"] = s->value();

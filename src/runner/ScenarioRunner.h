@@ -91,6 +91,7 @@ private:
     void cmdTap(const Line&);
     void cmdTapAt(const Line&);
     void cmdTouchDown(const Line&);
+    void cmdTouchMove(const Line&);
     void cmdTouchUp(const Line&);
     void cmdDrag(const Line&);
     void cmdSlide(const Line&);
@@ -124,7 +125,11 @@ private:
     bool scriptError_ = false;
     int nextPointer_ = 100;
     std::map<int, glm::vec2> fingers_;  // pointer id -> where it is down
-    std::map<int, int> namedFingers_;   // touch-down ID -> pointer id
+    struct NamedFinger {
+        int pointer;
+        std::string object; // what it went down on
+    };
+    std::map<int, NamedFinger> namedFingers_; // touch-down ID -> its finger
     std::vector<std::string> keysDown_;
 };
 
