@@ -72,8 +72,8 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     } else {
         engine.scenes().loadNow(firstScene(o));
     }
+    app::ScenarioKeyboard keyboard(engine); // outlives the runner, which lets go of its keys
     runner::ScenarioRunner runner(engine, &store, std::cout);
-    app::ScenarioKeyboard keyboard(engine);
     runner.setWorld(&world);
     runner.setKeyboard(&keyboard);
     runner.setDumpKeys({"GAMESTART", "sound", "sfx", "CONTROLS", "Coins", "CurrentPlayer", "Mode", "LEVELNUMBER",

@@ -22,11 +22,11 @@ namespace {
 // whole number, c a whole number >= 0, w any word; after ? the rest may be
 // left out; * takes any words.
 std::string checkWords(const ScenarioRunner::Command& c, const std::vector<std::string>& w) {
-    const std::string spec = c.args;
+    const std::string pattern = c.args;
     std::size_t at = 1;
     bool optional = false;
-    for (std::size_t i = 0; i < spec.size(); ++i) {
-        const char k = spec[i];
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char k = pattern[i];
         if (k == ' ') continue;
         if (k == '?') {
             optional = true;

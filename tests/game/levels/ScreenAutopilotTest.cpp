@@ -3,6 +3,7 @@
 
 #include "GameplaySceneFixture.h"
 #include "drive/SteeringWheel.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/UiRect.h"
@@ -79,6 +80,30 @@ TEST_F(DirectAutopilot, NeverTouchesTheScreen) {
     smudge.add<engine::UiRect>().stretch();
     smudge.add<engine::Image>().raycastTarget = true;
     ASSERT_TRUE(clock->runUntil([] { return game::Complete::COMPLETE; }, 120.0)) << pilot->describe();
+}
+
+} // namespace
+
+namespace {
+
+// The tilt scheme: the autopilot leans the device (the raw acceleration
+// the driver reads) and keeps its fingers on the pedals.
+using TiltAutopilot = testsupport::GameplaySceneFixture;
+TEST_F(TiltAutopilot, LeansTheDeviceToParkLevel6) {
+    store.writeInt("CONTROLS", 2);
+    game::MainManager::tilt = true;
+    play(6, true);
+    auto* pilot = autopilot();
+    float mostLean = 0;
+    ASSERT_TRUE(clock->runUntil(
+        [&] {
+            mostLean = std::max(mostLean, std::abs(engine::Input::acceleration().x));
+            return game::Complete::COMPLETE || pilot->state() == content::Autopilot::State::Stuck;
+        },
+        120.0));
+    EXPECT_TRUE(game::Complete::COMPLETE) << pilot->describe();
+    EXPECT_EQ(platform::VehicleController::scheme(), platform::VehicleController::Scheme::Tilt);
+    EXPECT_GT(mostLean, drive::DriverInput::tiltDeadZone) << "the car was steered by leaning";
 }
 
 } // namespace
