@@ -39,6 +39,9 @@ public:
     // A control (button, slider, pointer area) takes touches over its
     // touch rectangle, which is at least the minimum touch size.
     static SceneObject* hitTest(glm::vec2 position);
+    // Where on a slider's object a finger sets `value` (its Slider's range;
+    // vertical sliders grow upwards).
+    static glm::vec2 sliderPoint(const SceneObject& sliderObject, float value);
 
     // The smallest touch target, in reference units: 48 dp, counting the
     // screen's short side as 390 dp (the smallest landscape phone, 844 x 390)
