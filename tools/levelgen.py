@@ -54,7 +54,7 @@ MODES = [  # name, first level, last level
 CONE = (0.55, 0.75, 0.55)
 CONTAINER = (2.45, 2.6, 6.05)
 LAMP = (0.3, 4.5, 0.3)
-KERB_STONE = 0.15  # an untagged block this low is ridden over, not hit
+KERB_STONE = 0.12  # an untagged block this low is ridden over, not hit (every car clears 0.2 m)
 # Parked cars wear the catalog's bodies in turn by prop index:
 # hatch, sedan, pickup, sports, van (width, length).
 PARKED = [(1.75, 3.9), (1.85, 4.6), (1.95, 5.1), (1.90, 4.4), (1.95, 4.9)]

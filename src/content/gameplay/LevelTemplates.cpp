@@ -3,7 +3,9 @@
 #include "content/gameplay/FlightCamera.h"
 
 #include "content/cars/CarCatalog.h"
+#include "content/cars/CarColliders.h"
 #include "content/gameplay/LevelMaterials.h"
+#include "content/gameplay/SolidScenery.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEffect.h"
@@ -351,10 +353,12 @@ SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay)
     strip("P-top", {0.0f, 0.012f, 0.63f}, {0.5f, 0.02f, 0.14f});
     strip("P-mid", {0.0f, 0.012f, 0.07f}, {0.5f, 0.02f, 0.14f});
     strip("P-bowl", {-0.25f, 0.012f, 0.35f}, {0.14f, 0.02f, 0.7f});
-    // The goal: a slim zone near the far end, so the car is inside the
-    // marking when its leading end reaches it.
-    auto& goal = child(s, o, "Goal", {0, 0, l * 0.5f - 0.9f});
-    goal.add<engine::BoxCollider>(glm::vec3(w - 0.8f, 1.6f, 0.4f), glm::vec3(0, 0.8f, 0), true);
+    // The goal: the bay less the cars' parking reach, which the car's
+    // parking core meets only once the whole car stands within the lines
+    // (content/cars/CarColliders.h).
+    auto& goal = child(s, o, "Goal", {0, 0, 0});
+    const glm::vec2 g = bayGoalSize(bay.size);
+    goal.add<engine::BoxCollider>(glm::vec3(g.x, 1.6f, g.y), glm::vec3(0, 0.8f, 0), true);
     goal.add<game::Complete>();
     return o;
 }
@@ -364,7 +368,15 @@ engine::Prefab levelPrefab(const LevelData& level) {
         engine::Scene& s = root.scene();
         root.setName("Level" + std::to_string(level.number));
         auto& props = s.create("Props", &root);
-        for (std::size_t i = 0; i < level.props.size(); ++i) buildProp(s, props, level.props[i], static_cast<int>(i));
+        for (std::size_t i = 0; i < level.props.size(); ++i) {
+            SceneObject& prop = buildProp(s, props, level.props[i], static_cast<int>(i));
+            // A prop the car would drive through is a broken level: it does not start.
+            if (const auto loose = collisionlessScenery(prop); !loose.empty()) {
+                engine::destroy(props);
+                throw std::runtime_error("level " + std::to_string(level.number) + ": /props/" + std::to_string(i) + ": " +
+                                         loose.front() + " has no collider");
+            }
+        }
         buildBay(s, root, level.bay);
         if (levelHasFlight(level.number)) addFlightCamera(root, level);
     };
