@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -203,7 +204,17 @@ TEST_F(SolidWorld, ACarDrivenInStraightParksWithinTheLines) {
     content::LevelData level = bayLevel(0, 22.3f);
     store.writeInt("CurrentPlayer", 0);
     playLevel(level, 1, true);
+    // On the way the HUD reads the car's speed in whole km/h.
+    clock->runGame(2.0);
+    engine::SceneObject* readout = scene().find("Canvas/Hud/Speed");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_TRUE(readout->activeInHierarchy());
+    const std::string& shown = readout->find("Kmh")->get<engine::Text>()->text;
+    EXPECT_EQ(shown, std::to_string(std::lround(std::abs(driven().speedKmh()))) + " km/h");
+    EXPECT_NE(shown, "0 km/h");
     ASSERT_TRUE(clock->runUntil([] { return game::Complete::COMPLETE; }, 30)) << autopilot()->describe();
+    clock->frames(2);
+    EXPECT_FALSE(readout->activeSelf()) << "parked: the readout goes with the driving controls";
     const glm::vec3 p = car().transform().position();
     const auto d = content::carDimensions(content::CarCatalog::shipped().at(0));
     EXPECT_LE(std::abs(p.x) + d.halfWidth, 1.5f + 0.05f);
