@@ -13,7 +13,7 @@ checked before it is written:
     solid prop (cone, barrier, block, container, parked car, lamp, gate post);
   * a model of the autopilot (same pursuit, speed and gear rules) drives a
     hatch along the line: its body keeps BODY_CLEARANCE from every solid prop
-    and its leading end reaches the bay's goal;
+    and parks it with the whole body within the bay's lines;
   * the course stays inside the play area the mode scenery leaves free.
 
 A course that fails a check is laid again from the next variant of its seed;
@@ -38,6 +38,7 @@ import sys
 
 LINE_CLEARANCE = 1.2    # line to any solid prop, metres (a 1.9 m car with 0.25 m to spare)
 BODY_CLEARANCE = 0.12   # the modelled car's body to any solid prop
+PARKING_REACH = (1.0, 2.6)  # content/cars/CarColliders.h: parkingReach
 PLAY_CENTRE = (0.0, 12.0)
 # The mode sceneries stand beyond these distances of PLAY_CENTRE.
 PLAY_RADIUS = {"Classic": 36.0, "Modern": 38.0, "Cone hurdles": 42.0, "Challenge": 44.0}
@@ -767,7 +768,9 @@ def simulate(course, solids, car=HATCH, dt=1.0 / 60.0, limit=240.0):
     bl = bay.get("size", [3.0, 5.5])
     bh = bay["rotation"]
     bc = (bay["position"][0], bay["position"][2])
-    goal = Box(add(bc, fwd(bh), bl[1] / 2.0 - 0.9), (bl[0] - 0.8) / 2.0, 0.2, bh, "goal")
+    # The bay's goal is the bay less the parking reach; the car's core (the
+    # reach less its own half extents) meets it once the car is within the lines.
+    goal = Box(bc, max(bl[0] / 2.0 - PARKING_REACH[0], 0.01), max(bl[1] / 2.0 - PARKING_REACH[1], 0.01), bh, "goal")
     x, z, yaw, v, delta = 0.0, 0.0, 0.0, 0.0, 0.0
     target, state, hold, gear = 0, "drive", 0.0, 0
     best, since = 1e9, 0.0
@@ -788,7 +791,8 @@ def simulate(course, solids, car=HATCH, dt=1.0 / 60.0, limit=240.0):
             g = body.gap(box)
             if g < closest:
                 closest, what = g, "%s, the car at (%.1f, %.1f) facing %.0f" % (box.what, x, z, yaw % 360)
-        if body.gap(goal) <= 0.0:
+        core = Box(pos, max(PARKING_REACH[0] - hw, 0.005), max(PARKING_REACH[1] - hl, 0.005), yaw, "core")
+        if core.gap(goal) <= 0.0:
             return t, closest, what
         if course.lift and not lifted and body.gap(course.lift) <= 0.0:
             lifted, held = True, 2.0
