@@ -62,7 +62,7 @@ PARKED = [(1.75, 3.9), (1.85, 4.6), (1.95, 5.1), (1.90, 4.4), (1.95, 4.9)]
 
 # The car the model drives (the first car of the catalog).
 HATCH = dict(width=1.75, length=3.9, base=2.45, steer=36.0, high=0.45, steer_speed=170.0,
-             top=40.0, mass=1100.0, engine=9000.0, brake=12000.0)
+             top=28.0, mass=1100.0, engine=6000.0, brake=12000.0)
 
 REACH = 1.6      # the autopilot passes a point within this
 HOLD = 1.6       # seconds on the brake at a stop point
@@ -584,12 +584,14 @@ class Course:
         pc = self.local(plate / 2.0 + 1.0, 0.0)
         self.run(1.0, left=None, right_=None, speed=2.5)
         self.prop("trigger", pc, rotation=self.h, size=[3.4, 2.0, plate], tag="ContainerUp")
-        # the side walls of the lift well
+        # the side walls of the lift well, along the plate
         for side in (-1, 1):
-            self.prop("barrier", self.local(plate / 2.0 + 1.0, side * 2.6), rotation=self.h, size=[0.35, 1.0, plate])
+            self.prop("barrier", add(pc, right(self.h), side * 2.6), rotation=self.h, size=[0.35, 1.0, plate])
         self.lift = Box(add(pc, fwd(self.h), plate / 2.0 - 0.9), 1.7, 0.2, self.h, "lift")
         self.floor.append(Box(pc, 1.7, plate / 2.0, self.h, "plate"))
-        start = self.local(plate + 1.0, 0.0)
+        # the deck starts where the raised plate ends (pc was taken before the
+        # run above moved the piece's start on)
+        start = add(pc, fwd(self.h), plate / 2.0)
         deck_c = add(start, fwd(self.h), deck_length / 2.0 + 0.02)
         colours = ["containerRed", "containerBlue", "containerGreen", "containerYellow"]
         # the deck: container-sized blocks side by side, their tops at the plate's height
