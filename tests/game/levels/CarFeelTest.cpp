@@ -5,6 +5,9 @@
 
 #include "GameplaySceneFixture.h"
 
+#include "content/cars/CarBody.h"
+#include "content/cars/CarCatalog.h"
+#include "content/cars/CarColliders.h"
 #include "content/gameplay/LevelTemplates.h"
 #include "drive/Car.h"
 #include "engine/physics/Rigidbody.h"
@@ -96,6 +99,22 @@ TEST_P(CarFeel, DrivesLikeASmallCarInACarPark) {
     EXPECT_LT(stopping, 6.0f);
     EXPECT_GT(circle, 8.5f);
     EXPECT_LT(circle, 12.5f);
+}
+
+// The vehicle package's own chassis (used where a car has no colliders of
+// its own) is the lower body the game gives every car.
+TEST_P(CarFeel, TheTuningsChassisIsTheBodysLowerBox) {
+    const auto& catalog = content::CarCatalog::shipped();
+    const content::CarInfo& info = catalog.at(GetParam());
+    const drive::CarTuning t = drive::CarTuning::load(catalog.tuningPath(info));
+    const content::CarDimensions d = content::carDimensions(info);
+    const float lower = d.belt - content::kerbStoneClearance;
+    EXPECT_NEAR(t.chassisSize.x, d.halfWidth * 2, 0.01f) << info.id;
+    EXPECT_NEAR(t.chassisSize.y, lower, 0.01f) << info.id;
+    EXPECT_NEAR(t.chassisSize.z, d.halfLength * 2, 0.01f) << info.id;
+    EXPECT_NEAR(t.chassisCentre.y, content::kerbStoneClearance + lower * 0.5f - t.rideHeight(), 0.01f) << info.id;
+    EXPECT_LE(d.halfWidth, content::parkingReach.x) << "fits every bay's goal";
+    EXPECT_LE(d.halfLength, content::parkingReach.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCar, CarFeel, ::testing::Range(0, 5));
