@@ -11,6 +11,7 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/Complete.h"
@@ -248,8 +249,16 @@ SceneObject& parkedCar(engine::Scene& s, SceneObject& parent, const PropData& p,
     look.body = paints[index % 5];
     auto& o = placed(s, parent, "ParkedCar", p);
     const CarDimensions d = carDimensions(look);
-    const glm::vec3 size = p.size.value_or(glm::vec3(d.halfWidth * 2, d.height, d.halfLength * 2));
-    solid(o, size, p, "FailObject");
+    if (p.size) {
+        solid(o, *p.size, p, "FailObject");
+    } else {
+        // The body to the bonnet line, and the narrower cabin on it.
+        solid(o, glm::vec3(d.halfWidth * 2, d.belt, d.halfLength * 2), p, "FailObject");
+        auto& cabin = child(s, o, "CabinBox", {0, d.belt, d.cabinOffset});
+        cabin.setTag(o.tag());
+        cabin.add<engine::BoxCollider>(glm::vec3(d.halfWidth * 1.72f, d.height - d.belt, d.cabinLength),
+                                       glm::vec3(0, (d.height - d.belt) * 0.5f, 0));
+    }
     buildCarBody(s, o, look);
     if (p.trigger) childTrigger(s, o, *p.trigger);
     moves(o, p);
@@ -307,7 +316,9 @@ SceneObject& trigger(engine::Scene& s, SceneObject& parent, const PropData& p) {
 SceneObject& lamp(engine::Scene& s, SceneObject& parent, const PropData& p) {
     const glm::vec3 size = p.size.value_or(glm::vec3(0.3f, 4.5f, 0.3f));
     auto& o = placed(s, parent, "Lamp", p);
-    solid(o, size, p, "FailObject");
+    // A round post on a square concrete foot, solid as drawn.
+    o.setTag(p.tag.empty() ? "FailObject" : p.tag);
+    o.add<engine::CylinderCollider>(size.x * 0.6f, size.y, glm::vec3(0, size.y * 0.5f, 0));
     mesh(o, MeshKind::Cylinder, look(p, "lamp"), {size.x * 0.6f, size.y, size.z * 0.6f}, {0, size.y * 0.5f, 0});
     auto& arm = child(s, o, "Arm", {0, size.y - 0.1f, 0.5f});
     mesh(arm, MeshKind::Box, look(p, "lamp"), {0.12f, 0.12f, 1.1f});
@@ -315,6 +326,8 @@ SceneObject& lamp(engine::Scene& s, SceneObject& parent, const PropData& p) {
     mesh(head, MeshKind::Box, looks::get("lampLight", {1.0f, 0.95f, 0.75f, 1}, 0.1f, true), {0.35f, 0.1f, 0.5f});
     auto& base = child(s, o, "Base", {0, 0.15f, 0});
     mesh(base, MeshKind::Box, looks::prop("concrete"), {0.6f, 0.3f, 0.6f});
+    base.add<engine::BoxCollider>(glm::vec3(0.6f, 0.3f, 0.6f));
+    base.setTag(o.tag());
     return o;
 }
 

@@ -160,6 +160,52 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The level props of each solid kind, driven into the same way.
+struct PropTarget {
+    content::PropKind kind;
+    const char* name; // the built object under Level1/Props
+};
+
+class PropStops : public SolidWorld, public ::testing::WithParamInterface<PropTarget> {};
+
+TEST_P(PropStops, TheCarStopsAtItsSurfaceAndItIsAHit) {
+    const PropTarget t = GetParam();
+    content::LevelData level = emptyLevel();
+    content::PropData prop;
+    prop.kind = t.kind;
+    prop.position = {0, 0, 14};
+    if (t.kind == content::PropKind::Block) {
+        prop.size = glm::vec3(4, 0.9f, 0.6f);
+        prop.tag = "FailObject";
+    }
+    level.props.push_back(prop);
+    playLevel(level);
+    engine::SceneObject* target = scene().find(std::string("Level1/Props/") + t.name);
+    ASSERT_NE(target, nullptr) << t.name;
+    place({0, 0}, {0, 1});
+    const glm::vec3 nose(0, 0.6f, halfLength() + 0.05f);
+    auto* collider = car().find("Chassis")->get<engine::BoxCollider>();
+    collider->setEnabled(false);
+    const auto hit = engine->physics().raycast(nose, {0, 0, 1}, 40);
+    collider->setEnabled(true);
+    ASSERT_TRUE(hit);
+    const engine::SceneObject* met = &hit->collider->object();
+    while (met && met != target) met = met->parent();
+    ASSERT_EQ(met, target) << "the ray meets " << hit->collider->object().name();
+    hold(Pedal::Accelerate, 4.0);
+    const float travelled = car().transform().position().z;
+    EXPECT_NEAR(travelled, hit->distance, 0.3f) << t.name << ": stopped where the eye says it touches";
+    EXPECT_EQ(game::Crash::failIndex, 1) << t.name << " counts as a hit";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, PropStops,
+                         ::testing::Values(PropTarget{content::PropKind::Cone, "Cone"}, PropTarget{content::PropKind::Barrier, "Barrier"},
+                                           PropTarget{content::PropKind::Block, "Block"},
+                                           PropTarget{content::PropKind::Container, "Container"},
+                                           PropTarget{content::PropKind::ParkedCar, "ParkedCar"},
+                                           PropTarget{content::PropKind::Lamp, "Lamp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SolidWorld, ACarBelowTheGroundFailsTheLevelThroughTheFailureSequence) {
     playLevel(emptyLevel());
     car().transform().localPosition = {0, -6, 0}; // a fault: under the ground
