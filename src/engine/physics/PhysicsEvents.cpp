@@ -19,13 +19,12 @@ namespace {
 
 // When two solids touch and when they have parted. A pair starts touching at
 // real penetration (a contact point below zero). It stays one touch while
-// Bullet reports a point closer than contactKeepDistance or, when Bullet has
-// dropped or thinned out the pair's manifold (it re-creates the contact of
-// resting bodies every few tenths of a second), while the shapes themselves
-// are closer than separationGap. Only a gap above that for separationSteps
-// steps in a row ends it: a car resting or pushing against a wall is one
-// touch for as long as it stays there; backing off is the end of it.
-constexpr btScalar contactKeepDistance = 0.01f;
+// Bullet reports a point of the pair closer than separationGap or, when
+// Bullet has dropped or thinned out the pair's manifold (it re-creates the
+// contact of resting bodies every few tenths of a second), while the shapes
+// themselves are closer than that. Only a gap above it for separationSteps
+// steps in a row ends the touch: a car resting or pushing against a wall is
+// one touch for as long as it stays there; backing off is the end of it.
 constexpr btScalar separationGap = 0.05f;
 constexpr int separationSteps = 5;
 // A collider inside a trigger leaves it the same way: once its shape has
@@ -43,6 +42,24 @@ bool sameOwners(const PhysicsWorld::Impl::Pair& p, const PhysicsWorld::Impl::Pai
 
 BodyEntry* bodyOf(const ColliderEntry* e) { return e->role == ColliderRole::Part ? e->body : nullptr; }
 
+// How far any point of a collider's shape may have moved in this step, or
+// infinity when that is not known (an animated static, a trigger).
+btScalar travel(const ColliderEntry* e, btScalar dt) {
+    switch (e->role) {
+    case ColliderRole::Part: {
+        const btRigidBody& b = *e->body->body;
+        if (e->body->teleported || b.isKinematicObject()) return BT_LARGE_FLOAT;
+        if (!b.isActive()) return 0;
+        btVector3 centre;
+        btScalar radius;
+        e->shape->getBoundingSphere(centre, radius);
+        const btScalar reach = (e->local * centre).length() + radius; // from the body's centre of mass
+        return (b.getLinearVelocity().length() + b.getAngularVelocity().length() * reach) * dt;
+    }
+    case ColliderRole::Static: return e->watched ? BT_LARGE_FLOAT : 0;
+    default: return BT_LARGE_FLOAT;
+    }
+}
 } // namespace
 
 btScalar PhysicsWorld::Impl::gap(const ColliderEntry& a, const ColliderEntry& b) const {
@@ -79,28 +96,45 @@ void PhysicsWorld::Impl::collectEvents() {
             } else {
                 const Pair p = a < b ? Pair{a, b} : Pair{b, a};
                 if (d < 0) penetrating.insert(p);
-                else if (d < contactKeepDistance) close.insert(p);
+                else if (d < separationGap) close.insert(p);
             }
         }
     }
 
-    // Solids.
+    // Solids. A pair whose shapes cannot have moved past the margin since
+    // they were last measured close is not measured again.
+    const btScalar dt = static_cast<btScalar>(PhysicsWorld::fixedStep);
     for (auto it = touching.begin(); it != touching.end();) {
         const Pair& p = it->first;
-        if (penetrating.count(p) || close.count(p) || gap(*p.first, *p.second) < separationGap) {
-            it->second = 0;
+        Touch& t = it->second;
+        bool near = penetrating.count(p) || close.count(p);
+        if (near) {
+            t.slack = 0;
+        } else {
+            t.slack -= travel(p.first, dt) + travel(p.second, dt);
+            if (t.slack > 0) {
+                near = true;
+            } else {
+                const btScalar g = gap(*p.first, *p.second);
+                near = g < separationGap;
+                t.slack = near ? separationGap - g : 0;
+            }
+        }
+        if (near) {
+            t.apartSteps = 0;
             ++it;
-        } else if (++it->second >= separationSteps) {
+        } else if (++t.apartSteps >= separationSteps) {
             it = touching.erase(it); // apart for long enough
         } else {
             ++it;
         }
     }
+    for (BodyEntry* b : liveBodies) b->teleported = false;
     for (const Pair& p : penetrating) {
         if (touching.count(p)) continue;
         // A second collider of a body meeting the same thing is the same touch.
         const bool known = std::any_of(touching.begin(), touching.end(), [&](const auto& t) { return sameOwners(t.first, p); });
-        touching.emplace(p, 0);
+        touching.emplace(p, Touch{});
         if (!known) events.push_back({EventKind::Contact, p.first->ref, p.second->ref});
     }
 

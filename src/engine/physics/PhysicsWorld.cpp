@@ -494,6 +494,7 @@ void PhysicsWorld::Impl::syncBefore(double dt) {
             b->writtenPosition = pos;
             b->writtenRotation = rot;
             body.activate(true);
+            b->teleported = true;
         }
         const btScalar linear = static_cast<btScalar>(1.0 / (1.0 + rb.drag() * dt));
         const btScalar angular = static_cast<btScalar>(1.0 / (1.0 + rb.angularDrag() * dt));

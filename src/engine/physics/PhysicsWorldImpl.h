@@ -77,8 +77,13 @@ struct PhysicsWorld::Impl {
     using PairSet = std::unordered_set<Pair, PairHash>;
     // Solid pairs in contact, lower address first, and colliders inside
     // triggers (trigger first), each with the steps it has been measurably
-    // apart (PhysicsEvents.cpp).
-    std::unordered_map<Pair, int, PairHash> touching;
+    // apart and how far the pair may still move before its gap could pass
+    // the separation margin (PhysicsEvents.cpp).
+    struct Touch {
+        int apartSteps = 0;
+        btScalar slack = 0;
+    };
+    std::unordered_map<Pair, Touch, PairHash> touching;
     std::unordered_map<Pair, int, PairHash> inside;
 
     enum class EventKind { Contact, TriggerEnter, TriggerExit };

@@ -45,6 +45,32 @@ TEST_F(ContactPersistenceTest, PushingAgainstAWallForAMinuteIsOneTouchAndBacking
     EXPECT_EQ(count("wall touches Crate"), 2) << "driving in again is a second touch";
 }
 
+TEST_F(ContactPersistenceTest, ABodyMovedByCodeIsMeasuredAgain) {
+    staticBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto& wall = staticBox("Wall", {0, 1, 5}, {6, 2, 0.5f});
+    auto& crate = body("Crate", {0, 0.5f, 4.0f}, {1, 1, 1}, 50);
+    auto& pusher = crate.add<Pusher>();
+    pusher.push = {0, 0, 1};
+    log(wall, "wall");
+    clock->frames(60);
+    ASSERT_EQ(count("wall touches Crate"), 1);
+    // Put down 3 cm off the wall: still close, so still the same touch.
+    pusher.push = {0, 0, 0};
+    pusher.setEnabled(false);
+    clock->frames(1);
+    crate.transform().localPosition.z = 5 - 0.25f - 0.5f - 0.03f;
+    crate.get<engine::Rigidbody>()->setVelocity({0, 0, 0});
+    clock->frames(120);
+    EXPECT_EQ(count("wall touches Crate"), 1);
+    // Put down a metre away: parted, though it never moved on its own; put
+    // back against the wall, a new touch.
+    crate.transform().localPosition.z -= 1;
+    clock->frames(30);
+    crate.transform().localPosition.z = 5 - 0.25f - 0.5f + 0.01f;
+    clock->frames(30);
+    EXPECT_EQ(count("wall touches Crate"), 2);
+}
+
 TEST_F(ContactPersistenceTest, StackedBodiesAndAShakenBodyStayOneTouchEach) {
     staticBox("Floor", {0, -0.5f, 0}, {40, 1, 40});
     auto& lower = body("Lower", {0, 0.5f, 0}, {2, 1, 4}, 1200);
