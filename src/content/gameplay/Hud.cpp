@@ -18,6 +18,7 @@
 #include "vehicle/CarControls.h"
 #include "drive/SteeringWheel.h"
 #include "content/gameplay/SchemeOnly.h"
+#include "content/gameplay/SpeedReadout.h"
 
 namespace content::gameplay {
 namespace {
@@ -56,6 +57,18 @@ Obj& pedal(engine::Scene& s, Obj& parent, const char* name, const Place& p, engi
 constexpr float kTrack = 225;
 const Place kGearPanelAt{{1, 1}, {-350, -40}, {130, 275}};
 float letterY(int v) { return (kTrack * 0.5f - 28) - (v / 3.0f) * (kTrack - 56); }
+
+// A small readout of the car's speed under the level badge: out of the
+// way of the pedals, the steering and the gear slider.
+void speedReadout(engine::Scene& s, Obj& hudRoot) {
+    // A card: touches pass through it to the camera.
+    auto& box = card(s, "Speed", &hudRoot, {{0, 0}, {30, 198}, {170, 50}}, palette::hud, 18);
+    auto& readout = label(s, "Kmh", &box, {{0.5f, 0.5f}, {0, 0}, {160, 40}}, "0 km/h", 26, palette::white, true);
+    auto& keeper = s.create("SpeedReadout", &hudRoot);
+    auto& r = keeper.add<SpeedReadout>();
+    r.panel = box;
+    r.text = readout;
+}
 
 } // namespace
 
@@ -202,6 +215,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
         engine::TextAlign::Right;
     gm.levelNo = label(s, "Number", &badge, {{0.5f, 0.5f}, {46, 0}, {80, 52}}, "1", 36, palette::gold, true);
     gm.levelNo->align = engine::TextAlign::Left;
+    speedReadout(s, hudRoot);
     auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::blue, "", "camera",
                           [gmRef] { gmRef->changeCamera(); }, 24);
     auto& skip = button(s, "SkipBtn", &hudRoot, {{1, 1}, {-40, -280}, {200, 72}}, palette::orange, "SKIP", "play",
