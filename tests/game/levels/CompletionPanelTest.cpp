@@ -53,14 +53,16 @@ protected:
     testsupport::Fingers fingers{*clock};
 };
 
-TEST_F(CompletionPanel, ACleanRunEarnsThreeStarsAndAHitCostsOne) {
-    playStraight(3, 1, false);
+TEST_F(CompletionPanel, ACleanRunEarnsThreeStars) {
+    playStraight(12, 1, false);
     EXPECT_EQ(game::Crash::failIndex, 0);
     EXPECT_EQ(stars(), (std::vector<std::string>{"star", "star", "star"}));
     EXPECT_EQ(gm().rewardTxt->text, "+50 coins");
     EXPECT_NE(scene().find("Canvas/Hud/Hits/Icon")->get<engine::Image>()->symbol, "star");
+}
 
-    playStraight(3, 1, true);
+TEST_F(CompletionPanel, AHitCostsAStar) {
+    playStraight(12, 1, true);
     EXPECT_EQ(game::Crash::failIndex, 1);
     EXPECT_EQ(stars(), (std::vector<std::string>{"star", "star", "star-empty"}));
 }
