@@ -193,6 +193,8 @@ TEST_F(MenuStoredCar, ACarOutsideTheListFallsBackToTheFirstAndThePlayerIsTold) {
         ASSERT_EQ(engine::Notices::all().size(), 1u);
         EXPECT_NE(engine::Notices::all()[0].find("first car"), std::string::npos);
         EXPECT_TRUE(object("NoticeBoard/Card").activeInHierarchy());
+        // The menu waits behind the notice's shade until OK.
+        EXPECT_EQ(engine::Ui::hitTest(engine::Ui::rectOf(object("MainMenu/Play")).centre()), &object("NoticeBoard/Shade"));
         EXPECT_EQ(store.readInt("CurrentPlayer"), 0);
         // PLAY now shows a car to drive, and SELECT leads on to the modes.
         testsupport::Fingers fingers{*clock};
