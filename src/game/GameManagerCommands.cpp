@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include "engine/input/Rumble.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
 #include "engine/scene/Scenes.h"
@@ -244,7 +245,10 @@ void GameManager::skipCameraAnimation() {
 void GameManager::setHealthImage(int index) {
     engine::guard("GameManager.setHealthImage", [&] {
         healthTxt->text = std::to_string(index + 1) + "/3";
-        if (sfxOn()) hitSound->play();
+        if (sfxOn()) {
+            hitSound->play();
+            engine::Rumble::play(0.8f, 0.25); // the pad shakes with the hit
+        }
     });
 }
 
