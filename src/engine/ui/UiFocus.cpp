@@ -150,6 +150,7 @@ bool UiFocus::move(glm::vec2 dir) {
         const float along = glm::dot(d, dir);
         if (along <= 1.0f) continue;
         const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        if (across > 2.0f * along) continue; // beside it, not that way
         // Ahead of it first: what lies off to the side counts as farther.
         const float score = along + 2.0f * across;
         if (!best || score < bestScore) {
