@@ -217,6 +217,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     auto& padHints = panel(s, "PadHints", &hudRoot, {{0.5f, 0}, {0, 124}, {700, 44}}, palette::hud, 22);
     label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {690, 40}}, "RT GO   LT BRAKE   X GEAR D/R   Y CAMERA   START PAUSE", 20,
           palette::white, true);
+    padHints.get<engine::Image>()->raycastTarget = false; // it never takes a touch
     padHints.add<ui::DeviceOnly>(engine::InputDevice::Gamepad);
     auto& skip = button(s, "SkipBtn", &hudRoot, {{1, 1}, {-40, -280}, {200, 72}}, palette::orange, "SKIP", "play",
                         [gmRef] { gmRef->skipCameraAnimation(); }, 36);

@@ -9,6 +9,7 @@ namespace {
 struct State {
     std::vector<TouchPoint> touches;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
+    std::array<unsigned, static_cast<std::size_t>(Key::Count)> keyPresses{};
     glm::vec2 mouseDelta{0.0f};
     float wheel = 0;
     glm::vec3 accel{0.0f};
@@ -63,8 +64,17 @@ void Input::touchUp(int id) {
     ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const TouchPoint& t) { return t.id == id; }), ts.end());
 }
 
+bool Input::keyPressedSince(Key k, unsigned& seen) {
+    const unsigned now = state().keyPresses[static_cast<std::size_t>(k)];
+    const bool pressed = now > seen;
+    seen = now;
+    return pressed;
+}
+
 void Input::setKey(Key k, bool down) {
-    state().keys[static_cast<std::size_t>(k)] = down;
+    auto& was = state().keys[static_cast<std::size_t>(k)];
+    if (down && !was) ++state().keyPresses[static_cast<std::size_t>(k)];
+    was = down;
     if (down) state().last = InputDevice::Keyboard;
 }
 

@@ -33,6 +33,9 @@ public:
     static int touchCount();
     static const std::vector<TouchPoint>& touches();
     static bool key(Key k);
+    // Presses of k so far, read like padPressedSince: a tap that went down
+    // and up between two frames still counts.
+    static bool keyPressedSince(Key k, unsigned& seen);
     static glm::vec2 mouseDelta(); // pixels this frame
     static float mouseWheel();     // notches this frame
     static glm::vec3 acceleration(); // device tilt in g; zero where there is none

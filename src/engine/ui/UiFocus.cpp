@@ -32,7 +32,7 @@ struct State {
     bool hadFocus = false;
     bool wasVisible = false;
     std::array<unsigned, static_cast<std::size_t>(PadButton::Count)> seen{};
-    std::array<bool, 5> keyWas{}; // Up, Down, Left, Right, Enter
+    std::array<unsigned, static_cast<std::size_t>(Key::Count)> keySeen{};
     glm::ivec2 stickDir{0, 0};
 };
 
@@ -98,13 +98,7 @@ void setFocus(SceneObject* o) {
     if (o) s.lastCentre = centre(Ui::rectOf(*o));
 }
 
-bool keyEdge(int i, Key k) {
-    State& s = state();
-    const bool down = Input::key(k);
-    const bool edge = down && !s.keyWas[static_cast<std::size_t>(i)];
-    s.keyWas[static_cast<std::size_t>(i)] = down;
-    return edge;
-}
+bool keyEdge(Key k) { return Input::keyPressedSince(k, state().keySeen[static_cast<std::size_t>(k)]); }
 
 bool padEdge(PadButton b) { return Input::padPressedSince(b, state().seen[static_cast<std::size_t>(b)]); }
 
@@ -174,12 +168,12 @@ void UiFocus::update() {
     State& s = state();
     // Every press is read each frame so that none is left over for later.
     glm::vec2 dir{0, 0};
-    if (padEdge(PadButton::DpadUp) | keyEdge(0, Key::Up)) dir = {0, -1};
-    if (padEdge(PadButton::DpadDown) | keyEdge(1, Key::Down)) dir = {0, 1};
-    if (padEdge(PadButton::DpadLeft) | keyEdge(2, Key::Left)) dir = {-1, 0};
-    if (padEdge(PadButton::DpadRight) | keyEdge(3, Key::Right)) dir = {1, 0};
+    if (padEdge(PadButton::DpadUp) | keyEdge(Key::Up)) dir = {0, -1};
+    if (padEdge(PadButton::DpadDown) | keyEdge(Key::Down)) dir = {0, 1};
+    if (padEdge(PadButton::DpadLeft) | keyEdge(Key::Left)) dir = {-1, 0};
+    if (padEdge(PadButton::DpadRight) | keyEdge(Key::Right)) dir = {1, 0};
     if (const glm::vec2 stick = stickStep(); stick != glm::vec2{0, 0}) dir = stick;
-    const bool press = padEdge(PadButton::A) | keyEdge(4, Key::Enter);
+    const bool press = padEdge(PadButton::A) | keyEdge(Key::Enter);
 
     const bool wasVisible = s.wasVisible;
     if (Input::lastDevice() == InputDevice::Touch) {

@@ -111,13 +111,12 @@ TEST_F(UiFocusTest, AGoneButtonHandsTheFocusOnAndKeysWalkToo) {
     clock->frames(1);
     EXPECT_EQ(focused(), "Right") << "the largest of what is left";
 
+    // Taps that go down and up between two frames, as a quick key press does.
     Input::setKey(engine::Key::Down, true);
-    clock->frames(1);
     Input::setKey(engine::Key::Down, false);
     clock->frames(1);
     EXPECT_EQ(focused(), "Below");
     Input::setKey(engine::Key::Enter, true);
-    clock->frames(1);
     Input::setKey(engine::Key::Enter, false);
     clock->frames(1);
     EXPECT_EQ(clicks["Below"], 1);
