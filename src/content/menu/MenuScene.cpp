@@ -92,9 +92,9 @@ void buildMenuScene(engine::Scene& s) {
     menu::buildLevelSelection(b);
     menu::buildCoinBar(b);
     // What the pad does here, while a pad is the last input; it never takes a touch.
-    auto& padHints = ui::panel(s, "PadHints", &canvas, {{0.5f, 1}, {0, -12}, {560, 40}}, ui::palette::hud, 20);
+    auto& padHints = ui::panel(s, "PadHints", &canvas, {{0.5f, 1}, {80, -12}, {460, 40}}, ui::palette::hud, 20);
     padHints.get<engine::Image>()->raycastTarget = false;
-    ui::label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {550, 36}}, "D-PAD MOVE    A SELECT    B BACK", 20,
+    ui::label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {450, 36}}, "D-PAD MOVE    A SELECT    B BACK", 20,
               ui::palette::white, true);
     padHints.add<ui::DeviceOnly>(engine::InputDevice::Gamepad);
     menu::buildSettingsPanel(b);
