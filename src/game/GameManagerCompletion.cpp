@@ -1,8 +1,8 @@
 #include "game/GameManager.h"
 
-#include "engine/input/Rumble.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
+#include "engine/input/Rumble.h"
 #include "engine/scene/Scenes.h"
 #include "frontend/MainManager.h"
 #include "game/Need.h"

@@ -44,14 +44,24 @@ game="$rootfs/usr/bin/baypark"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$XDG_CONFIG_HOME/baypark"
 echo "# the player's own settings" >"$XDG_CONFIG_HOME/baypark/settings.toml"
-save="$work/home/save"
-(cd / && BAYPARK_LOG=debug "$game" --headless --offline --autopilot --save "$save" \
+save="$XDG_DATA_HOME/baypark" # where the game keeps it unless told otherwise
+(cd / && BAYPARK_LOG=debug "$game" --headless --offline --autopilot \
     --scenario "$rootfs/usr/share/baypark/assets/scenarios/first-level.scn") >"$work/play.log" 2>&1 \
   || { tail -30 "$work/play.log"; fail "the installed game did not play level 1"; }
 grep -q "scenario passed" "$work/play.log" || fail "no \"scenario passed\""
 grep -q "game data (installed): $rootfs/usr/share/baypark/assets" "$work/play.log" \
   || { grep "game data" "$work/play.log" >&2; fail "the installed game did not use its installed data"; }
 [ -n "$(ls -A "$save")" ] || fail "the game left no save"
+
+# The menu entry's own command opens the game's window (on a virtual display).
+entry="$rootfs/usr/share/applications/io.github.baypark.Baypark.desktop"
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+[ -n "$exec_line" ] || fail "the menu entry has no Exec line"
+shot="$work/window.png"
+PATH="$rootfs/usr/bin:$PATH" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+  $exec_line --offline --frames 90 --screenshot "80:$shot" >"$work/window.log" 2>&1 \
+  || { tail -20 "$work/window.log"; fail "the menu entry's command \"$exec_line\" did not run"; }
+[ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -gt 20000 ] || { tail -20 "$work/window.log"; fail "no picture from the window"; }
 
 "${dpkg_root[@]}" --purge baypark >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg --purge"; }
 left="$(cd "$rootfs" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg' -not -path './var/lib/dpkg/*')"
