@@ -19,8 +19,10 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/baypark.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${baypark_app_id}.svg)
 
-# The Debian package. dpkg-shlibdeps works out the libraries' packages; the
-# font is read at run time, so it is named here.
+# The Debian package. dpkg-shlibdeps works out the linked libraries'
+# packages; what is only opened at run time is named here: the font, and the
+# GL and EGL loaders SDL opens for the OpenGL ES context (with Mesa's drivers
+# recommended).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME baypark)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -32,6 +34,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, xdg-utils")
 include(CPack)

@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb="$(ls "$work"/out/baypark_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for need in libsdl2 libsdl2-mixer libbullet libsqlite3 libgles2 fonts-dejavu-core; do
+for need in libsdl2 libsdl2-mixer libbullet libsqlite3 libgles2 libgl1 libegl1 fonts-dejavu-core; do
   grep -q "$need" <<<"$depends" || fail "the package does not depend on $need"
 done
 
