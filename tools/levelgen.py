@@ -588,7 +588,7 @@ class Course:
             self.prop("barrier", self.local(plate / 2.0 + 1.0, side * 2.6), rotation=self.h, size=[0.35, 1.0, plate])
         self.lift = Box(add(pc, fwd(self.h), plate / 2.0 - 0.9), 1.7, 0.2, self.h, "lift")
         self.floor.append(Box(pc, 1.7, plate / 2.0, self.h, "plate"))
-        start = self.local(plate + 1.0, 0.0)
+        start = self.local(plate, 0.0)  # the deck begins where the plate ends (the cursor is 1 m on)
         deck_c = add(start, fwd(self.h), deck_length / 2.0 + 0.02)
         colours = ["containerRed", "containerBlue", "containerGreen", "containerYellow"]
         # the deck: container-sized blocks side by side, their tops at the plate's height
