@@ -15,7 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr float kInvisibleAlpha = 0.01f;
 // A stick pushed past this steps the focus once, and again only after it
 // came back under kStickRelease.
 constexpr float kStickStep = 0.6f;
@@ -43,15 +42,18 @@ State& state() {
 
 glm::vec2 centre(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
+// What a finger could press now: hit testing already skips what is hidden,
+// see-through or covered.
+bool reachable(const SceneObject& o, const Rect& r) {
+    const auto* b = o.get<Button>();
+    if (!b || !b->enabled() || !b->interactable || !b->navigable || r.w <= 0 || r.h <= 0) return false;
+    return Ui::hitTest(centre(r)) == &o; // not covered, and its own picture does not take the touch
+}
+
 std::vector<Candidate> candidates() {
     std::vector<Candidate> out;
-    for (const UiElement& e : Ui::shownElements()) {
-        auto* b = e.object->get<Button>();
-        if (!b || !b->enabled() || !b->interactable || !b->navigable || e.alpha <= kInvisibleAlpha) continue;
-        if (!e.object->activeInHierarchy() || e.rect.w <= 0 || e.rect.h <= 0) continue;
-        if (Ui::hitTest(centre(e.rect)) != e.object) continue; // covered, or its picture takes the touch
-        out.push_back(Candidate{e.object, e.rect});
-    }
+    for (const UiElement& e : Ui::shownElements())
+        if (e.object->get<Button>() && reachable(*e.object, e.rect)) out.push_back(Candidate{e.object, e.rect});
     return out;
 }
 
@@ -119,8 +121,8 @@ glm::vec2 stickStep() {
 
 SceneObject* UiFocus::focused() {
     SceneObject* o = state().focus.tryGet();
-    if (!o) return nullptr;
-    return find(candidates(), o) ? o : nullptr;
+    if (!o || o->destroying() || !o->activeInHierarchy()) return nullptr;
+    return reachable(*o, Ui::rectOf(*o)) ? o : nullptr;
 }
 
 bool UiFocus::visible() { return Input::lastDevice() != InputDevice::Touch && focused() != nullptr; }
