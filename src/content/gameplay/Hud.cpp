@@ -19,6 +19,7 @@
 #include "drive/SteeringWheel.h"
 #include "content/gameplay/PadGearShift.h"
 #include "content/gameplay/SchemeOnly.h"
+#include "content/gameplay/SpeedReadout.h"
 #include "content/ui/DeviceOnly.h"
 #include "engine/ui/PadShortcut.h"
 
@@ -58,6 +59,18 @@ Obj& pedal(engine::Scene& s, Obj& parent, const char* name, const Place& p, engi
 // Height of the gear slider's track and the letter beside value v.
 constexpr float kTrack = 225;
 float letterY(int v) { return (kTrack * 0.5f - 28) - (v / 3.0f) * (kTrack - 56); }
+
+// A small readout of the car's speed under the hit counter: out of the
+// way of the pedals, the steering and the gear slider.
+void speedReadout(engine::Scene& s, Obj& hudRoot) {
+    // A card: touches pass through it to the camera.
+    auto& box = card(s, "Speed", &hudRoot, {{0, 0}, {130, 122}, {170, 50}}, palette::hud, 18);
+    auto& readout = label(s, "Kmh", &box, {{0.5f, 0.5f}, {0, 0}, {160, 40}}, "0 km/h", 26, palette::white, true);
+    auto& keeper = s.create("SpeedReadout", &hudRoot);
+    auto& r = keeper.add<SpeedReadout>();
+    r.panel = box;
+    r.text = readout;
+}
 
 } // namespace
 
@@ -208,14 +221,15 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     auto& badge = panel(s, "LevelBadge", &hudRoot, {{0.5f, 0}, {0, 24}, {240, 70}}, palette::hud, 35);
     label(s, "Caption", &badge, {{0.32f, 0.5f}, {0, 0}, {110, 40}}, "LEVEL", 24, palette::muted, true);
     gm.levelNo = label(s, "Number", &badge, {{0.72f, 0.5f}, {0, 0}, {90, 60}}, "1", 40, palette::gold, true);
+    speedReadout(s, hudRoot);
     auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::blue, "", "camera",
                           [gmRef] { gmRef->changeCamera(); }, 24);
     camera.get<engine::Button>()->navigable = false;
     camera.add<engine::PadShortcut>(engine::PadButton::Y);
 
     // What the pad does, shown while a pad is the player's last input.
-    auto& padHints = panel(s, "PadHints", &hudRoot, {{0.5f, 0}, {0, 124}, {700, 44}}, palette::hud, 22);
-    label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {690, 40}}, "RT GO   LT BRAKE   X GEAR D/R   Y CAMERA   START PAUSE", 20,
+    auto& padHints = panel(s, "PadHints", &hudRoot, {{0.5f, 0}, {0, 182}, {520, 40}}, palette::hud, 20);
+    label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {510, 36}}, "RT GO   LT BRAKE   X GEAR   Y CAM   START PAUSE", 19,
           palette::white, true);
     padHints.get<engine::Image>()->raycastTarget = false; // it never takes a touch
     padHints.add<ui::DeviceOnly>(engine::InputDevice::Gamepad);
