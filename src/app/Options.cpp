@@ -29,7 +29,9 @@ const char* usage() {
            "  --screenshot-key PREFIX  F12 saves the frame as PREFIX-1.png, PREFIX-2.png...\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
            "  --frames N             quit after N frames\n"
-           "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n";
+           "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n"
+
+           "  --version              print the game's version and its save format's\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -98,6 +100,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -26,6 +26,7 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720; // --window WxH
     int frames = -1;
     bool help = false;
+    bool version = false;  // --version: the game's and the save format's versions
 };
 
 // Parses argv; on a bad flag returns nothing and fills `error`.

@@ -10,6 +10,7 @@
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/PadShortcut.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -89,7 +90,8 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
            [g] {
                g->AllGPButtons("resume");
                g->disableCustomAds();
-           }));
+           }))
+        .add<engine::PadShortcut>(engine::PadButton::Start); // Start again resumes
     button(s, "Retry", pause.body, {{0.5f, 0}, {0, 172}, {360, 78}}, palette::orange, "RETRY", "", cmd("retry"));
     button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 274}, {170, 70}}, palette::cardLight, "", "gear",
            [g] {

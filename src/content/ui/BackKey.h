@@ -10,7 +10,11 @@ namespace content::ui {
 class BackKey : public engine::Behaviour {
 public:
     BackKey() { answerAs("BackKey"); }
+    void awake() override;
     void update() override;
+
+private:
+    unsigned seen_ = 0; // presses of Back already answered
 };
 
 } // namespace content::ui

@@ -8,6 +8,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiFocus.h"
 
 #include <stdexcept>
 #include <vector>
@@ -58,6 +59,7 @@ void Engine::frame(double realDeltaSeconds) { frameNs(Clock::toNs(realDeltaSecon
 void Engine::frameNs(std::int64_t realDeltaNs) {
     clock_->advance(realDeltaNs);
     Input::beginFrame();
+    guard("interface focus", [] { UiFocus::update(); });
     forEachLiveScene([](Scene& s) { s.runStarts(); });
     std::vector<InterfaceEvent> events = Input::pointerEvents();
     events.push_back(InterfaceEvent{InterfaceEvent::Type::Layout, {}});

@@ -1,5 +1,5 @@
-// The input a frame sees: the interface event stream, key presses, the
-// mouse axes, and reading a transform's angles back.
+// The input a frame sees: the interface event stream, the mouse axes, and
+// reading a transform's angles back.
 
 #include "support/EngineFixture.h"
 
@@ -84,21 +84,6 @@ TEST_F(InputEvents, ThePrimaryPointersPressDragAndReleaseComeBeforeTheFramesUpda
     clock->frames(1);
     EXPECT_EQ(log, (Log{"layout", "repaint", "update"}));
     EXPECT_EQ(deaf, (Log{"update", "update", "update"})) << "only listeners get interface events";
-}
-
-TEST_F(InputEvents, AKeyPressCountsForOneFrameOnly) {
-    Input::setKey(engine::Key::Escape, true);
-    EXPECT_FALSE(Input::keyPressed(engine::Key::Escape)) << "the frame that sees it has not begun";
-    clock->frames(1);
-    EXPECT_TRUE(Input::keyPressed(engine::Key::Escape));
-    EXPECT_FALSE(Input::keyPressed(engine::Key::Enter));
-    clock->frames(1);
-    EXPECT_FALSE(Input::keyPressed(engine::Key::Escape)) << "held, not pressed again";
-    EXPECT_TRUE(Input::key(engine::Key::Escape));
-    Input::setKey(engine::Key::Escape, false);
-    Input::setKey(engine::Key::Escape, true);
-    clock->frames(1);
-    EXPECT_TRUE(Input::keyPressed(engine::Key::Escape));
 }
 
 TEST_F(InputEvents, TheMouseAxesAreTenthsOfAPixelCountingUp) {
