@@ -21,6 +21,10 @@ struct Options {
     std::string screenshotPath;
     bool listUi = false;
     int frames = -1;
+    bool frameLog = false;    // --frame-log: a JSON line of CPU time per frame
+    bool renderStats = false; // --render-stats: and per pass counts (implies --frame-log)
+    bool reference = false;   // --renderer reference: the flat benchmark renderer
+    bool redrawAll = false;   // --redraw-all: every pixel every frame
     bool help = false;
 };
 
