@@ -1,11 +1,11 @@
 #include "app/HeadlessLevel.h"
 
+#include "app/FrameLog.h"
 #include "content/gameplay/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/record/PlayerRecord.h"
 #include "vehicle/Complete.h"
 #include "vehicle/Crash.h"
 
@@ -62,9 +62,10 @@ int playLevelHeadless(engine::Engine& engine, const HeadlessLevelRun& run, std::
             engine.frame(kStep);
             ++frame;
         }
-        out << name << ": parked after " << seconds(drove) << " of game time (" << frame << " frames), coins "
-            << game::readInt(game::keys::Coins) << "\n";
-        return 0;
+        const bool panel = FrameLog::phaseOf(engine) == "complete";
+        out << name << ": parked after " << seconds(drove) << " of game time (" << frame << " frames)"
+            << (panel ? ", the completion panel is up" : ", but the completion panel did not open") << "\n";
+        return panel ? 0 : 1;
     }
     if (game::Crash::FAIL) {
         out << name << ": FAILED after " << seconds(drove) << " (" << pilot->describe() << ")\n";

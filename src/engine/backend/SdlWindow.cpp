@@ -11,7 +11,8 @@ SdlWindow::~SdlWindow() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
 }
 
-bool SdlWindow::open(const std::string& title, int width, int height, bool vsync, std::string& error, bool desktopGl) {
+bool SdlWindow::open(const std::string& title, int width, int height, bool vsync, std::string& error, bool desktopGl,
+                     int depthBits) {
     // A click arrives once, as a finger (the mouse is one more finger).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -28,7 +29,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;

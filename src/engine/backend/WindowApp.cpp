@@ -57,7 +57,9 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
     std::string error;
     SdlWindow window;
     const bool counting = static_cast<bool>(options.onFrameReport);
-    if (!window.open(options.title, options.width, options.height, options.vsync, error, counting)) {
+    // No depth buffer in the window: frames are drawn into a FrameTarget
+    // (which OpenGL ES 3 always offers), 3.7 MB saved at 1280x720.
+    if (!window.open(options.title, options.width, options.height, options.vsync, error, counting, 0)) {
         Log::error(error);
         return 1;
     }

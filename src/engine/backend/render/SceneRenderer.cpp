@@ -21,13 +21,23 @@ uniform mat4 uViewProjection;
 // Normal and colour are the same over a face: flat, they cost nothing per
 // pixel, which on a software rasteriser is most of the frame. The last
 // vertex of a triangle gives them (faces are flat-shaded, low-poly).
+uniform mat4 uStillLight;
+uniform mat4 uMovingLight;
+uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
 flat out vec4 vNormalLook; // normal, shininess (or -1 when unlit)
 flat out vec4 vColor;
 out vec3 vWorld;
+// Where the fragment falls in each shadow map. The maps' projections are
+// orthographic, so the position in them is linear over a triangle and is
+// worked out here, per vertex, not per pixel.
+out vec3 vStill;
+out vec3 vMoving;
 void main() {
     vNormalLook = vec4(aNormalShine.xyz, aPositionUnlit.w > 0.5 ? -1.0 : aNormalShine.w);
     vColor = aColor;
     vWorld = aPositionUnlit.xyz;
+    vStill = (uStillLight * vec4(vWorld + aNormalShine.xyz * uShadowParams.y, 1.0)).xyz * 0.5 + 0.5;
+    vMoving = (uMovingLight * vec4(vWorld + aNormalShine.xyz * uShadowParams.w, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * vec4(aPositionUnlit.xyz, 1.0);
 }
 )";
@@ -38,6 +48,8 @@ precision highp sampler2DShadow;
 flat in vec4 vNormalLook;
 flat in vec4 vColor;
 in vec3 vWorld;
+in vec3 vStill;
+in vec3 vMoving;
 uniform vec3 uEye;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
@@ -46,8 +58,6 @@ uniform vec3 uGroundLight;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 // Still casters in a cached map; moving ones in a small map of their own.
-uniform mat4 uStillLight;
-uniform mat4 uMovingLight;
 uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
 uniform sampler2DShadow uStillShadow;
 uniform sampler2DShadow uMovingShadow;
@@ -55,8 +65,7 @@ out vec4 fragColor;
 
 // One filtered tap (the sampler compares four texels and blends them):
 // more taps soften edges but the ground, shaded on every pixel, pays each.
-float visibility(sampler2DShadow map, mat4 light, vec3 world) {
-    vec3 p = (light * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+float visibility(sampler2DShadow map, vec3 p) {
     vec2 edge = abs(p.xy - 0.5) * 2.0;
     float outside = clamp(max(edge.x, edge.y) * 8.0 - 7.0, 0.0, 1.0);
     if (outside >= 1.0 || p.z >= 1.0) return 1.0;
@@ -65,6 +74,12 @@ float visibility(sampler2DShadow map, mat4 light, vec3 world) {
 
 void main() {
     vec3 world = vWorld;
+    // Past the end of the fog only the fog shows: no light to work out.
+    float fog = clamp((length(world - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    if (fog >= 1.0) {
+        fragColor = vec4(uFogColor, vColor.a);
+        return;
+    }
     vec3 color;
     if (vNormalLook.w < 0.0) {
         color = vColor.rgb;
@@ -76,8 +91,8 @@ void main() {
         float sun = 0.0;
         if (lambert > 0.0) {
             float v = 1.0;
-            if (uShadowParams.x > 0.5) v = visibility(uStillShadow, uStillLight, world + n * uShadowParams.y);
-            if (uShadowParams.z > 0.5 && v > 0.0) v = min(v, visibility(uMovingShadow, uMovingLight, world + n * uShadowParams.w));
+            if (uShadowParams.x > 0.5) v = visibility(uStillShadow, vStill);
+            if (uShadowParams.z > 0.5 && v > 0.0) v = min(v, visibility(uMovingShadow, vMoving));
             sun = lambert * v;
         }
         vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
@@ -93,7 +108,6 @@ void main() {
         }
         color = sqrt(lit * (1.25 / (1.0 + lit * 0.25))); // a soft shoulder, no hard clip
     }
-    float fog = clamp((length(world - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
 }
 )";
