@@ -377,11 +377,18 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
         const glm::vec3 c = (lo + hi) * 0.5f;
         const float r = std::min(std::ceil(glm::length(hi - lo) * 0.5f + 0.5f), radius);
         state.moving = ShadowMap::fitSphere(c, r, settings_.towardSun, movingShadow_.resolution());
-        begin(movingShadow_);
-        depth_.use();
-        glUniformMatrix4fv(depth_.uniform("uLight"), 1, GL_FALSE, glm::value_ptr(state.moving.lightMatrix));
-        drawBatch(movingBatch_);
-        end();
+        // Drawn again only when they moved (or changed): a car waiting at
+        // the start costs no shadow pass.
+        const bool movingChanged = movingBatch_.build();
+        if (movingChanged || !movingValid_ || state.moving.lightMatrix != movingMatrix_) {
+            begin(movingShadow_);
+            depth_.use();
+            glUniformMatrix4fv(depth_.uniform("uLight"), 1, GL_FALSE, glm::value_ptr(state.moving.lightMatrix));
+            drawBatch(movingBatch_);
+            end();
+            movingMatrix_ = state.moving.lightMatrix;
+            movingValid_ = true;
+        }
     }
     if (stats_) stats_->end();
     return state;
@@ -543,10 +550,12 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     const glm::vec3 background = rgb(view.background);
     if (settings_.reference) {
         glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        glClearColor(0, 0, 0, 1);
+        // The sky fills every pixel the meshes leave: clearing the colour
+        // first would be a pass over the whole frame that nobody sees.
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::vec3 zenith = background * glm::vec3(0.78f, 0.86f, 0.95f);
     const glm::vec3 horizon = glm::mix(background, glm::vec3(0.94f, 0.96f, 0.98f), 0.6f);
 

@@ -5,7 +5,8 @@
 //
 // Shadows come from two maps: still casters in a cached map over the near
 // view (drawn again only when the view moves on by a grid step or a still
-// caster changes), moving casters (the car) in a small map every frame.
+// caster changes), moving casters (the car) in a small map whenever they
+// move.
 
 #include "engine/backend/render/CameraView.h"
 #include "engine/backend/render/Damage.h"
@@ -103,8 +104,8 @@ private:
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
     GlProgram lit_, flat_, depth_, sky_, particles_;
     ShadowMap stillShadow_, movingShadow_;
-    glm::mat4 stillMatrix_{1.0f};
-    bool stillValid_ = false;
+    glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
+    bool stillValid_ = false, movingValid_ = false;
     int stillRedraws_ = 0;
     GLuint skyVao_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
