@@ -537,15 +537,13 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, upsideDown ? -1.0f : 1.0f, 1.0f));
     const glm::mat4 projection = flip * view.projection;
     const glm::mat4 viewProjection = projection * view.view;
-    const bool partial = region != PixelBox{0, 0, width_, height_};
 
-    // Main pass.
+    // Main pass. The scissor test is on for whole frames too: llvmpipe
+    // compiles its pipelines for each state, and one set is 3.5 MB less.
     glViewport(0, 0, width_, height_);
-    if (partial) {
-        glEnable(GL_SCISSOR_TEST);
-        const int y0 = upsideDown ? height_ - region.y1 : region.y0;
-        glScissor(region.x0, y0, region.x1 - region.x0, region.y1 - region.y0);
-    }
+    glEnable(GL_SCISSOR_TEST);
+    const int y0 = upsideDown ? height_ - region.y1 : region.y0;
+    glScissor(region.x0, y0, region.x1 - region.x0, region.y1 - region.y0);
     glDepthMask(GL_TRUE);
     const glm::vec3 background = rgb(view.background);
     if (settings_.reference) {
