@@ -32,7 +32,8 @@ const char* usage() {
            "  --frame-log            print a JSON line per frame: what is shown, CPU time\n"
            "  --render-stats         the same with draw calls, triangles, fragments per pass\n"
            "  --renderer NAME        full (the game's) or reference (flat colours, benchmarks)\n"
-           "  --redraw-all           draw every pixel every frame, changed or not\n";
+           "  --redraw-all           draw every pixel every frame, changed or not\n"
+           "  --version              print the game's version and its save format's\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -101,6 +102,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshotPath = v.substr(colon + 1);
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

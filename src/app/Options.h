@@ -28,6 +28,7 @@ struct Options {
     bool reference = false;   // --renderer reference: the flat benchmark renderer
     bool redrawAll = false;   // --redraw-all: every pixel every frame
     bool help = false;
+    bool version = false;  // --version: the game's and the save format's versions
 };
 
 // Parses argv; on a bad flag returns nothing and fills `error`.

@@ -32,11 +32,11 @@ protected:
     // The real scene in `mode` with this level in place of level 1, and the
     // autopilot on its line when `pilot`.
     void playLevel(const content::LevelData& level, int mode = 1, bool pilot = false) {
-        store.writeInt("LEVELNUMBER", 1);
+        store.writeInt("LEVELNUMBER", level.number);
         store.writeInt("Mode", mode);
         engine->scenes().registerScene(2, "gameplay", [level, pilot](engine::Scene& s) {
             content::buildGameplayScene(s);
-            s.find("GameController")->get<game::GameManager>()->Levels[0] = content::levelPrefab(level);
+            s.find("GameController")->get<game::GameManager>()->Levels.at(static_cast<std::size_t>(level.number - 1)) = content::levelPrefab(level);
             if (pilot) s.create("Autopilot").add<content::Autopilot>(level);
         });
         engine->scenes().loadNow(2);
@@ -220,7 +220,7 @@ TEST_F(SolidWorld, ACarBelowTheGroundFailsTheLevelThroughTheFailureSequence) {
 // A bay at z = 20: the goal takes the car only when it stands within the lines.
 content::LevelData bayLevel(float laneX, float endZ) {
     content::LevelData level;
-    level.number = 1;
+    level.number = 12; // no lesson hides a control the line needs
     level.bay.position = {0, 0, 20};
     level.drivingLine = {{{laneX, 8}, 0, 3.0f, false}, {{laneX, endZ}, 0, 3.0f, false}};
     return level;
