@@ -21,7 +21,9 @@ struct Options {
     int car = -1;          // --car N: ... driving car N, bought or not
     int screenshotFrame = -1;
     std::string screenshotPath;
+    std::string screenshotKeyPrefix; // --screenshot-key PREFIX
     bool listUi = false;
+    int windowWidth = 1280, windowHeight = 720; // --window WxH
     int frames = -1;
     bool frameLog = false;    // --frame-log: a JSON line of CPU time per frame
     bool renderStats = false; // --render-stats: and per pass counts (implies --frame-log)

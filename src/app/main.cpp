@@ -111,7 +111,10 @@ int runWindowed(const app::Options& o, engine::Engine& engine, const app::DataPa
     engine::backend::WindowOptions w;
     w.screenshotFrame = o.screenshotFrame;
     w.screenshotPath = o.screenshotPath;
+    w.screenshotKeyPrefix = o.screenshotKeyPrefix;
     w.listUi = o.listUi;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
     w.maxFrames = o.frames;
     w.referenceRenderer = o.reference;
     w.redrawAll = o.redrawAll;
