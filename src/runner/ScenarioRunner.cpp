@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -54,16 +56,20 @@ std::vector<std::string> splitWords(std::string_view text, bool& ok) {
     return words;
 }
 
+// Numbers of a script: finite and at most a million (seconds, a time scale),
+// so "inf", "nan" or 1e300 are script faults, not a clock that never stops.
 bool parseNumber(const std::string& s, double& v) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, v);
-    return r.ec == std::errc() && r.ptr == end;
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(v) && std::fabs(v) <= 1e6;
 }
 
+// Whole numbers of a script fit 32 bits (frames, keys, scene numbers): a
+// larger one is a script fault, never wrapped.
 bool parseInt(const std::string& s, long long& v) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, v);
-    return r.ec == std::errc() && r.ptr == end;
+    return r.ec == std::errc() && r.ptr == end && v >= INT32_MIN && v <= INT32_MAX;
 }
 
 bool isUnder(const engine::SceneObject* o, const engine::SceneObject* ancestor) {
@@ -273,7 +279,9 @@ void ScenarioRunner::dump(const Line& line) {
     }
     j["shown"] = shown;
     j["notices"] = engine::Notices::all();
-    const std::string text = j.dump(1);
+    // Texts from damaged files may hold bytes that are not UTF-8: each such
+    // byte becomes U+FFFD, so the dump is always valid JSON.
+    const std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (line.words.size() == 2) {
         std::ofstream f(line.words[1]);
         f << text << "\n";
