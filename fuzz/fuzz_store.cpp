@@ -17,7 +17,12 @@ std::filesystem::path folder;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "baypark-fuzz-store-XXXXXX").string();
+    // Every input is a save opened with its syncs: on a memory file system
+    // they cost nothing.
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                                     : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "baypark-fuzz-store-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder = pattern;
     engine::Log::setSink([](engine::LogLevel, std::string_view) {});

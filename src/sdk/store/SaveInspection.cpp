@@ -132,8 +132,10 @@ std::optional<std::string> headerFault(const fs::path& file) {
         // SQLite keeps a new file empty until its first checkpoint, with the
         // record in the -wal beside it. An empty file alone holds nothing of
         // ours: it is set aside like any other file that is not a save.
+        // A -journal beside it is the same start cut short before the WAL
+        // was switched on.
         std::error_code ec;
-        if (fs::exists(file.string() + "-wal", ec)) return std::nullopt;
+        if (fs::exists(file.string() + "-wal", ec) || fs::exists(file.string() + "-journal", ec)) return std::nullopt;
         return std::string("it is empty (0 bytes) and holds no record");
     }
     if (got != static_cast<ssize_t>(sizeof head) || std::memcmp(head, magic, sizeof magic) != 0)

@@ -26,8 +26,8 @@ Inspection verdict(Verdict v, std::string fault = {});
 Inspection inspect(sqlite3* db);
 
 // Checked before SQLite sees the file: a fault when it does not start with
-// the SQLite header, or when it is empty with no -wal beside it (a file
-// SQLite starts always has one until its first checkpoint).
+// the SQLite header, or when it is empty with no -wal or -journal beside it
+// (a file SQLite starts has one of them until its first checkpoint).
 std::optional<std::string> headerFault(const std::filesystem::path& file);
 
 } // namespace sdk::store
