@@ -40,7 +40,12 @@ constexpr int kBootScene = 0;
 constexpr int kSampleScene = 90;
 constexpr int kDemoScene = 99;
 
-const std::filesystem::path kAssets = BAYPARK_ASSET_DIR;
+// The game's data files: the source tree's assets/ unless $BAYPARK_ASSET_DIR
+// names another folder (a copy to try changed files on).
+const std::filesystem::path kAssets = [] {
+    const char* dir = std::getenv("BAYPARK_ASSET_DIR");
+    return std::filesystem::path(dir && *dir ? dir : BAYPARK_ASSET_DIR);
+}();
 
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
