@@ -3,8 +3,8 @@
 // or is refused with a message; nothing crashes.
 //
 // The harness bounds what a script may ask of the clock (every number at
-// most 20) so one input stays quick, and refuses a dump to a path (a dump
-// writes a file; only plain names in the harness's own folder are allowed).
+// most 20) so one input stays quick, and refuses a dump into a file (it
+// would write wherever the input says).
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
@@ -22,12 +22,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -73,19 +70,26 @@ bool bounded(std::string_view text) {
     return true;
 }
 
+// True when a "dump" is followed by anything but blanks on its line.
+bool dumpsIntoAFile(std::string_view text) {
+    for (std::size_t at = text.find("dump"); at != std::string_view::npos; at = text.find("dump", at + 4)) {
+        for (std::size_t i = at + 4; i < text.size() && text[i] != '\n'; ++i)
+            if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r') return true;
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::setSink([](engine::LogLevel, std::string_view) {});
-    std::string pattern = (std::filesystem::temp_directory_path() / "baypark-fuzz-scenario-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (size > 4096 || !bounded(text)) return -1;
-    if (text.find("dump") != std::string_view::npos && text.find('/') != std::string_view::npos) return -1;
+    if (dumpsIntoAFile(text)) return -1;
     engine::Ui::reset();
     engine::Notices::clear();
     engine::Engine engine;
