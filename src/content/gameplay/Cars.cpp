@@ -5,8 +5,6 @@
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "drive/Car.h"
-#include "engine/core/Log.h"
-#include "engine/core/Notices.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "vehicle/Crash.h"
