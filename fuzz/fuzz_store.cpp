@@ -1,6 +1,9 @@
-// Any bytes as the save file: the store opens it (using it, setting it
-// aside or refusing it), reads and writes a few keys, and closes; nothing
-// thrown, nothing crashes.
+// Any bytes as the save file, and some inputs also as its -wal: the store
+// opens it (using it, playing the log back, setting it aside or refusing
+// it), reads and writes a few keys, and closes; nothing thrown, nothing
+// crashes. An input whose first byte is 0 (a save file never starts so) is
+// split in two at the place its second and third bytes give (times 16): the
+// save file, then the -wal beside it.
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 #include "sdk/store/SqliteStore.h"
@@ -34,9 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     std::filesystem::remove_all(save, ec);
     std::filesystem::create_directories(save, ec);
-    {
-        std::ofstream out(save / "save.db", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    auto put = [&](const char* name, const std::uint8_t* from, std::size_t n) {
+        std::ofstream out(save / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(from), static_cast<std::streamsize>(n));
+    };
+    if (size >= 3 && data[0] == 0) {
+        const std::size_t rest = size - 3;
+        const std::size_t cut = rest == 0 ? 0 : ((std::size_t{data[1]} << 8 | data[2]) * 16) % (rest + 1);
+        put("save.db", data + 3, cut);
+        put("save.db-wal", data + 3 + cut, rest - cut);
+    } else {
+        put("save.db", data, size);
     }
     {
         sdk::SqliteStore store(save);
