@@ -18,6 +18,10 @@ constexpr double kCoinsWarningSeconds = 1.5;
 }
 
 void MainManager::openCarSelection() {
+    // A chosen car that is no longer offered (its tuning file broke) gives
+    // way to the first car that is; the choice is stored only on "Select".
+    if (static_cast<std::size_t>(currentPlayer) < carOffered.size() && !carOffered[static_cast<std::size_t>(currentPlayer)])
+        currentPlayer = offeredCarFrom(-1, +1);
     activateCurrentCar();
     hide(mainMenu);
     show(CarSelectionObjs[0]);

@@ -9,8 +9,9 @@ every broken file on the notice board and go on without what it cannot use.
            tuning a suspension travel of 1e308, the settings an infinite
            video length: level 3's button is greyed out and marked and does
            not start the level, the sedan is not offered (browsing goes from
-           the free car straight to the pickup), the video length stays at
-           its shipped value;
+           the free car straight to the pickup, and a record that had chosen
+           the sedan opens on the free car), the video length stays at its
+           shipped value;
   round 2: the car catalog is not JSON: the built-in car is the only one.
 
 usage: broken_files.py BAYPARK WORK_DIR
@@ -75,6 +76,8 @@ dump = play("round1", [
     ("settings.toml", lambda t: t.replace("video_seconds = 5.0", "video_seconds = inf", 1)),
 ], """set GAMESTART 1
 set Car0 1
+set Car1 1
+set CurrentPlayer 1
 set LevelPlayed 5
 wait-until-scene 1 4
 wait 0.5
@@ -82,6 +85,8 @@ expect-shown NoticeBoard/Card
 NOTICES
 tap NoticeBoard/Card/Ok
 tap MainMenu/Play
+expect-shown CarSelection/Specs/Stats0
+expect-hidden CarSelection/Specs/Stats1
 expect-text CarSelection/Specs/Stats0/Name "City Hatch"
 tap CarSelection/Next
 expect-shown CarSelection/Specs/Stats2
