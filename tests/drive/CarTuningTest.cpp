@@ -76,7 +76,7 @@ TEST(CarTuningTest, BadDataNamesTheFileThePlaceAndTheFault) {
         CarTuning::parse(deep, "deep.json");
         ADD_FAILURE() << "accepted a tuning nested 100000 deep";
     } catch (const CarTuning::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "deep.json: not valid here: lists and objects nest deeper than 32 levels");
+        EXPECT_EQ(std::string(e.what()), "deep.json: too deeply nested: lists and objects nest deeper than 32 levels");
     }
     try {
         CarTuning::load("/nowhere/car.json");

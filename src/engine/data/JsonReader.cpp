@@ -68,7 +68,7 @@ Json JsonReader::parse(std::string_view text) const {
             return true;
         });
     } catch (const TooDeep&) {
-        raise_(source_ + ": not valid here: lists and objects nest deeper than " + std::to_string(maxDepth) + " levels");
+        raise_(source_ + ": too deeply nested: lists and objects nest deeper than " + std::to_string(maxDepth) + " levels");
     } catch (const Json::exception& e) {
         raise_(source_ + ": not valid JSON: " + plainReason(e.what()));
     }

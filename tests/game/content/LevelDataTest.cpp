@@ -70,7 +70,7 @@ TEST(LevelData, BadFilesNameTheFileThePlaceAndTheFault) {
         {R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9], "speed": 2147483648}]})",
          "bad.json: /drivingLine/0/speed: must be above 0 and at most 30"},
         {R"({"number": 1, "title": )" + std::string(100, '[') + std::string(100, ']') + ", " + R"("props": [], )" + bay + "}",
-         "bad.json: not valid here: lists and objects nest deeper than 32 levels"},
+         "bad.json: too deeply nested: lists and objects nest deeper than 32 levels"},
         {R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9], "gear": "P"}]})",
          "bad.json: /drivingLine/0/gear: must be \"D\" or \"R\""},
     };

@@ -89,7 +89,7 @@ TEST(CarCatalog, BrokenTuningsHideTheirCarButNeverTheFreeOne) {
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_NE(notices[0].find("\"C0\" could not load its tuning and drives with the default one"), std::string::npos) << notices[0];
     EXPECT_NE(notices[1].find("\"C2\" is not offered: "), std::string::npos) << notices[1];
-    EXPECT_NE(notices[1].find("t2.json: not valid here: lists and objects nest deeper than 32 levels"), std::string::npos) << notices[1];
+    EXPECT_NE(notices[1].find("t2.json: too deeply nested: lists and objects nest deeper than 32 levels"), std::string::npos) << notices[1];
     engine::Notices::clear();
 }
 
