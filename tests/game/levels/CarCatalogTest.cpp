@@ -21,7 +21,9 @@ TEST(CarCatalog, ShippedCarsDifferAndTheFirstIsFree) {
         styles.insert(car.style);
         tunings.insert(car.tuning);
         EXPECT_EQ(&cat.at(car.index), &car);
+        EXPECT_TRUE(car.offered && car.fault.empty()) << car.id << ": " << car.fault;
     }
+    EXPECT_NE(cat.tuning(1).mass, drive::CarTuning{}.mass) << "the shipped tunings are read, not the defaults";
     EXPECT_EQ(styles.size(), 5u);
     EXPECT_EQ(tunings.size(), static_cast<std::size_t>(cat.count()));
     EXPECT_THROW(cat.at(cat.count()), std::out_of_range);
