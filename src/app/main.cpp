@@ -5,14 +5,17 @@
 
 #include "app/DirectLevel.h"
 #include "app/Options.h"
+#include "app/ScenarioKeyboard.h"
 #include "content/boot/BootScene.h"
 #include "content/boot/FrontEndSettings.h"
 #include "content/gameplay/Autopilot.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/AssetDirectory.h"
 #include "content/menu/MenuScene.h"
+#include "content/scenario/ScenarioWorld.h"
 #include "content/sample/SampleScene.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/backend/DemoScene.h"
 #include "engine/backend/WindowApp.h"
 #include "engine/backend/audio/EnsureClips.h"
@@ -22,10 +25,13 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/Services.h"
 #include "runner/ScenarioRunner.h"
+#include "runner/ScriptText.h"
+#include "sdk/ads/AdCallLog.h"
 #include "sdk/ads/LocalAdService.h"
 #include "sdk/ads/LocalRewardedVideoService.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/device/DesktopDevice.h"
+#include "sdk/device/ScenarioDevice.h"
 #include "sdk/settings/Settings.h"
 #include "sdk/store/SqliteStore.h"
 
@@ -61,7 +67,7 @@ int firstScene(const app::Options& o) {
     return o.scene >= 0 ? o.scene : kBootScene;
 }
 
-int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store) {
+int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world) {
     // Without a script the sample scenario shows what the runner does.
     const bool sample = o.scenario.empty();
     const std::string script = sample ? (kAssets / "scenarios" / "sample.scn").string() : o.scenario;
@@ -71,7 +77,10 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     } else {
         engine.scenes().loadNow(firstScene(o));
     }
+    app::ScenarioKeyboard keyboard(engine); // outlives the runner, which lets go of its keys
     runner::ScenarioRunner runner(engine, &store, std::cout);
+    runner.setWorld(&world);
+    runner.setKeyboard(&keyboard);
     runner.setDumpKeys({"GAMESTART", "sound", "sfx", "CONTROLS", "Coins", "CurrentPlayer", "Mode", "LEVELNUMBER",
                         "LevelPlayed", "Rated"});
     const bool ok = runner.runFile(script);
@@ -113,8 +122,9 @@ int runWindowed(const app::Options& o, engine::Engine& engine, const std::filesy
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = app::parseOptions(args, error);
     if (!options) {
         std::cerr << "baypark: " << error << "\n" << app::usage();
         return 2;
@@ -123,23 +133,59 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    // A scenario's header says how the program starts for it; flags given on
+    // the command line come after its own, so they win.
+    runner::ScriptHeader header;
+    if (!options->scenario.empty()) {
+        const auto script = runner::ScriptText::read(options->scenario, error);
+        if (!script) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        header = script->header;
+        if (!header.flags.empty()) {
+            std::vector<std::string> merged = header.flags;
+            merged.insert(merged.end(), args.begin(), args.end());
+            options = app::parseOptions(merged, error);
+            if (!options) {
+                std::cerr << "baypark: in the header of the scenario: " << error << "\n";
+                return 2;
+            }
+        }
+        if (!header.settingsFile.empty() && !std::filesystem::exists(header.settingsFile)) {
+            std::cerr << options->scenario << ": the settings file " << header.settingsFile << " does not exist\n";
+            return 2;
+        }
+    }
     const bool headless = options->headless || !hasDisplay();
 
     content::setAssetDirectory(kAssets.string());
-    const sdk::Settings settings = sdk::loadSettings(kAssets / "settings.toml");
+    // A scenario's settings file stands in for the player's, so a run does
+    // not depend on the machine it runs on.
+    const sdk::Settings settings =
+        header.settingsFile.empty() ? sdk::loadSettings(kAssets / "settings.toml")
+                                    : sdk::loadSettings(kAssets / "settings.toml", std::filesystem::path(header.settingsFile));
     content::setFrontEndSettings(settings);
     const std::filesystem::path saveDir =
         options->saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(options->saveDir);
     sdk::SqliteStore store(saveDir);
     sdk::JsonLinesAnalytics analytics(saveDir / "analytics.jsonl");
-    sdk::DesktopDevice device(sdk::DesktopDevice::Options{options->offline, [] { engine::backend::requestQuit(); }});
+    sdk::DesktopDevice machine(sdk::DesktopDevice::Options{options->offline, [] { engine::backend::requestQuit(); }});
+    // Headless runs record what the game asks of the device, the ads and the
+    // speakers, and never open a browser.
+    sdk::ScenarioDevice scenarioDevice(machine);
+    platform::Device& device = headless ? static_cast<platform::Device&>(scenarioDevice) : machine;
     sdk::LocalAdService ads(device, settings.localAds);
     sdk::LocalRewardedVideoService videos(device, settings.localAds);
+    sdk::AdCallLog adLog(ads, videos);
+    engine::RecordingAudioDevice speakers;
+    if (headless) engine::AudioSource::setDevice(&speakers);
+    content::ScenarioWorld world(&speakers, &scenarioDevice, &adLog);
     platform::Services::setStore(&store);
     platform::Services::setAnalytics(&analytics);
     platform::Services::setDevice(&device);
-    platform::Services::setAds(&ads);
-    platform::Services::setRewardedVideo(&videos);
+    platform::Services::setAds(headless ? static_cast<platform::AdService*>(&adLog) : &ads);
+    platform::Services::setRewardedVideo(headless ? static_cast<platform::RewardedVideoService*>(&adLog) : &videos);
 
     int code = 0;
     {
@@ -147,13 +193,16 @@ int main(int argc, char** argv) {
         auto& scenes = engine.scenes();
         scenes.registerScene(0, "boot", content::buildBootScene);
         scenes.registerScene(1, "menu", content::buildMenuScene);
-        scenes.registerScene(2, "gameplay",
-                             options->autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene);
+        void (*gameplay)(engine::Scene&) = !options->autopilot        ? content::buildGameplayScene
+                                           : options->directAutopilot ? content::buildGameplaySceneWithDirectAutopilot
+                                                                      : content::buildGameplaySceneWithAutopilot;
+        scenes.registerScene(2, "gameplay", gameplay);
         scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
         scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
-        if (options->level > 0 && !app::prepareDirectLevel(engine, options->level, options->autopilot)) return 2;
-        code = headless ? runHeadless(*options, engine, store) : runWindowed(*options, engine, saveDir);
+        if (options->level > 0 && !app::prepareDirectLevel(engine, options->level, gameplay, options->car)) code = 2;
+        else code = headless ? runHeadless(*options, engine, store, world) : runWindowed(*options, engine, saveDir);
     }
+    if (headless) engine::AudioSource::setDevice(nullptr);
     platform::Services::reset();
     return code;
 }

@@ -146,9 +146,9 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
     if (const json* v = r.optional(bay, "/bay", "rotation")) level.bay.yaw = r.real(*v, "/bay/rotation", kTurn);
     if (const json* v = r.optional(bay, "/bay", "size")) {
         if (!v->is_array() || v->size() != 2) r.fail("/bay/size", "must be a list of 2 numbers (got " + JsonReader::describe(*v) + ")");
-        // A car does not fit in less than 2.2 x 4 m.
-        level.bay.size = {r.real((*v)[0], "/bay/size/0", NumberRange::between(2.2, 50)),
-                          r.real((*v)[1], "/bay/size/1", NumberRange::between(4, 100))};
+        level.bay.size = {r.real((*v)[0], "/bay/size/0", NumberRange::above(0, 50)),
+                          r.real((*v)[1], "/bay/size/1", NumberRange::above(0, 100))};
+        if (level.bay.size.x < 2.2f || level.bay.size.y < 5.4f) r.fail("/bay/size", "a car does not fit in less than 2.2 x 5.4 m");
     }
 
     const json& line = r.required(root, "", "drivingLine");

@@ -51,7 +51,9 @@ TEST(LevelData, BadFilesNameTheFileThePlaceAndTheFault) {
         {R"({"number": 1, "props": [{"kind": "trigger", "position": [0,0,0]}], )" + bay + "}",
          "bad.json: /props/0/tag: a trigger needs a tag"},
         {R"({"number": 1, "props": [], "bay": {"position": [0,0,9], "size": [1, 2]}, "drivingLine": [{"at": [0, 9]}]})",
-         "bad.json: /bay/size/0: must be from 2.2 to 50 (got 1)"},
+         "bad.json: /bay/size: a car does not fit"},
+        {R"({"number": 1, "props": [], "bay": {"position": [0,0,9], "size": [3, 5]}, "drivingLine": [{"at": [0, 9]}]})",
+         "bad.json: /bay/size: a car does not fit in less than 2.2 x 5.4 m"},
         {R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": []})",
          "bad.json: /drivingLine: must hold at least 1 entry"},
         // Numbers beyond a double, beyond the world, or null where a value is needed.
