@@ -28,6 +28,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (base / "baypark-fuzz-store-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     engine::Log::setSink([](engine::LogLevel, std::string_view) {});
     return 0;
 }
