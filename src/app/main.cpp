@@ -3,6 +3,7 @@
 // Order matters: the services are made first and outlive the engine, since
 // the ad manager's wake-up already asks the device and the ad services.
 
+#include "app/DataPaths.h"
 #include "app/DirectLevel.h"
 #include "app/Options.h"
 #include "app/ScenarioKeyboard.h"
@@ -46,13 +47,6 @@ constexpr int kBootScene = 0;
 constexpr int kSampleScene = 90;
 constexpr int kDemoScene = 99;
 
-// The game's data files: the source tree's assets/ unless $BAYPARK_ASSET_DIR
-// names another folder (a copy to try changed files on).
-const std::filesystem::path kAssets = [] {
-    const char* dir = std::getenv("BAYPARK_ASSET_DIR");
-    return std::filesystem::path(dir && *dir ? dir : BAYPARK_ASSET_DIR);
-}();
-
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -67,10 +61,11 @@ int firstScene(const app::Options& o) {
     return o.scene >= 0 ? o.scene : kBootScene;
 }
 
-int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world) {
+int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world,
+                const std::filesystem::path& assets) {
     // Without a script the sample scenario shows what the runner does.
     const bool sample = o.scenario.empty();
-    const std::string script = sample ? (kAssets / "scenarios" / "sample.scn").string() : o.scenario;
+    const std::string script = sample ? (assets / "scenarios" / "sample.scn").string() : o.scenario;
     if (sample && o.scene < 0) {
         std::cout << "No display found: playing the sample scenario headless (see --help).\n";
         engine.scenes().loadNow(kSampleScene);
@@ -89,20 +84,19 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     return ok ? 0 : 1;
 }
 
-// The clips made at build time, or, for an installed game, a folder of the
-// save directory that the game fills itself.
-std::filesystem::path soundFolder(const std::filesystem::path& saveDir) {
-    const std::filesystem::path built = BAYPARK_BUILD_SOUND_DIR;
-    std::error_code ec;
-    if (std::filesystem::exists(built / "music.wav", ec)) return built;
+// The clips made at build time (installed with the game), or else a folder
+// of the save directory that the game fills itself.
+std::filesystem::path soundFolder(const app::DataPaths& data, const std::filesystem::path& saveDir) {
+    if (!data.sounds.empty()) return data.sounds;
     engine::backend::ensureClips(saveDir / "sounds");
     return saveDir / "sounds";
 }
 
-int runWindowed(const app::Options& o, engine::Engine& engine, const std::filesystem::path& saveDir) {
+int runWindowed(const app::Options& o, engine::Engine& engine, const app::DataPaths& data,
+                const std::filesystem::path& saveDir) {
     std::unique_ptr<engine::backend::MixerAudioDevice> audio;
     try {
-        audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(saveDir));
+        audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(data, saveDir));
         engine::AudioSource::setDevice(audio.get());
     } catch (const std::exception& e) {
         engine::Log::error(std::string("sound is off: ") + e.what());
@@ -112,7 +106,10 @@ int runWindowed(const app::Options& o, engine::Engine& engine, const std::filesy
     engine::backend::WindowOptions w;
     w.screenshotFrame = o.screenshotFrame;
     w.screenshotPath = o.screenshotPath;
+    w.screenshotKeyPrefix = o.screenshotKeyPrefix;
     w.listUi = o.listUi;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
     w.maxFrames = o.frames;
     const int code = engine::backend::runWindow(engine, w);
     engine::AudioSource::setDevice(nullptr);
@@ -131,6 +128,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << app::usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "baypark " << BAYPARK_VERSION << " (save format " << sdk::SqliteStore::schemaVersion << ")\n";
         return 0;
     }
     // A scenario's header says how the program starts for it; flags given on
@@ -159,12 +160,19 @@ int main(int argc, char** argv) {
     }
     const bool headless = options->headless || !hasDisplay();
 
-    content::setAssetDirectory(kAssets.string());
+    const auto data = app::findDataPaths(app::programPath(argv[0]), error);
+    if (!data) {
+        std::cerr << "baypark: " << error << "\n";
+        return 2;
+    }
+    engine::Log::debug("game data (" + data->origin + "): " + data->assets.string());
+    content::setAssetDirectory(data->assets.string());
     // A scenario's settings file stands in for the player's, so a run does
     // not depend on the machine it runs on.
     const sdk::Settings settings =
-        header.settingsFile.empty() ? sdk::loadSettings(kAssets / "settings.toml")
-                                    : sdk::loadSettings(kAssets / "settings.toml", std::filesystem::path(header.settingsFile));
+        header.settingsFile.empty()
+            ? sdk::loadSettings(data->assets / "settings.toml")
+            : sdk::loadSettings(data->assets / "settings.toml", std::filesystem::path(header.settingsFile));
     content::setFrontEndSettings(settings);
     const std::filesystem::path saveDir =
         options->saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(options->saveDir);
@@ -200,7 +208,8 @@ int main(int argc, char** argv) {
         scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
         scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
         if (options->level > 0 && !app::prepareDirectLevel(engine, options->level, gameplay, options->car)) code = 2;
-        else code = headless ? runHeadless(*options, engine, store, world) : runWindowed(*options, engine, saveDir);
+        else code = headless ? runHeadless(*options, engine, store, world, data->assets)
+                             : runWindowed(*options, engine, *data, saveDir);
     }
     if (headless) engine::AudioSource::setDevice(nullptr);
     platform::Services::reset();

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
+#include "engine/input/Rumble.h"
 #include "engine/scene/Scenes.h"
 #include "engine/time/Time.h"
 #include "frontend/MainManager.h"
@@ -109,6 +110,12 @@ void GameManager::AllGPButtons(std::string btnpress) {
             engine::Scenes::load(kMenuScene);
         } else if (cmd == "next") {
             playBtnSound();
+            if (isLastLevel()) {
+                // Nothing comes after the very last level: say so, and the
+                // card's own button leads back to the menu.
+                allLevelsDonePanel->setActive(true);
+                return;
+            }
             loadingPanel->setActive(true);
             engine::Time::setTimeScale(1);
             if (Ads_Manager* ads = adManager()) loadingBannerSet(*ads);
@@ -166,6 +173,12 @@ void GameManager::AllGPButtons(std::string btnpress) {
 // Writes "LEVELNUMBER" (and "Mode" at a band's end) before the reload,
 // which only happens after loadscene's 4 s; after the last Challenge level
 // it goes back to the menu and writes nothing.
+bool GameManager::isLastLevel() const {
+    const BandCounts counts{MainManager::classicTotalLevel, MainManager::modernTotalLevel,
+                            MainManager::ConeHurdels_TotalLevel, MainManager::challange_TotalLevel};
+    return game::nextLevel(currentLevel, readInt(keys::Mode), counts).backToMenu;
+}
+
 void GameManager::advanceLevel() {
     const BandCounts counts{MainManager::classicTotalLevel, MainManager::modernTotalLevel,
                             MainManager::ConeHurdels_TotalLevel, MainManager::challange_TotalLevel};
@@ -244,7 +257,10 @@ void GameManager::skipCameraAnimation() {
 void GameManager::setHealthImage(int index) {
     engine::guard("GameManager.setHealthImage", [&] {
         healthTxt->text = std::to_string(index + 1) + "/3";
-        if (sfxOn()) hitSound->play();
+        if (sfxOn()) {
+            hitSound->play();
+            engine::Rumble::play(0.8f, 0.25); // the pad shakes with the hit
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
+#include "engine/input/Rumble.h"
 #include "engine/scene/Scenes.h"
 #include "frontend/MainManager.h"
 #include "game/Need.h"
@@ -11,6 +12,11 @@
 #include "services/Ads_Manager.h"
 #include "services/AnalyticsManager.h"
 #include "vehicle/CarControls.h"
+#include "vehicle/Crash.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -29,7 +35,10 @@ void GameManager::completeAnimation() {
         // The gear selector now reads the completion panel's slider.
         component<CarControls>(object(), "CarControls").geraBox = gearSliderDemo;
         need(gearSliderDemo->object().parent(), "parent of gearSliderDemo").setActive(true);
-        if (sfxOn()) completesound->play();
+        if (sfxOn()) {
+            completesound->play();
+            engine::Rumble::play(0.4f, 0.5); // a softer, longer one for parking
+        }
         complete_Particle->setActive(true);
         startSequence(enableComplete());
         component<engine::Image>(*rightBtn, "image").setEnabled(false);
@@ -53,6 +62,10 @@ engine::Sequence GameManager::enableComplete() {
     // Saturates rather than wrapping to a negative balance.
     const std::int32_t balance = addStoredCoins(levelCompleteCoins);
     coinsTxt->text = std::to_string(balance);
+    engine::guard("GameManager.completion account", [&] {
+        rewardTxt->text = "+" + std::to_string(levelCompleteCoins) + " coins";
+        showStars(3 - std::clamp(Crash::failIndex, 0, 3));
+    });
     GpPannels[2]->setActive(true);
     AnalyticsManager::analytics->levelCompleteAnalytics();
     co_await engine::seconds(0.2);
@@ -92,11 +105,22 @@ void GameManager::doubleYourCoins() {
 
 void GameManager::doubleCoinsReward() {
     engine::guard("GameManager.doubleCoinsReward", [&] {
+        const std::int32_t before = readInt(keys::Coins);
         const std::int32_t doubled = doubleStoredCoins();
         coinsTxt->text = std::to_string(doubled);
         // One doubling per completion panel.
         doubleCoinsBtn->setActive(false);
+        rewardTxt->text = "Coins doubled: +" + std::to_string(doubled - before);
     });
+}
+
+void GameManager::showStars(int earned) {
+    for (int i = 0; i < completeStars.count(); ++i) {
+        auto& star = component<engine::Image>(*completeStars[i], "star image");
+        const bool got = i < earned;
+        star.symbol = got ? "star" : "star-empty";
+        star.color = got ? starEarned : starMissed;
+    }
 }
 
 void GameManager::disableVideoWarning() {

@@ -1,6 +1,7 @@
 #include "engine/backend/UiLister.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
@@ -46,6 +47,7 @@ nlohmann::json describeOne(const UiElement& e, float ppu) {
     if (button && button->enabled()) {
         kinds.push_back("Button");
         j["interactable"] = button->interactable;
+        if (UiFocus::visible() && UiFocus::focused() == &o) j["focused"] = true;
         if (const Text* t = firstText(o)) j["label"] = t->text;
     }
     if (slider && slider->enabled()) {
@@ -55,6 +57,12 @@ nlohmann::json describeOne(const UiElement& e, float ppu) {
     }
     if (const auto* p = o.get<PointerArea>(); p && p->enabled()) kinds.push_back("PointerArea");
     j["kinds"] = kinds;
+    if (button || slider || o.get<PointerArea>()) {
+        // Where it takes touches, which may reach past where it is drawn.
+        const Rect t = Ui::touchRect(o, e.rect);
+        j["touch"] = {{"x", static_cast<int>(std::round(t.x * ppu))}, {"y", static_cast<int>(std::round(t.y * ppu))},
+                      {"w", static_cast<int>(std::round(t.w * ppu))}, {"h", static_cast<int>(std::round(t.h * ppu))}};
+    }
     if (e.alpha < 0.999f) j["alpha"] = std::round(e.alpha * 100.0f) / 100.0f;
     return j;
 }

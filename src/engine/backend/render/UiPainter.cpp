@@ -4,6 +4,7 @@
 #include "engine/backend/render/SymbolPainter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -181,6 +182,17 @@ void paintSlider(ImDrawList& list, const Slider& slider, const PixelRect& r, con
     }
 }
 
+// Turns what was drawn since `first` clockwise about `centre`.
+void rotateVertices(ImDrawList& list, int first, ImVec2 centre, float degrees) {
+    const float a = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& p = list.VtxBuffer[i].pos;
+        const float dx = p.x - centre.x, dy = p.y - centre.y;
+        p = {centre.x + dx * c - dy * s, centre.y + dx * s + dy * c};
+    }
+}
+
 } // namespace
 
 void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, float ppu) {
@@ -189,6 +201,7 @@ void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, 
         if (e.alpha <= 0.0f) continue;
         const Look look = lookOf(o, ppu);
         const PixelRect r = toPixels(e.rect, ppu, look);
+        const int firstVertex = list.VtxBuffer.Size;
         if (const auto* image = o.get<Image>(); image && image->enabled()) {
             if (image->symbol.empty()) {
                 const Color c = apply(image->color, look, e.alpha);
@@ -210,6 +223,22 @@ void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, 
         if (const auto* slider = o.get<Slider>(); slider && slider->enabled()) paintSlider(list, *slider, r, look, e.alpha, ppu);
         if (const auto* text = o.get<Text>(); text && text->enabled())
             paintText(list, fonts_, *text, r, text->fontSize * ppu * look.scale * e.scale, pack(apply(text->color, look, e.alpha)));
+        if (e.rotation != 0.0f) rotateVertices(list, firstVertex, {(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f}, e.rotation);
+    }
+    // The pad's focus: a bright ring with a dark edge around the focused
+    // button, over everything, so it reads on any colour.
+    if (!UiFocus::visible()) return;
+    const SceneObject* focused = UiFocus::focused();
+    for (const UiElement& e : elements) {
+        if (e.object != focused) continue;
+        const float pad = 6.0f * ppu;
+        const ImVec2 a{e.rect.x * ppu - pad, e.rect.y * ppu - pad};
+        const ImVec2 b{(e.rect.x + e.rect.w) * ppu + pad, (e.rect.y + e.rect.h) * ppu + pad};
+        const auto* image = e.object->get<Image>();
+        const float radius = (image ? image->cornerRadius * e.scale : 0.0f) * ppu + pad;
+        list.AddRect(a, b, pack({0.05f, 0.05f, 0.08f, 0.8f}), radius, 0, std::max(2.0f, 8.0f * ppu));
+        list.AddRect(a, b, pack({1.0f, 0.84f, 0.2f, 1.0f}), radius, 0, std::max(1.5f, 4.5f * ppu));
+        break;
     }
 }
 
