@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool python3
   appstream desktop-file-utils fakeroot dpkg-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

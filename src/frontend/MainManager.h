@@ -55,6 +55,7 @@ public:
     ObjectRef noCoinsWarning;
     engine::Ref<engine::Text> purchaseCarTxt;
     std::vector<std::int32_t> carPrice;
+    std::vector<bool> carOffered; // by car number; browsing steps over a car that is not offered
 
     // --- modes ---
     ObjectRef modePanel;
@@ -176,6 +177,7 @@ private:
     void closeCarSelection();
     void activateCurrentCar();
     void setNavigationBtn();
+    int offeredCarFrom(int from, int step) const;
     void disableAllCarSpecs();
     void enableCarSpecs();
     void disableCarSpecs();

@@ -18,6 +18,10 @@ constexpr double kCoinsWarningSeconds = 1.5;
 }
 
 void MainManager::openCarSelection() {
+    // A chosen car that is no longer offered (its tuning file broke) gives
+    // way to the first car that is; the choice is stored only on "Select".
+    if (static_cast<std::size_t>(currentPlayer) < carOffered.size() && !carOffered[static_cast<std::size_t>(currentPlayer)])
+        currentPlayer = offeredCarFrom(-1, +1);
     activateCurrentCar();
     hide(mainMenu);
     show(CarSelectionObjs[0]);
@@ -49,11 +53,18 @@ void MainManager::activateCurrentCar() {
     show(playerCars[currentPlayer]);
 }
 
+// The next car offered from `from` in the direction of `step`; `from` when there is none.
+int MainManager::offeredCarFrom(int from, int step) const {
+    for (int i = from + step; i >= 0 && i < playerCars.count(); i += step)
+        if (static_cast<std::size_t>(i) >= carOffered.size() || carOffered[static_cast<std::size_t>(i)]) return i;
+    return from;
+}
+
 void MainManager::setNavigationBtn() {
     show(previousBtn);
     show(nextBtn);
-    if (currentPlayer == 0) hide(previousBtn);
-    if (currentPlayer == playerCars.count() - 1) hide(nextBtn);
+    if (offeredCarFrom(currentPlayer, -1) == currentPlayer) hide(previousBtn);
+    if (offeredCarFrom(currentPlayer, +1) == currentPlayer) hide(nextBtn);
 }
 
 void MainManager::disableAllCarSpecs() { menu::hideAll(carSpecs); }
@@ -80,8 +91,10 @@ void MainManager::nextCar() { switchCar(+1); }
 void MainManager::previosuCar() { switchCar(-1); }
 
 void MainManager::switchCar(int step) {
+    const int to = offeredCarFrom(currentPlayer, step);
+    if (to == currentPlayer) return;
     disableCarSpecs();
-    currentPlayer += step;
+    currentPlayer = to;
     enableCarSpecs();
     activateCurrentCar();
     setNavigationBtn();

@@ -215,7 +215,9 @@ void ScenarioRunner::cmdDump(const Line& line) {
         j["opened"] = world_->addressesOpened();
         j["ads"] = world_->adCalls();
     }
-    const std::string text = j.dump(1);
+    // Texts from damaged files may hold bytes that are not UTF-8: each such
+    // byte becomes U+FFFD, so the dump is always valid JSON.
+    const std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (line.words.size() == 2) {
         std::ofstream f(line.words[1]);
         f << text << "\n";

@@ -1,6 +1,8 @@
 #include "runner/ScriptText.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,16 +38,20 @@ std::vector<std::string> splitWords(std::string_view text, bool& ok) {
 
 } // namespace
 
+// Numbers of a script: finite and at most a million (seconds, a time scale),
+// so "inf", "nan" or 1e300 are script faults, not a clock that never stops.
 bool parseNumber(const std::string& s, double& v) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, v);
-    return r.ec == std::errc() && r.ptr == end;
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(v) && std::fabs(v) <= 1e6;
 }
 
+// Whole numbers of a script fit 32 bits (frames, keys, scene numbers): a
+// larger one is a script fault, never wrapped.
 bool parseInt(const std::string& s, long long& v) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, v);
-    return r.ec == std::errc() && r.ptr == end;
+    return r.ec == std::errc() && r.ptr == end && v >= INT32_MIN && v <= INT32_MAX;
 }
 
 std::optional<ScriptText> ScriptText::parse(std::string_view text, std::string_view sourceName, std::string& error) {

@@ -39,21 +39,28 @@ TEST(CarTuningTest, BadDataNamesTheFileThePlaceAndTheFault) {
         const char* message;
     };
     const Row rows[] = {
-        {R"({"mass": 1100,)", "bad.json: parse error at line 1, column 15"},
+        {R"({"mass": 1100,)", "bad.json: not valid JSON: parse error at line 1, column 15"},
         {R"([1, 2])", "bad.json: /: must be an object"},
-        {R"({"mas": 1100})", "bad.json: /mas: unknown key"},
+        {R"({"mas": 1100})", "bad.json: /mas: is not a field of this object"},
         {R"({"mass": "heavy"})", "bad.json: /mass: must be a number (got \"heavy\")"},
-        {R"({"mass": 0})", "bad.json: /mass: must be above 0 (got 0)"},
-        {R"({"brakeForce": -1})", "bad.json: /brakeForce: must be 0 or more (got -1)"},
-        {R"({"maxSteerAngle": 95})", "bad.json: /maxSteerAngle: must be at most 80 (got 95)"},
+        {R"({"mass": 0})", "bad.json: /mass: must be from 50 to 50000 (got 0)"},
+        {R"({"brakeForce": -1})", "bad.json: /brakeForce: must be from 0 to 1e+06 (got -1)"},
+        {R"({"maxSteerAngle": 95})", "bad.json: /maxSteerAngle: must be above 0 and at most 80 (got 95)"},
         {R"({"highSpeedSteer": 1.5})", "bad.json: /highSpeedSteer: must be from 0 to 1 (got 1.5)"},
         {R"({"drive": "sideways"})", "bad.json: /drive: must be \"front\", \"rear\" or \"all\" (got \"sideways\")"},
-        {R"({"name": ""})", "bad.json: /name: must be a non-empty text"},
-        {R"({"chassis": {"size": [1, 2]}})", "bad.json: /chassis/size: must be an array of 3 numbers"},
-        {R"({"chassis": {"size": [1, -2, 3]}})", "bad.json: /chassis/size/1: must be above 0 (got -2)"},
+        {R"({"name": ""})", "bad.json: /name: must not be empty"},
+        {R"({"chassis": {"size": [1, 2]}})", "bad.json: /chassis/size: must be a list of 3 numbers"},
+        {R"({"chassis": {"size": [1, -2, 3]}})", "bad.json: /chassis/size/1: must be above 0 and at most 20 (got -2)"},
         {R"({"wheels": 4})", "bad.json: /wheels: must be an object (got 4)"},
-        {R"({"suspension": {"stiffness": -3}})", "bad.json: /suspension/stiffness: must be above 0 (got -3)"},
-        {R"({"suspension": {"stifness": 3}})", "bad.json: /suspension/stifness: unknown key"},
+        {R"({"suspension": {"stiffness": -3}})", "bad.json: /suspension/stiffness: must be above 0 and at most 1000 (got -3)"},
+        // Numbers that are not finite, out of any sane range, or null.
+        {R"({"mass": 1e400})", "bad.json: not valid JSON: number overflow parsing '1e400'"},
+        {R"({"suspension": {"travel": 1e308}})", "bad.json: /suspension/travel: must be above 0 and at most 3 (got 1e+308)"},
+        {R"({"engineForce": 9223372036854775808})", "bad.json: /engineForce: must be above 0 and at most 1e+06"},
+        {R"({"suspension": {"friction": 1e15}})", "bad.json: /suspension/friction: must be above 0 and at most 100000"},
+        {R"({"mass": null})", "bad.json: /mass: is null"},
+        {R"({"name": "x", "wheels": null})", "bad.json: /wheels: is null"},
+        {R"({"suspension": {"stifness": 3}})", "bad.json: /suspension/stifness: is not a field of this object"},
     };
     for (const Row& r : rows) {
         try {
@@ -62,6 +69,14 @@ TEST(CarTuningTest, BadDataNamesTheFileThePlaceAndTheFault) {
         } catch (const CarTuning::Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind(r.message, 0), 0u) << e.what();
         }
+    }
+    // Nested far deeper than any tuning: refused as a fault, not a crash.
+    const std::string deep = R"({"mass": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    try {
+        CarTuning::parse(deep, "deep.json");
+        ADD_FAILURE() << "accepted a tuning nested 100000 deep";
+    } catch (const CarTuning::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "deep.json: too deeply nested: lists and objects nest deeper than 32 levels");
     }
     try {
         CarTuning::load("/nowhere/car.json");

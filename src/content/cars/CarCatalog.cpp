@@ -1,6 +1,9 @@
 #include "content/cars/CarCatalog.h"
 
 #include "content/levels/AssetDirectory.h"
+#include "engine/core/Log.h"
+#include "engine/core/Notices.h"
+#include "engine/data/JsonReader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,43 +22,18 @@ constexpr std::pair<BodyStyle, const char*> kStyles[] = {{BodyStyle::Hatch, "hat
                                                          {BodyStyle::Sports, "sports"},
                                                          {BodyStyle::Van, "van"}};
 
-struct Reader {
-    std::string file;
-    [[noreturn]] void fail(const std::string& where, const std::string& why) const {
-        throw CarCatalogError(file + ": " + (where.empty() ? "/" : where) + ": " + why);
-    }
-    const json& need(const json& o, const std::string& where, const char* key) const {
-        if (!o.contains(key)) fail(where + "/" + key, "is missing");
-        return o.at(key);
-    }
-    std::string text(const json& v, const std::string& where) const {
-        if (!v.is_string() || v.get<std::string>().empty()) fail(where, "must be a non-empty text");
-        return v.get<std::string>();
-    }
-    int whole(const json& v, const std::string& where, int lo, int hi) const {
-        if (!v.is_number_integer()) fail(where, "must be a whole number");
-        const long long n = v.get<long long>();
-        if (n < lo || n > hi) fail(where, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
-        return static_cast<int>(n);
-    }
-    engine::Color colour(const json& v, const std::string& where) const {
-        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(where, "must be a list of 3 or 4 numbers 0..1");
-        float c[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) fail(where + "/" + std::to_string(i), "must be a number");
-            c[i] = v[i].get<float>();
-            if (c[i] < 0 || c[i] > 1) fail(where + "/" + std::to_string(i), "must be from 0 to 1");
-        }
-        return {c[0], c[1], c[2], c[3]};
-    }
-    void onlyKeys(const json& o, const std::string& where, std::initializer_list<const char*> allowed) const {
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok) fail(where + "/" + it.key(), "is not a field of this object (a typo?)");
-        }
-    }
-};
+using engine::JsonReader;
+using engine::NumberRange;
+
+constexpr std::size_t kMostCars = 64;
+
+engine::Color colour(const JsonReader& r, const json& v, const std::string& where) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        r.fail(where, "must be a list of 3 or 4 numbers 0..1 (got " + JsonReader::describe(v) + ")");
+    float c[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < v.size(); ++i) c[i] = r.real(v[i], where + "/" + std::to_string(i), NumberRange::between(0, 1));
+    return {c[0], c[1], c[2], c[3]};
+}
 
 } // namespace
 
@@ -66,17 +44,11 @@ const char* bodyStyleName(BodyStyle style) {
 }
 
 CarCatalog CarCatalog::parse(const std::string& text, const std::string& sourceName) {
-    Reader r{sourceName};
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw CarCatalogError(sourceName + ": not valid JSON: " + e.what());
-    }
-    if (!root.is_object()) r.fail("", "must be a JSON object");
-    r.onlyKeys(root, "", {"cars"});
-    const json& cars = r.need(root, "", "cars");
-    if (!cars.is_array() || cars.empty()) r.fail("/cars", "must be a list of at least one car");
+    const JsonReader r(sourceName, &engine::raiseAs<CarCatalogError>);
+    const json root = r.parse(text);
+    r.object(root, "", {"cars"});
+    const json& cars = r.required(root, "", "cars");
+    r.list(cars, "/cars", 1, kMostCars);
 
     CarCatalog catalog;
     catalog.directory_ = std::filesystem::path(sourceName).parent_path().string();
@@ -84,36 +56,68 @@ CarCatalog CarCatalog::parse(const std::string& text, const std::string& sourceN
     for (std::size_t i = 0; i < cars.size(); ++i) {
         const std::string at = "/cars/" + std::to_string(i);
         const json& c = cars[i];
-        if (!c.is_object()) r.fail(at, "must be an object");
-        r.onlyKeys(c, at, {"id", "name", "price", "tuning", "style", "body", "accent", "specs"});
+        r.object(c, at, {"id", "name", "price", "tuning", "style", "body", "accent", "specs"});
         CarInfo car;
         car.index = static_cast<int>(i);
-        car.id = r.text(r.need(c, at, "id"), at + "/id");
+        car.id = r.text(r.required(c, at, "id"), at + "/id", true, 40);
         if (!ids.insert(car.id).second) r.fail(at + "/id", "\"" + car.id + "\" is used by an earlier car");
-        car.name = r.text(r.need(c, at, "name"), at + "/name");
-        car.price = r.whole(r.need(c, at, "price"), at + "/price", 0, 1'000'000'000);
+        car.name = r.text(r.required(c, at, "name"), at + "/name", true, 40);
+        car.price = static_cast<int>(r.whole(r.required(c, at, "price"), at + "/price", 0, 1'000'000'000));
         if (i == 0 && car.price != 0) r.fail(at + "/price", "the first car is the free one: its price must be 0");
-        car.tuning = r.text(r.need(c, at, "tuning"), at + "/tuning");
+        car.tuning = r.text(r.required(c, at, "tuning"), at + "/tuning", true, 100);
         if (car.tuning.find("..") != std::string::npos || car.tuning.front() == '/')
             r.fail(at + "/tuning", "must be a file name inside the cars folder");
-        const std::string style = r.text(r.need(c, at, "style"), at + "/style");
+        const std::string style = r.text(r.required(c, at, "style"), at + "/style");
         bool known = false;
-        for (const auto& [s, n] : kStyles)
-            if (style == n) car.style = s, known = true;
+        for (const auto& [st, n] : kStyles)
+            if (style == n) car.style = st, known = true;
         if (!known) r.fail(at + "/style", "unknown body style \"" + style + "\" (known: hatch, sedan, pickup, sports, van)");
-        car.body = r.colour(r.need(c, at, "body"), at + "/body");
-        car.accent = c.contains("accent") ? r.colour(c.at("accent"), at + "/accent") : engine::Color{0.9f, 0.9f, 0.9f, 1};
-        if (c.contains("specs")) {
-            const json& s = c.at("specs");
-            if (!s.is_object()) r.fail(at + "/specs", "must be an object");
-            r.onlyKeys(s, at + "/specs", {"speed", "handling", "brakes"});
-            if (s.contains("speed")) car.specs.speed = r.whole(s.at("speed"), at + "/specs/speed", 0, 100);
-            if (s.contains("handling")) car.specs.handling = r.whole(s.at("handling"), at + "/specs/handling", 0, 100);
-            if (s.contains("brakes")) car.specs.brakes = r.whole(s.at("brakes"), at + "/specs/brakes", 0, 100);
+        car.body = colour(r, r.required(c, at, "body"), at + "/body");
+        if (const json* a = r.optional(c, at, "accent")) car.accent = colour(r, *a, at + "/accent");
+        if (const json* sp = r.optional(c, at, "specs")) {
+            r.object(*sp, at + "/specs", {"speed", "handling", "brakes"});
+            auto bar = [&](const char* key, int& out) {
+                if (const json* v = r.optional(*sp, at + "/specs", key)) out = static_cast<int>(r.whole(*v, at + "/specs/" + key, 0, 100));
+            };
+            bar("speed", car.specs.speed);
+            bar("handling", car.specs.handling);
+            bar("brakes", car.specs.brakes);
         }
         catalog.cars_.push_back(std::move(car));
+        catalog.tunings_.emplace_back();
+        catalog.tunings_.back().name = catalog.cars_.back().name;
     }
     return catalog;
+}
+
+CarCatalog CarCatalog::builtIn() {
+    CarCatalog catalog;
+    CarInfo car;
+    car.id = "city";
+    car.name = "City Hatch";
+    car.body = {0.93f, 0.33f, 0.20f, 1};
+    catalog.cars_.push_back(car);
+    catalog.tunings_.emplace_back();
+    catalog.tunings_.back().name = car.name;
+    return catalog;
+}
+
+void CarCatalog::loadTunings() {
+    for (CarInfo& car : cars_) {
+        try {
+            tunings_[static_cast<std::size_t>(car.index)] = drive::CarTuning::load(tuningPath(car));
+        } catch (const std::exception& e) {
+            car.fault = e.what();
+            engine::Log::error(std::string("car \"") + car.id + "\": " + e.what());
+            if (car.index == 0) {
+                // The free car stays: every player owns it. It drives on the default tuning.
+                engine::Notices::post("The car \"" + car.name + "\" could not load its tuning and drives with the default one: " + e.what());
+            } else {
+                car.offered = false;
+                engine::Notices::post("The car \"" + car.name + "\" is not offered: " + e.what());
+            }
+        }
+    }
 }
 
 CarCatalog CarCatalog::readFile(const std::string& path) {
@@ -125,8 +129,23 @@ CarCatalog CarCatalog::readFile(const std::string& path) {
 }
 
 const CarCatalog& CarCatalog::shipped() {
-    static const CarCatalog catalog = readFile(assetPath("cars/catalog.json"));
+    static const CarCatalog catalog = [] {
+        try {
+            CarCatalog c = readFile(assetPath("cars/catalog.json"));
+            c.loadTunings();
+            return c;
+        } catch (const CarCatalogError& e) {
+            engine::Log::error(std::string("car catalog: ") + e.what() + "; using the built-in car");
+            engine::Notices::post(std::string("The car catalog could not be read, so only the built-in car is offered: ") + e.what());
+            return builtIn();
+        }
+    }();
     return catalog;
+}
+
+const drive::CarTuning& CarCatalog::tuning(int index) const {
+    at(index);
+    return tunings_[static_cast<std::size_t>(index)];
 }
 
 const CarInfo& CarCatalog::at(int index) const {

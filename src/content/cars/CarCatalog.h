@@ -3,6 +3,7 @@
 // menu (names, prices, stat bars, 3D models) and the gameplay scene (one
 // drivable car per entry, in catalog order = the "CurrentPlayer" index).
 
+#include "drive/CarTuning.h"
 #include "engine/core/Color.h"
 
 #include <stdexcept>
@@ -36,13 +37,21 @@ struct CarInfo {
     engine::Color accent;   // stripes, bumpers, roof
     BodyStyle style = BodyStyle::Hatch;
     CarSpecs specs;
+    // False for a car whose tuning file cannot be used: the menu skips it.
+    // The free car 0 is always offered (on the default tuning if need be).
+    bool offered = true;
+    std::string fault; // why its tuning could not be read ("" when it could)
 };
 
 class CarCatalog {
 public:
-    // The shipped catalog (assets/cars/catalog.json), read once. Throws
-    // CarCatalogError when the file is missing or broken.
+    // The shipped catalog (assets/cars/catalog.json) with every car's
+    // tuning, read once. A catalog that cannot be used is a notice for the
+    // player and the built-in car stands in; a car whose tuning cannot be
+    // used is a notice and is not offered (see loadTunings).
     static const CarCatalog& shipped();
+    // One free car on the default tuning: what the game drives without a catalog.
+    static CarCatalog builtIn();
     static CarCatalog readFile(const std::string& path);
     static CarCatalog parse(const std::string& text, const std::string& sourceName);
 
@@ -52,10 +61,17 @@ public:
     const CarInfo& at(int index) const;
     // Full path of the car's tuning file.
     std::string tuningPath(const CarInfo& car) const;
+    // Reads every car's tuning file. A car whose file cannot be used is not
+    // offered (car 0 drives on the default tuning instead); each such car is
+    // a notice for the player.
+    void loadTunings();
+    // The car's tuning: the default one (named after the car) until loadTunings.
+    const drive::CarTuning& tuning(int index) const;
 
 private:
     std::string directory_; // folder of the catalog file: tuning paths are relative to it
     std::vector<CarInfo> cars_;
+    std::vector<drive::CarTuning> tunings_; // by index
 };
 
 const char* bodyStyleName(BodyStyle style);

@@ -6,32 +6,19 @@
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "drive/Car.h"
-#include "engine/core/Log.h"
-#include "engine/core/Notices.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
 #include "vehicle/Crash.h"
 
 namespace content::gameplay {
 
-drive::CarTuning tuningFor(const CarCatalog& catalog, const CarInfo& car) {
-    try {
-        return drive::CarTuning::load(catalog.tuningPath(car));
-    } catch (const std::exception& e) {
-        // The car still drives, on the package's default tuning.
-        engine::Log::error(std::string("car \"") + car.id + "\": " + e.what() + "; using the default tuning");
-        engine::Notices::post("The car \"" + car.name + "\" could not load its tuning and drives with the default one.");
-        drive::CarTuning t;
-        t.name = car.name;
-        return t;
-    }
-}
-
 void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
     const CarCatalog& catalog = CarCatalog::shipped();
     auto& garage = s.create("Cars");
     for (const CarInfo& info : catalog.cars()) {
-        const drive::CarTuning tuning = tuningFor(catalog, info);
+        // A car that is not offered is still built, so a record that still
+        // names it drives it, on the tuning the catalog fell back to.
+        const drive::CarTuning& tuning = catalog.tuning(info.index);
         auto& car = s.create("Car" + std::to_string(info.index) + "-" + info.id, &garage);
         car.setTag("Player");
         // The car starts at the origin facing +Z, resting on its wheels.

@@ -1,5 +1,7 @@
 #include "content/levels/LevelData.h"
 
+#include "engine/data/JsonReader.h"
+
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,67 +22,33 @@ constexpr std::array<std::pair<PropKind, const char*>, 9> kKinds{{{PropKind::Con
                                                                   {PropKind::Trigger, "trigger"},
                                                                   {PropKind::Lamp, "lamp"}}};
 
-// Reads fields while keeping track of where it is, so every fault names
-// the file and the JSON pointer of the field.
-class Reader {
-public:
-    Reader(std::string file) : file_(std::move(file)) {}
+using engine::JsonReader;
+using engine::NumberRange;
 
-    [[noreturn]] void fail(const std::string& where, const std::string& why) const {
-        throw LevelFileError(file_ + ": " + (where.empty() ? "/" : where) + ": " + why);
-    }
+// The ranges every number of a level file must keep (docs/level-format.md).
+// The world is 2 km square about the origin; nothing stands 100 m up or down.
+const NumberRange kAlong = NumberRange::between(-1000, 1000);   // x and z of a position
+const NumberRange kUpDown = NumberRange::between(-100, 100);    // y of a position
+const NumberRange kTurn = NumberRange::between(-720, 720);      // degrees about the vertical
+const NumberRange kSide = NumberRange::above(0, 200);           // metres of a prop or zone side
+const NumberRange kNear = NumberRange::between(-200, 200);      // metres in a prop's own space
+const NumberRange kMass = NumberRange::above(0, 50000);         // kilograms
+const NumberRange kSeconds = NumberRange::above(0, 600);
+const NumberRange kSpeed = NumberRange::above(0, 30);           // metres a second
+constexpr std::size_t kMostProps = 5000;
+constexpr std::size_t kMostLinePoints = 1000;
 
-    const json& field(const json& obj, const std::string& where, const char* key, bool required) const {
-        static const json none;
-        if (!obj.contains(key)) {
-            if (required) fail(where + "/" + key, "is missing");
-            return none;
-        }
-        return obj.at(key);
-    }
+glm::vec3 position(const JsonReader& r, const json& v, const std::string& where) {
+    if (!v.is_array() || v.size() != 3) r.fail(where, "must be a list of 3 numbers (got " + JsonReader::describe(v) + ")");
+    return {r.real(v[0], where + "/0", kAlong), r.real(v[1], where + "/1", kUpDown), r.real(v[2], where + "/2", kAlong)};
+}
 
-    float number(const json& v, const std::string& where) const {
-        if (!v.is_number()) fail(where, "must be a number");
-        return v.get<float>();
-    }
-    int integer(const json& v, const std::string& where) const {
-        if (!v.is_number_integer()) fail(where, "must be a whole number");
-        return v.get<int>();
-    }
-    std::string text(const json& v, const std::string& where) const {
-        if (!v.is_string()) fail(where, "must be a text");
-        return v.get<std::string>();
-    }
-    bool flag(const json& v, const std::string& where) const {
-        if (!v.is_boolean()) fail(where, "must be true or false");
-        return v.get<bool>();
-    }
-    template <int N>
-    glm::vec<N, float> vec(const json& v, const std::string& where) const {
-        if (!v.is_array() || v.size() != N) fail(where, "must be a list of " + std::to_string(N) + " numbers");
-        glm::vec<N, float> out{};
-        for (int i = 0; i < N; ++i) out[i] = number(v[i], where + "/" + std::to_string(i));
-        return out;
-    }
-
-private:
-    std::string file_;
-};
-
-PropKind kindOf(const Reader& r, const std::string& name, const std::string& where) {
+PropKind kindOf(const JsonReader& r, const std::string& name, const std::string& where) {
     for (const auto& [k, n] : kKinds)
         if (name == n) return k;
     std::string known;
     for (const auto& [k, n] : kKinds) known += std::string(known.empty() ? "" : ", ") + n;
     r.fail(where, "unknown kind \"" + name + "\" (known: " + known + ")");
-}
-
-void checkKeys(const Reader& r, const json& obj, const std::string& where, std::initializer_list<const char*> allowed) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) r.fail(where + "/" + it.key(), "is not a field of this object (a typo?)");
-    }
 }
 
 const std::vector<PaletteEntry> kPalette{
@@ -103,93 +71,67 @@ const char* propKindName(PropKind kind) {
 }
 
 LevelData parseLevel(const std::string& text, const std::string& sourceName) {
-    Reader r(sourceName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LevelFileError(sourceName + ": not valid JSON: " + e.what());
-    }
-    if (!root.is_object()) r.fail("", "must be a JSON object");
-    checkKeys(r, root, "", {"number", "title", "placement", "props", "bay", "drivingLine"});
+    const JsonReader r(sourceName, &engine::raiseAs<LevelFileError>);
+    const json root = r.parse(text);
+    r.object(root, "", {"number", "title", "placement", "props", "bay", "drivingLine"});
 
     LevelData level;
     level.file = sourceName;
-    level.number = r.integer(r.field(root, "", "number", true), "/number");
-    if (level.number < 1) r.fail("/number", "must be 1 or more");
-    if (const json& t = r.field(root, "", "title", false); !t.is_null()) level.title = r.text(t, "/title");
+    level.number = static_cast<int>(r.whole(r.required(root, "", "number"), "/number", 1, 9999));
+    if (const json* t = r.optional(root, "", "title")) level.title = r.text(*t, "/title", false);
 
-    if (const json& p = r.field(root, "", "placement", false); !p.is_null()) {
-        if (!p.is_object()) r.fail("/placement", "must be an object");
-        checkKeys(r, p, "/placement", {"position", "rotation"});
-        if (const json& pos = r.field(p, "/placement", "position", false); !pos.is_null())
-            level.placement = r.vec<3>(pos, "/placement/position");
-        if (const json& rot = r.field(p, "/placement", "rotation", false); !rot.is_null())
-            level.placementYaw = r.number(rot, "/placement/rotation");
+    if (const json* p = r.optional(root, "", "placement")) {
+        r.object(*p, "/placement", {"position", "rotation"});
+        if (const json* pos = r.optional(*p, "/placement", "position")) level.placement = position(r, *pos, "/placement/position");
+        if (const json* rot = r.optional(*p, "/placement", "rotation")) level.placementYaw = r.real(*rot, "/placement/rotation", kTurn);
     }
 
-    const json& props = r.field(root, "", "props", true);
-    if (!props.is_array()) r.fail("/props", "must be a list");
+    const json& props = r.required(root, "", "props");
+    r.list(props, "/props", 0, kMostProps);
     for (std::size_t i = 0; i < props.size(); ++i) {
         const std::string where = "/props/" + std::to_string(i);
         const json& p = props[i];
-        if (!p.is_object()) r.fail(where, "must be an object");
-        checkKeys(r, p, where, {"kind", "position", "rotation", "size", "material", "tag", "dynamic", "mass", "blinker",
-                                "seeThrough", "trigger", "move"});
+        r.object(p, where, {"kind", "position", "rotation", "size", "material", "tag", "dynamic", "mass", "blinker",
+                            "seeThrough", "trigger", "move"});
         PropData prop;
-        prop.kind = kindOf(r, r.text(r.field(p, where, "kind", true), where + "/kind"), where + "/kind");
-        prop.position = r.vec<3>(r.field(p, where, "position", true), where + "/position");
-        if (const json& v = r.field(p, where, "rotation", false); !v.is_null()) prop.yaw = r.number(v, where + "/rotation");
-        if (const json& v = r.field(p, where, "size", false); !v.is_null()) {
-            prop.size = r.vec<3>(v, where + "/size");
-            if (prop.size->x <= 0 || prop.size->y <= 0 || prop.size->z <= 0) r.fail(where + "/size", "every side must be above 0");
-        }
-        if (const json& v = r.field(p, where, "material", false); !v.is_null()) {
-            prop.material = r.text(v, where + "/material");
+        prop.kind = kindOf(r, r.text(r.required(p, where, "kind"), where + "/kind"), where + "/kind");
+        prop.position = position(r, r.required(p, where, "position"), where + "/position");
+        if (const json* v = r.optional(p, where, "rotation")) prop.yaw = r.real(*v, where + "/rotation", kTurn);
+        if (const json* v = r.optional(p, where, "size")) prop.size = r.vec<3>(*v, where + "/size", kSide);
+        if (const json* v = r.optional(p, where, "material")) {
+            prop.material = r.text(*v, where + "/material");
             bool known = false;
             std::string names;
             for (const auto& e : kPalette) {
                 known = known || prop.material == e.name;
                 names += std::string(names.empty() ? "" : ", ") + e.name;
             }
-            if (!known) r.fail(where + "/material", "unknown material \"" + prop.material + "\" (known: " + names + ")");
+            if (!known) r.fail(where + "/material", "unknown material " + JsonReader::describe(*v) + " (known: " + names + ")");
         }
-        if (const json& v = r.field(p, where, "tag", false); !v.is_null()) prop.tag = r.text(v, where + "/tag");
-        if (const json& v = r.field(p, where, "dynamic", false); !v.is_null()) prop.dynamic = r.flag(v, where + "/dynamic");
-        if (const json& v = r.field(p, where, "mass", false); !v.is_null()) {
-            prop.mass = r.number(v, where + "/mass");
-            if (prop.mass <= 0) r.fail(where + "/mass", "must be above 0");
-        }
-        if (const json& v = r.field(p, where, "blinker", false); !v.is_null()) prop.blinker = r.flag(v, where + "/blinker");
-        if (const json& v = r.field(p, where, "seeThrough", false); !v.is_null()) {
-            prop.seeThrough = r.flag(v, where + "/seeThrough");
+        if (const json* v = r.optional(p, where, "tag")) prop.tag = r.text(*v, where + "/tag", false);
+        if (const json* v = r.optional(p, where, "dynamic")) prop.dynamic = r.flag(*v, where + "/dynamic");
+        if (const json* v = r.optional(p, where, "mass")) prop.mass = r.real(*v, where + "/mass", kMass);
+        if (const json* v = r.optional(p, where, "blinker")) prop.blinker = r.flag(*v, where + "/blinker");
+        if (const json* v = r.optional(p, where, "seeThrough")) {
+            prop.seeThrough = r.flag(*v, where + "/seeThrough");
             if (prop.seeThrough && prop.kind != PropKind::Container) r.fail(where + "/seeThrough", "only a container can be see-through");
         }
-        if (const json& v = r.field(p, where, "trigger", false); !v.is_null()) {
+        if (const json* v = r.optional(p, where, "trigger")) {
             const std::string at = where + "/trigger";
-            if (!v.is_object()) r.fail(at, "must be an object");
-            checkKeys(r, v, at, {"tag", "offset", "size"});
+            r.object(*v, at, {"tag", "offset", "size"});
             ChildTrigger t;
-            t.tag = r.text(r.field(v, at, "tag", true), at + "/tag");
-            if (t.tag.empty()) r.fail(at + "/tag", "must not be empty");
-            if (const json& o = r.field(v, at, "offset", false); !o.is_null()) t.offset = r.vec<3>(o, at + "/offset");
-            if (const json& z = r.field(v, at, "size", false); !z.is_null()) {
-                t.size = r.vec<3>(z, at + "/size");
-                if (t.size.x <= 0 || t.size.y <= 0 || t.size.z <= 0) r.fail(at + "/size", "every side must be above 0");
-            }
+            t.tag = r.text(r.required(*v, at, "tag"), at + "/tag");
+            if (const json* o = r.optional(*v, at, "offset")) t.offset = r.vec<3>(*o, at + "/offset", kNear);
+            if (const json* z = r.optional(*v, at, "size")) t.size = r.vec<3>(*z, at + "/size", kSide);
             prop.trigger = t;
         }
-        if (const json& v = r.field(p, where, "move", false); !v.is_null()) {
+        if (const json* v = r.optional(p, where, "move")) {
             const std::string at = where + "/move";
-            if (!v.is_object()) r.fail(at, "must be an object");
-            checkKeys(r, v, at, {"by", "turn", "seconds"});
+            r.object(*v, at, {"by", "turn", "seconds"});
             PropMove m;
-            if (const json& b = r.field(v, at, "by", false); !b.is_null()) m.by = r.vec<3>(b, at + "/by");
-            if (const json& t = r.field(v, at, "turn", false); !t.is_null()) m.turn = r.number(t, at + "/turn");
-            if (const json& t = r.field(v, at, "seconds", false); !t.is_null()) {
-                m.seconds = r.number(t, at + "/seconds");
-                if (m.seconds <= 0) r.fail(at + "/seconds", "must be above 0");
-            }
+            if (const json* b = r.optional(*v, at, "by")) m.by = r.vec<3>(*b, at + "/by", kNear);
+            if (const json* t = r.optional(*v, at, "turn")) m.turn = r.real(*t, at + "/turn", kTurn);
+            if (const json* t = r.optional(*v, at, "seconds")) m.seconds = r.real(*t, at + "/seconds", kSeconds);
             prop.move = m;
         }
         if (prop.kind == PropKind::Trigger && prop.tag.empty()) r.fail(where + "/tag", "a trigger needs a tag");
@@ -198,35 +140,33 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
         level.props.push_back(prop);
     }
 
-    const json& bay = r.field(root, "", "bay", true);
-    if (!bay.is_object()) r.fail("/bay", "must be an object");
-    checkKeys(r, bay, "/bay", {"position", "rotation", "size"});
-    level.bay.position = r.vec<3>(r.field(bay, "/bay", "position", true), "/bay/position");
-    if (const json& v = r.field(bay, "/bay", "rotation", false); !v.is_null()) level.bay.yaw = r.number(v, "/bay/rotation");
-    if (const json& v = r.field(bay, "/bay", "size", false); !v.is_null()) {
-        level.bay.size = r.vec<2>(v, "/bay/size");
+    const json& bay = r.required(root, "", "bay");
+    r.object(bay, "/bay", {"position", "rotation", "size"});
+    level.bay.position = position(r, r.required(bay, "/bay", "position"), "/bay/position");
+    if (const json* v = r.optional(bay, "/bay", "rotation")) level.bay.yaw = r.real(*v, "/bay/rotation", kTurn);
+    if (const json* v = r.optional(bay, "/bay", "size")) {
+        if (!v->is_array() || v->size() != 2) r.fail("/bay/size", "must be a list of 2 numbers (got " + JsonReader::describe(*v) + ")");
+        level.bay.size = {r.real((*v)[0], "/bay/size/0", NumberRange::above(0, 50)),
+                          r.real((*v)[1], "/bay/size/1", NumberRange::above(0, 100))};
         if (level.bay.size.x < 2.2f || level.bay.size.y < 5.4f) r.fail("/bay/size", "a car does not fit in less than 2.2 x 5.4 m");
     }
 
-    const json& line = r.field(root, "", "drivingLine", true);
-    if (!line.is_array() || line.empty()) r.fail("/drivingLine", "must be a list of at least one point");
+    const json& line = r.required(root, "", "drivingLine");
+    r.list(line, "/drivingLine", 1, kMostLinePoints);
     for (std::size_t i = 0; i < line.size(); ++i) {
         const std::string where = "/drivingLine/" + std::to_string(i);
         const json& p = line[i];
-        if (!p.is_object()) r.fail(where, "must be an object");
-        checkKeys(r, p, where, {"at", "gear", "speed", "stop"});
+        r.object(p, where, {"at", "gear", "speed", "stop"});
         LinePoint point;
-        point.xz = r.vec<2>(r.field(p, where, "at", true), where + "/at");
-        if (const json& g = r.field(p, where, "gear", false); !g.is_null()) {
-            const std::string gear = r.text(g, where + "/gear");
+        const json& at = r.required(p, where, "at");
+        point.xz = r.vec<2>(at, where + "/at", kAlong);
+        if (const json* g = r.optional(p, where, "gear")) {
+            const std::string gear = r.text(*g, where + "/gear");
             if (gear != "D" && gear != "R") r.fail(where + "/gear", "must be \"D\" or \"R\"");
             point.gear = gear == "R" ? 1 : 0;
         }
-        if (const json& s = r.field(p, where, "speed", false); !s.is_null()) {
-            point.speed = r.number(s, where + "/speed");
-            if (point.speed <= 0) r.fail(where + "/speed", "must be above 0");
-        }
-        if (const json& st = r.field(p, where, "stop", false); !st.is_null()) point.stop = r.flag(st, where + "/stop");
+        if (const json* s = r.optional(p, where, "speed")) point.speed = r.real(*s, where + "/speed", kSpeed);
+        if (const json* st = r.optional(p, where, "stop")) point.stop = r.flag(*st, where + "/stop");
         level.drivingLine.push_back(point);
     }
     return level;

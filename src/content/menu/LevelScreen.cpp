@@ -1,9 +1,11 @@
 // The level grids of the four modes, in pages, and the loading panel.
 
 #include "content/menu/MenuBuild.h"
+#include "content/levels/LevelLibrary.h"
 #include "content/ui/FitWidth.h"
 #include "content/menu/MenuButton.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/MainManager.h"
@@ -45,6 +47,12 @@ void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, eng
     auto& btn = button(s, "Button", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, colour, std::to_string(level), "",
                        [mm, level] { mm->SelectLevel(level); }, 32, 52);
     btn.setActive(level == 1);
+    // A level whose file cannot be used stays in its place, greyed out and
+    // marked; the notice board says what is wrong with the file.
+    if (const std::string why = LevelLibrary::shipped().whyMissing(level); !why.empty()) {
+        btn.get<engine::Button>()->interactable = false;
+        label(s, "Unavailable", &btn, {{0.5f, 1}, {0, -12}, {136, 24}}, "UNAVAILABLE", 17, palette::white, true);
+    }
     m.levelBtns.push_back(btn);
 }
 

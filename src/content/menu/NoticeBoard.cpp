@@ -33,14 +33,15 @@ void NoticeBoard::dismiss() {
 
 void buildNoticeBoard(engine::Scene& s, engine::SceneObject& canvas) {
     // Over the whole menu until OK: what it covers cannot be touched, and
-    // the shade shows that.
+    // the shade shows that. Room for three or four notices of two lines
+    // each (broken files come in groups).
     auto& root = ui::fill(s, "NoticeBoard", &canvas);
     auto& shade = ui::shade(s, "Shade", &root);
-    auto& card = ui::panel(s, "Card", &root, {{0.5f, 1.0f}, {0, -24}, {900, 230}}, ui::palette::card, 22);
+    auto& card = ui::panel(s, "Card", &root, {{0.5f, 1.0f}, {0, -24}, {940, 350}}, ui::palette::card, 22);
     card.get<engine::Image>()->outline = ui::palette::gold;
     ui::label(s, "Title", &card, {{0, 0}, {36, 22}, {500, 40}}, "Please note", 26, ui::palette::gold, true)
         .align = engine::TextAlign::Left;
-    auto& text = ui::label(s, "Text", &card, {{0.5f, 0.5f}, {0, 10}, {820, 110}}, "", 19, ui::palette::white);
+    auto& text = ui::label(s, "Text", &card, {{0.5f, 0}, {0, 70}, {870, 196}}, "", 18, ui::palette::white);
     text.align = engine::TextAlign::Left;
     auto& board = root.add<NoticeBoard>();
     board.card = card;

@@ -111,6 +111,7 @@ void buildShowroom(MenuBuild& b) {
         model.setActive(false);
         b.manager.playerCars.push_back(model);
         b.manager.carPrice.push_back(car.price);
+        b.manager.carOffered.push_back(car.offered);
     }
     b.manager.CarSelectionObjs.push_back(nullptr); // [0], the screen, set with it
     b.manager.CarSelectionObjs.push_back(turntable);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
+#include "sdk/store/SaveInspection.h"
+#include "sdk/store/SqliteSupport.h"
 
 #include <sqlite3.h>
 
@@ -34,6 +36,7 @@
 
 namespace sdk {
 namespace fs = std::filesystem;
+using namespace store;
 
 namespace {
 
@@ -59,193 +62,6 @@ std::string quoted(std::string_view key) {
     s.append(key);
     s += '"';
     return s;
-}
-
-// "file is not a database (SQLite code 26)"
-std::string fault(sqlite3* db, int rc) {
-    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    int code = db ? sqlite3_extended_errcode(db) : rc;
-    return std::string(text) + " (SQLite code " + std::to_string(code) + ")";
-}
-
-bool isDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-class Statement {
-public:
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(stmt_); }
-
-    int prepare(sqlite3* db, const char* sql) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
-    }
-    void finalize() {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-    }
-    sqlite3_stmt* get() const { return stmt_; }
-    explicit operator bool() const { return stmt_ != nullptr; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-// Resets a statement when a read or write is over, so no read transaction
-// stays open (it would hold back checkpoints and hide the other copy's writes).
-struct ResetOnExit {
-    sqlite3_stmt* stmt;
-    ~ResetOnExit() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-};
-
-// One integer from the first row of a query.
-int queryInt(sqlite3* db, const char* sql, std::int64_t& out) {
-    Statement st;
-    int rc = st.prepare(db, sql);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(st.get());
-    if (rc == SQLITE_ROW) {
-        out = sqlite3_column_int64(st.get(), 0);
-        return SQLITE_OK;
-    }
-    return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
-}
-
-enum class Verdict { Fresh, Ours, Newer, Damaged, Foreign, Unreadable };
-
-struct Inspection {
-    Verdict verdict = Verdict::Unreadable;
-    std::string fault;
-    int version = 0;
-    bool needsStamp = false; // our table, but the header lacks our id or version
-    bool needsRecovery = false; // a writer stopped mid-transaction: its journal must be played back first
-};
-
-Inspection verdict(Verdict v, std::string fault = {}) {
-    Inspection i;
-    i.verdict = v;
-    i.fault = std::move(fault);
-    return i;
-}
-
-// Decides what an existing file is, without changing it.
-Inspection inspect(sqlite3* db) {
-    std::int64_t objects = 0;
-    int rc = queryInt(db, "SELECT count(*) FROM sqlite_schema", objects);
-    if (rc != SQLITE_OK) {
-        if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY) {
-            Inspection i = verdict(Verdict::Unreadable, "its last write was cut short and could not be rolled back (" + fault(db, rc) + ")");
-            i.needsRecovery = true;
-            return i;
-        }
-        if ((rc & 0xff) == SQLITE_NOTADB) return verdict(Verdict::Damaged, "it is not a SQLite database (" + fault(db, rc) + ")");
-        if (isDamage(rc)) return verdict(Verdict::Damaged, "it is damaged (" + fault(db, rc) + ")");
-        return verdict(Verdict::Unreadable, "reading it failed: " + fault(db, rc));
-    }
-    std::int64_t app = 0;
-    std::int64_t version = 0;
-    rc = queryInt(db, "PRAGMA application_id", app);
-    if (rc == SQLITE_OK) rc = queryInt(db, "PRAGMA user_version", version);
-    if (rc != SQLITE_OK) {
-        if (isDamage(rc)) return verdict(Verdict::Damaged, "it is damaged (" + fault(db, rc) + ")");
-        return verdict(Verdict::Unreadable, "reading its header failed: " + fault(db, rc));
-    }
-
-    if (objects == 0 && app == 0 && version == 0) return verdict(Verdict::Fresh); // an empty file
-    if (app != 0 && app != SqliteStore::applicationId) {
-        char id[16];
-        std::snprintf(id, sizeof id, "0x%08x", static_cast<unsigned>(app));
-        return verdict(Verdict::Foreign, std::string("it is not a Baypark save: it belongs to another program (application id ") + id + ")");
-    }
-    const bool ourId = app == SqliteStore::applicationId;
-    if (ourId && version > SqliteStore::schemaVersion) {
-        Inspection i = verdict(Verdict::Newer);
-        i.version = static_cast<int>(version);
-        return i;
-    }
-
-    {
-        Statement st;
-        rc = st.prepare(db, "PRAGMA quick_check(1)");
-        if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
-        if (rc == SQLITE_ROW) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-            std::string result = text ? text : "";
-            if (result != "ok") {
-                // One line: drop SQLite's "*** in database main ***" heading.
-                const std::string heading = "*** in database main ***";
-                if (result.rfind(heading, 0) == 0) result.erase(0, heading.size());
-                for (char& c : result)
-                    if (c == '\n') c = ' ';
-                while (!result.empty() && result.front() == ' ') result.erase(0, 1);
-                return verdict(Verdict::Damaged, "it is damaged (integrity check: " + result + ")");
-            }
-        } else if (isDamage(rc)) {
-            return verdict(Verdict::Damaged, "it is damaged (" + fault(db, rc) + ")");
-        } else {
-            return verdict(Verdict::Unreadable, "checking it failed: " + fault(db, rc));
-        }
-    }
-
-    // The shape of our one table: key TEXT primary key, value INTEGER NOT NULL.
-    Statement st;
-    rc = st.prepare(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('record') ORDER BY cid");
-    if (rc != SQLITE_OK) return verdict(Verdict::Unreadable, "reading its tables failed: " + fault(db, rc));
-    std::vector<std::string> columns;
-    bool shapeOk = true;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
-        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-        std::string n = name ? name : "";
-        std::string t = type ? type : "";
-        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        int notNull = sqlite3_column_int(st.get(), 2);
-        int pk = sqlite3_column_int(st.get(), 3);
-        std::size_t index = columns.size();
-        if (index == 0) shapeOk = shapeOk && n == "key" && t == "TEXT" && pk == 1;
-        else if (index == 1) shapeOk = shapeOk && n == "value" && t == "INTEGER" && notNull == 1 && pk == 0;
-        else shapeOk = false;
-        columns.push_back(n + (t.empty() ? "" : " " + t));
-    }
-    if (rc != SQLITE_DONE) {
-        if (isDamage(rc)) return verdict(Verdict::Damaged, "it is damaged (" + fault(db, rc) + ")");
-        return verdict(Verdict::Unreadable, "reading its tables failed: " + fault(db, rc));
-    }
-    const Verdict wrong = ourId ? Verdict::Damaged : Verdict::Foreign;
-    if (columns.empty()) return verdict(wrong, ourId ? "its record table is missing" : "it is not a Baypark save: it has no record table");
-    if (columns.size() != 2) shapeOk = false;
-    if (!shapeOk) {
-        std::string list;
-        for (const auto& c : columns) list += (list.empty() ? "" : ", ") + c;
-        return verdict(wrong, std::string(ourId ? "" : "it is not a Baypark save: ") + "its record table has the wrong shape (" + list + ")");
-    }
-    Inspection i = verdict(Verdict::Ours);
-    i.version = static_cast<int>(version);
-    i.needsStamp = !ourId || version != SqliteStore::schemaVersion;
-    return i;
-}
-
-// Checked before SQLite sees the file: SQLite would start using (and so
-// rewrite) a -shm file lying next to a file that is not a database at all.
-std::optional<std::string> headerFault(const fs::path& file) {
-    static constexpr char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt; // SQLite will report why it cannot open it
-    char head[sizeof magic] = {};
-    ssize_t got = ::read(fd, head, sizeof head);
-    ::close(fd);
-    if (got == 0) return std::nullopt; // an empty file is an empty database
-    if (got != static_cast<ssize_t>(sizeof head) || std::memcmp(head, magic, sizeof magic) != 0)
-        return std::string("it is not a SQLite database (it does not start with the SQLite header)");
-    return std::nullopt;
 }
 
 std::string timestamp() {
@@ -292,6 +108,12 @@ struct SqliteStore::Impl {
     bool readErrorLogged = false;
     bool rangeLogged = false;
     bool writeErrorPosted = false;
+    // Writes that failed since the file last took one (a full disk): the
+    // first is reported, the rest counted; the next write that works saves
+    // what was kept in memory and reports the count.
+    int failedWrites = 0;
+    int failedWritesInRun = 0;
+    std::string firstWriteFault;
 
     std::string where() const { return "save file " + file.string(); }
 
@@ -303,6 +125,13 @@ struct SqliteStore::Impl {
     }
 
     ~Impl() {
+        if (failedWritesInRun > 0) {
+            std::string lost;
+            if (status == Status::Writable && !memory.empty())
+                lost = "; " + std::to_string(memory.size()) + (memory.size() == 1 ? " value was" : " values were") + " not saved";
+            engine::Log::error(where() + ": " + std::to_string(failedWritesInRun) + (failedWritesInRun == 1 ? " write" : " writes") +
+                               " failed in this run" + lost);
+        }
         closeDb(); // before the lock goes, so nobody writes during our last checkpoint
         if (lockFd >= 0) ::close(lockFd);
     }
@@ -351,6 +180,16 @@ struct SqliteStore::Impl {
             found = rc == SQLITE_OK ? inspect(db)
                                     : verdict(isDamage(rc) ? Verdict::Damaged : Verdict::Unreadable,
                                               "opening it failed: " + fault(db, rc));
+            if (found.verdict == Verdict::Unreadable && !found.needsRecovery && walIsEmpty()) {
+                // A folder that cannot be written has no room for the -shm
+                // index SQLite wants beside a WAL file. With no -wal (or an
+                // empty one) the file alone is the whole record: read it as
+                // it is.
+                if (openImmutable() == SQLITE_OK) {
+                    Inspection again = inspect(db);
+                    if (again.verdict != Verdict::Unreadable) found = again;
+                }
+            }
             if (found.needsRecovery) {
                 // A run was stopped in the middle of a write (a crash or a kill):
                 // SQLite plays its journal back on the first read-write open,
@@ -370,7 +209,7 @@ struct SqliteStore::Impl {
         case Verdict::Fresh:
         case Verdict::Ours:
             closeDb();
-            openWritable(found.verdict == Verdict::Fresh || found.needsStamp);
+            openWritable(found.verdict == Verdict::Fresh || found.needsStamp, found.verdict == Verdict::Ours);
             return;
         case Verdict::Newer:
             status = Status::NewerVersion;
@@ -439,12 +278,74 @@ struct SqliteStore::Impl {
                               "; progress from this copy will not be saved.");
     }
 
-    void openWritable(bool create) {
+    // True when there is no -wal beside the file, or an empty one.
+    bool walIsEmpty() const {
+        std::error_code ec;
+        const fs::path wal = file.string() + "-wal";
+        if (!fs::exists(wal, ec)) return !ec;
+        const auto size = fs::file_size(wal, ec);
+        return !ec && size == 0;
+    }
+
+    // A read-only connection that asks for no -shm and no locks: only for a
+    // file with nothing in its -wal, while we hold the save lock.
+    int openImmutable() {
+        closeDb();
+        std::string uri = "file:";
+        for (unsigned char c : file.string()) {
+            if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+                uri += static_cast<char>(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                uri += hex;
+            }
+        }
+        uri += "?immutable=1";
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (db) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        }
+        return rc;
+    }
+
+    // The record can be read but not written (a read-only folder or file,
+    // a full disk): it is shown as stored, and nothing is written.
+    void readOnly(const std::string& why) {
+        closeDb();
+        std::int64_t ignored = 0;
+        int rc = openDb(SQLITE_OPEN_READONLY);
+        if (rc == SQLITE_OK) rc = queryInt(db, "SELECT count(*) FROM record", ignored);
+        if (rc != SQLITE_OK && walIsEmpty()) {
+            rc = openImmutable();
+            if (rc == SQLITE_OK) rc = queryInt(db, "SELECT count(*) FROM record", ignored);
+        }
+        if (rc != SQLITE_OK) {
+            unavailable(why + "; reading it failed too: " + fault(db, rc));
+            return;
+        }
+        status = Status::ReadOnly;
+        readOnlyReason = "the file cannot be written (" + why + ")";
+        prepareRead();
+        engine::Log::error(where() + ": " + why + "; reading it only");
+        engine::Notices::post("The save file " + file.string() + " can be read but not written (" + why +
+                              "). Your coins, cars and progress are shown as stored; progress from this run will not be saved.");
+    }
+
+    // Opens the file for writing. When that fails and the file already
+    // holds our record (`haveRecord`), the record is read only.
+    void openWritable(bool create, bool haveRecord = false) {
+        auto cannot = [&](const std::string& why) {
+            if (haveRecord) readOnly(why);
+            else unavailable(why);
+        };
         std::error_code ec;
         bool existed = fs::exists(file, ec);
         int rc = openDb(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (rc != SQLITE_OK) {
-            unavailable("opening it for writing failed: " + fault(db, rc));
+            cannot("opening it for writing failed: " + fault(db, rc));
             return;
         }
         std::string mode;
@@ -459,7 +360,7 @@ struct SqliteStore::Impl {
             }
         }
         if (rc != SQLITE_OK) {
-            unavailable("setting its journal mode failed: " + fault(db, rc));
+            cannot("setting its journal mode failed: " + fault(db, rc));
             return;
         }
         if (mode != "wal") {
@@ -472,18 +373,18 @@ struct SqliteStore::Impl {
             if (rc != SQLITE_OK) {
                 std::string why = fault(db, rc);
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                unavailable("creating the record failed: " + why);
+                cannot("creating the record failed: " + why);
                 return;
             }
         }
         if (rc != SQLITE_OK) {
-            unavailable("setting it up failed: " + fault(db, rc));
+            cannot("setting it up failed: " + fault(db, rc));
             return;
         }
         if (!existed) syncDirectory(directory);
         rc = writeStmt.prepare(db, writeSql);
         if (rc != SQLITE_OK) {
-            unavailable("preparing writes failed: " + fault(db, rc));
+            cannot("preparing writes failed: " + fault(db, rc));
             return;
         }
         status = Status::Writable;
@@ -599,17 +500,48 @@ struct SqliteStore::Impl {
         if (rc == SQLITE_DONE) {
             if (!memory.empty()) {
                 if (auto it = memory.find(key); it != memory.end()) memory.erase(it);
+                if (failedWrites > 0) saveKept();
             }
             return;
         }
         std::string why = fault(db, rc);
-        engine::Log::error(where() + ": writing " + quoted(key) + " = " + std::to_string(value) + " failed: " + why);
         remember(key, value);
-        if (!writeErrorPosted) {
-            engine::Notices::post("Progress could not be saved to " + file.string() + " (" + why +
-                                  "); changes are kept only until the game closes.");
-            writeErrorPosted = true;
+        ++failedWritesInRun;
+        if (failedWrites++ == 0) {
+            firstWriteFault = why;
+            engine::Log::error(where() + ": writing " + quoted(key) + " = " + std::to_string(value) + " failed: " + why +
+                               "; this and later changes are kept in memory and saved when the file takes writes again"
+                               " (further failures are counted, not logged)");
+            if (!writeErrorPosted) {
+                engine::Notices::post("Progress could not be saved to " + file.string() + " (" + why +
+                                      "). It is saved as soon as there is room again; until then changes are kept only "
+                                      "while the game runs.");
+                writeErrorPosted = true;
+            }
         }
+    }
+
+    // The file takes writes again: what was kept in memory goes in, in one
+    // transaction, and the failures are reported with their count.
+    void saveKept() {
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = writeStmt.get();
+        for (auto it = memory.begin(); rc == SQLITE_OK && it != memory.end(); ++it) {
+            ResetOnExit reset{st};
+            sqlite3_bind_text(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(st, 2, it->second);
+            rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return; // still no room: tried again at the next write
+        }
+        engine::Log::info(where() + ": saving works again after " + std::to_string(failedWrites) + " failed write" +
+                          (failedWrites == 1 ? "" : "s") + " (" + firstWriteFault + "); the " + std::to_string(memory.size()) +
+                          " value" + (memory.size() == 1 ? "" : "s") + " kept in memory are saved now");
+        memory.clear();
+        failedWrites = 0;
     }
 
     void remember(std::string_view key, std::int32_t value) {

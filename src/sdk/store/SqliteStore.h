@@ -1,9 +1,12 @@
 #pragma once
 // The player record kept in one SQLite file, save.db, in the save folder.
 //
-// Every write is durable when it returns. A damaged or foreign file is set
-// aside under a dated name and a fresh record is started; a file from a
-// newer version, or one that another copy of the game holds, is only read.
+// Every write is durable when it returns. A damaged, foreign or empty file
+// is set aside under a dated name and a fresh record is started; a file from
+// a newer version, one that another copy of the game holds, or one that can
+// be read but not written, is only read. When writes fail during play (a
+// full disk) the changes are kept in memory, the failure is reported once,
+// and they are saved by the first write that works again.
 // Whatever goes wrong stays inside: the player sees a notice, the console
 // gets the file, the place and the fault, and nothing is thrown.
 //
@@ -24,6 +27,7 @@ public:
         Writable,     // our file, this copy holds the lock: reads and writes
         NewerVersion, // written by a newer Baypark: reads only
         InUse,        // another copy of the game holds the lock: reads only
+        ReadOnly,     // can be read but not written (read-only folder or file, full disk): reads only
         Unavailable,  // could not be opened or created: nothing reaches a file
     };
 

@@ -193,8 +193,10 @@ TEST_F(MenuStoredCar, ACarOutsideTheListFallsBackToTheFirstAndThePlayerIsTold) {
         ASSERT_EQ(engine::Notices::all().size(), 1u);
         EXPECT_NE(engine::Notices::all()[0].find("first car"), std::string::npos);
         EXPECT_TRUE(object("NoticeBoard/Card").activeInHierarchy());
-        // The menu waits behind the notice's shade until OK.
-        EXPECT_EQ(engine::Ui::hitTest(engine::Ui::rectOf(object("MainMenu/Play")).centre()), &object("NoticeBoard/Shade"));
+        // The menu waits behind the notice board (its shade or its card) until OK.
+        const engine::SceneObject* top = engine::Ui::hitTest(engine::Ui::rectOf(object("MainMenu/Play")).centre());
+        ASSERT_NE(top, nullptr);
+        EXPECT_NE(top->path().find("NoticeBoard/"), std::string::npos) << top->path();
         EXPECT_EQ(store.readInt("CurrentPlayer"), 0);
         // PLAY now shows a car to drive, and SELECT leads on to the modes.
         testsupport::Fingers fingers{*clock};

@@ -1,9 +1,12 @@
 #include "content/cars/CarCatalog.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Notices.h"
+#include "support/TempDir.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -18,7 +21,9 @@ TEST(CarCatalog, ShippedCarsDifferAndTheFirstIsFree) {
         styles.insert(car.style);
         tunings.insert(car.tuning);
         EXPECT_EQ(&cat.at(car.index), &car);
+        EXPECT_TRUE(car.offered && car.fault.empty()) << car.id << ": " << car.fault;
     }
+    EXPECT_NE(cat.tuning(1).mass, drive::CarTuning{}.mass) << "the shipped tunings are read, not the defaults";
     EXPECT_EQ(styles.size(), 5u);
     EXPECT_EQ(tunings.size(), static_cast<std::size_t>(cat.count()));
     EXPECT_THROW(cat.at(cat.count()), std::out_of_range);
@@ -28,7 +33,13 @@ TEST(CarCatalog, BadCatalogsNameTheFileThePlaceAndTheFault) {
     const std::string car = R"({"id": "a", "name": "A", "price": 0, "tuning": "a.json", "style": "hatch", "body": [1, 0, 0]})";
     const std::pair<std::string, std::string> cases[] = {
         {"{", "cat.json: not valid JSON"},
-        {R"({"cars": []})", "cat.json: /cars: must be a list of at least one car"},
+        {R"({"cars": []})", "cat.json: /cars: must hold at least 1 entry"},
+        {R"({"cars": [{"id": "a", "name": "A", "price": 1e400, "tuning": "a.json", "style": "hatch", "body": [1,0,0]}]})",
+         "cat.json: not valid JSON: number overflow"},
+        {R"({"cars": [{"id": "a", "name": "A", "price": 0, "tuning": "a.json", "style": "hatch", "body": [1,0,null]}]})",
+         "cat.json: /cars/0/body/2: must be a number (got null)"},
+        {R"({"cars": [{"id": "a", "name": null, "price": 0, "tuning": "a.json", "style": "hatch", "body": [1,0,0]}]})",
+         "cat.json: /cars/0/name: is null"},
         {R"({"cars": [{"id": "a", "name": "A", "price": 10, "tuning": "a.json", "style": "hatch", "body": [1,0,0]}]})",
          "cat.json: /cars/0/price: the first car is the free one"},
         {R"({"cars": [)" + car + "," + car + "]}", "cat.json: /cars/1/id: \"a\" is used by an earlier car"},
@@ -49,6 +60,39 @@ TEST(CarCatalog, BadCatalogsNameTheFileThePlaceAndTheFault) {
             EXPECT_NE(std::string(e.what()).find(want), std::string::npos) << e.what();
         }
     }
+}
+
+// A car whose tuning file is broken is not offered (and says why on the
+// notice board); the free car stays, on the default tuning.
+TEST(CarCatalog, BrokenTuningsHideTheirCarButNeverTheFreeOne) {
+    testsupport::TempDir dir("catalog");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+    std::string cars;
+    for (int i = 0; i < 3; ++i)
+        cars += std::string(i ? "," : "") + R"({"id": "c)" + std::to_string(i) + R"(", "name": "C)" + std::to_string(i) +
+                R"(", "price": )" + std::to_string(i * 10) + R"(, "tuning": "t)" + std::to_string(i) +
+                R"(.json", "style": "hatch", "body": [1, 0, 0]})";
+    write("catalog.json", R"({"cars": [)" + cars + "]}");
+    write("t0.json", R"({"mass": 1e308})");
+    write("t1.json", R"({"mass": 900, "topSpeed": 30})");
+    write("t2.json", R"({"suspension": {"travel": )" + std::string(50, '[') + "}");
+
+    engine::Notices::clear();
+    content::CarCatalog cat = content::CarCatalog::readFile((dir / "catalog.json").string());
+    cat.loadTunings();
+    EXPECT_TRUE(cat.at(0).offered);
+    EXPECT_NE(cat.at(0).fault.find("t0.json: /mass: must be from 50 to 50000 (got 1e+308)"), std::string::npos) << cat.at(0).fault;
+    EXPECT_FLOAT_EQ(cat.tuning(0).mass, drive::CarTuning{}.mass);
+    EXPECT_EQ(cat.tuning(0).name, "C0");
+    EXPECT_TRUE(cat.at(1).offered);
+    EXPECT_FLOAT_EQ(cat.tuning(1).topSpeed, 30);
+    EXPECT_FALSE(cat.at(2).offered);
+    const auto& notices = engine::Notices::all();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("\"C0\" could not load its tuning and drives with the default one"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[1].find("\"C2\" is not offered: "), std::string::npos) << notices[1];
+    EXPECT_NE(notices[1].find("t2.json: too deeply nested: lists and objects nest deeper than 32 levels"), std::string::npos) << notices[1];
+    engine::Notices::clear();
 }
 
 TEST(CarBody, BrakeLampsAreTheirOwnObjectsAndStylesDiffer) {

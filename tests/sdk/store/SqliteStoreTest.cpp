@@ -245,8 +245,24 @@ TEST_F(SqliteStoreTest, RecordTableOfWrongShapeIsSetAside) {
     EXPECT_EQ(store.readInt("Coins"), 3);
 }
 
-TEST_F(SqliteStoreTest, EmptyFileStartsFreshWithoutFuss) {
+// An empty file alone holds nothing of ours: it is set aside like any file
+// that is not a save. An empty file with a -wal beside it is what SQLite
+// leaves before its first checkpoint: it is used as it is.
+TEST_F(SqliteStoreTest, EmptyFileIsSetAsideUnlessItsWalIsBesideIt) {
     writeFile(file(), "");
+    {
+        SqliteStore store(dir.path());
+        EXPECT_TRUE(store.writable());
+        ASSERT_FALSE(store.setAsidePath().empty());
+        EXPECT_TRUE(isDatedDamagedName(store.setAsidePath().filename().string())) << store.setAsidePath();
+        EXPECT_EQ(fs::file_size(store.setAsidePath()), 0u);
+        EXPECT_EQ(noticesContaining("it is empty (0 bytes) and holds no record"), 1) << allNotices();
+        store.writeInt("Coins", 1);
+    }
+    engine::Notices::clear();
+    for (const auto& p : filesWith("save.db")) fs::remove(p);
+    writeFile(file(), "");
+    writeFile(dir / "save.db-wal", "");
     SqliteStore store(dir.path());
     EXPECT_TRUE(store.writable());
     EXPECT_TRUE(store.setAsidePath().empty());
