@@ -106,7 +106,10 @@ int runWindowed(const app::Options& o, engine::Engine& engine, const app::DataPa
     engine::backend::WindowOptions w;
     w.screenshotFrame = o.screenshotFrame;
     w.screenshotPath = o.screenshotPath;
+    w.screenshotKeyPrefix = o.screenshotKeyPrefix;
     w.listUi = o.listUi;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
     w.maxFrames = o.frames;
     const int code = engine::backend::runWindow(engine, w);
     engine::AudioSource::setDevice(nullptr);

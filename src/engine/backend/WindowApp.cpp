@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <thread>
 
 namespace engine::backend {
@@ -62,6 +63,9 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     EventRouter router(engine);
+    // Phones and tablets: fingers are the only pointer.
+    const std::string platform = SDL_GetPlatform();
+    Input::setTouchDevice(platform == "Android" || platform == "iOS");
     const glm::ivec2 startPixels = window.drawableSize();
     router.setPixels(startPixels.x, startPixels.y);
 
@@ -89,11 +93,17 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
     Steady::time_point last = Steady::now();
     int frame = 0;
     bool screenshotTaken = false;
+    bool keyShotWanted = false;
+    int keyShots = 0;
     bool running = true;
     while (running) {
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat &&
+                !options.screenshotKeyPrefix.empty())
+                keyShotWanted = true;
             if (router.handle(event) == EventRouter::Result::Quit) running = false;
+        }
         if (quitRequested.exchange(false)) running = false;
         if (!running) break;
 
@@ -128,6 +138,12 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
             } else {
                 Log::error(error);
             }
+        }
+        if (keyShotWanted) {
+            keyShotWanted = false;
+            const std::string path = options.screenshotKeyPrefix + "-" + std::to_string(++keyShots) + ".png";
+            if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
+            else Log::error(error);
         }
         window.swap();
         Input::endFrame();
