@@ -81,6 +81,38 @@ class BayKinds(unittest.TestCase):
                 self.assertEqual(difficulty.bay_kind(lvl), kind)
 
 
+class OpeningsAndEndings(unittest.TestCase):
+    @staticmethod
+    def cones(points, bay=None, gears=None):
+        return level([[0, 30]], gears, bay, [{"kind": "cone", "position": [x, 0, z]} for x, z in points])
+
+    def test_alike_and_different(self):
+        lane = [(-3, z) for z in range(0, 15, 3)] + [(3, z) for z in range(0, 15, 3)]
+        turned = {"position": [20, 0, 10], "rotation": 90}
+        around_bay = [(20 - 2, 10 - 2.2), (20 - 2, 10 + 2.2), (20 + 2, 10 - 2.2), (20 + 2, 10 + 2.2)]
+        cases = [
+            ("the same lane", difficulty.opening_of, self.cones(lane), self.cones(lane), True),
+            ("a far prop changes no opening", difficulty.opening_of, self.cones(lane), self.cones(lane + [(0, 40)]), True),
+            ("a lane twice as wide", difficulty.opening_of, self.cones(lane), self.cones([(2 * x, z) for x, z in lane]),
+             False),
+            ("the same bay turned: seen from the bay it is alike", difficulty.ending_of,
+             self.cones([(x - 20 + 5, z - 10 + 30) for x, z in around_bay], {"position": [5, 0, 30], "rotation": 0}),
+             self.cones([(20 + (z - 10), 10 - (x - 20)) for x, z in around_bay], turned), True),
+            ("the same cones, one bay backed into", difficulty.ending_of,
+             self.cones(around_bay, turned), self.cones(around_bay, turned, ["R"]), False),
+        ]
+        for name, of, a, b, alike in cases:
+            with self.subTest(name):
+                sim = difficulty.similarity(of(a), of(b))
+                self.assertEqual(sim >= difficulty.SHARED_SIMILARITY, alike, f"similarity {sim:.2f}")
+
+    def test_pairs_are_found_within_a_mode_only(self):
+        lane = [(-3, z) for z in range(0, 15, 3)]
+        levels = {1: self.cones(lane), 2: self.cones(lane), 21: self.cones(lane)}
+        openings = [(m, a, b) for m, part, a, b, _ in difficulty.shared_parts(levels) if part == "opening"]
+        self.assertEqual(openings, [("Classic", 1, 2)])
+
+
 class Curve(unittest.TestCase):
     def rows(self, mode, ds, first=1):
         return [{"number": str(first + i), "mode": mode, "difficulty": str(d)} for i, d in enumerate(ds)]
