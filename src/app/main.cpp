@@ -5,6 +5,8 @@
 
 #include "app/DataPaths.h"
 #include "app/DirectLevel.h"
+#include "app/FrameLog.h"
+#include "app/HeadlessLevel.h"
 #include "app/Options.h"
 #include "app/ScenarioKeyboard.h"
 #include "content/boot/BootScene.h"
@@ -63,11 +65,14 @@ int firstScene(const app::Options& o) {
 
 int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world,
                 const std::filesystem::path& assets) {
+    // A level without a script plays that level (to its end with --autopilot).
+    if (o.level > 0 && o.scenario.empty())
+        return app::playLevelHeadless(engine, app::HeadlessLevelRun{o.level, o.autopilot, o.frames}, std::cout);
     // Without a script the sample scenario shows what the runner does.
     const bool sample = o.scenario.empty();
     const std::string script = sample ? (assets / "scenarios" / "sample.scn").string() : o.scenario;
     if (sample && o.scene < 0) {
-        std::cout << "No display found: playing the sample scenario headless (see --help).\n";
+        std::cout << (o.headless ? "Headless" : "No display found") << ": playing the sample scenario (see --help).\n";
         engine.scenes().loadNow(kSampleScene);
     } else {
         engine.scenes().loadNow(firstScene(o));
@@ -111,6 +116,14 @@ int runWindowed(const app::Options& o, engine::Engine& engine, const app::DataPa
     w.width = o.windowWidth;
     w.height = o.windowHeight;
     w.maxFrames = o.frames;
+    w.referenceRenderer = o.reference;
+    w.redrawAll = o.redrawAll;
+    app::FrameLog log(engine, std::cout);
+    if (o.renderStats) {
+        w.onFrameReport = [&log](const engine::backend::FrameReport& r) { log.report(r); };
+    } else if (o.frameLog) {
+        w.onFramePresented = [&log](int frame) { log.frame(frame); };
+    }
     const int code = engine::backend::runWindow(engine, w);
     engine::AudioSource::setDevice(nullptr);
     return code;

@@ -5,6 +5,8 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/backend/UiLister.h"
+#include "engine/backend/render/FrameTarget.h"
+#include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneRenderer.h"
 #include "engine/backend/render/UiOverlay.h"
 #include "engine/core/Engine.h"
@@ -55,7 +57,10 @@ void requestQuit() {
 int runWindow(Engine& engine, const WindowOptions& options, std::function<void()> onQuit) {
     std::string error;
     SdlWindow window;
-    if (!window.open(options.title, options.width, options.height, options.vsync, error)) {
+    const bool counting = static_cast<bool>(options.onFrameReport);
+    // No depth buffer in the window: frames are drawn into a FrameTarget
+    // (which OpenGL ES 3 always offers), 3.7 MB saved at 1280x720.
+    if (!window.open(options.title, options.width, options.height, options.vsync, error, counting, 0)) {
         Log::error(error);
         return 1;
     }
@@ -70,6 +75,7 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
     router.setPixels(startPixels.x, startPixels.y);
 
     SceneRenderer scene;
+    scene.settings().reference = options.referenceRenderer;
     if (!scene.init(error)) {
         Log::error("renderer: " + error);
         return 1;
@@ -81,12 +87,24 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
         return 1;
     }
     if (!warning.empty()) Log::error("interface: " + warning + "; using the built-in font");
+    PassStats stats;
+    if (counting) {
+        stats.init();
+        scene.setStats(&stats);
+        overlay.setStats(&stats);
+    }
+    FrameTarget target;
+    bool direct = false; // no frame target: every frame straight to the window
     drainGlErrors();
 
     // Pace to the display when vsync is wanted: a swap that does not wait
     // (a virtual display) would otherwise spin a core on an idle menu.
     const auto refresh = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, window.refreshRate()));
     FramePacer pacer(options.vsync ? refresh : std::chrono::nanoseconds(0));
+    // A frame whose view stood still (the menu) comes at most 60 times a
+    // second, however fast the display: nobody can tell, the battery can.
+    const auto stillPeriod = std::max<std::chrono::nanoseconds>(refresh, std::chrono::nanoseconds(16'666'667));
+    bool mustPresent = true; // the window was shown, uncovered or resized
     UiLister lister;
 
     using Steady = std::chrono::steady_clock;
@@ -99,6 +117,7 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
     while (running) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT) mustPresent = true;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat &&
                 !options.screenshotKeyPrefix.empty())
                 keyShotWanted = true;
@@ -125,27 +144,62 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
             continue;
         }
 
-        scene.render(engine, pixels.x, pixels.y);
-        overlay.render(pixels.x, pixels.y, static_cast<double>(realDelta.count()) * 1e-9);
-        drainGlErrors();
-
-        const bool shotNow = options.screenshotFrame >= 0 && !screenshotTaken &&
-                             frame == std::max(1, options.screenshotFrame);
-        if (shotNow) {
-            screenshotTaken = true;
-            if (Screenshot::save(options.screenshotPath, pixels.x, pixels.y, error)) {
-                Log::info("screenshot saved: " + options.screenshotPath);
-            } else {
-                Log::error(error);
+        if (counting) stats.beginFrame();
+        const double deltaSeconds = static_cast<double>(realDelta.count()) * 1e-9;
+        Damage damage = scene.prepare(engine, pixels.x, pixels.y);
+        const bool viewMoved = damage.full();
+        damage.add(overlay.prepare(pixels.x, pixels.y, deltaSeconds));
+        if (!direct) {
+            bool remade = false;
+            if (!target.fit(pixels.x, pixels.y, remade, error)) {
+                Log::error("window: " + error + "; drawing every frame whole");
+                direct = true;
+            } else if (remade) {
+                damage = Damage::everything();
             }
         }
-        if (keyShotWanted) {
-            keyShotWanted = false;
-            const std::string path = options.screenshotKeyPrefix + "-" + std::to_string(++keyShots) + ".png";
-            if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
-            else Log::error(error);
+        if (direct || options.redrawAll || options.referenceRenderer) damage = Damage::everything();
+        const std::vector<PixelBox> regions = damage.regions(pixels.x, pixels.y);
+        const bool shotNow = options.screenshotFrame >= 0 && !screenshotTaken &&
+                             frame == std::max(1, options.screenshotFrame);
+        std::int64_t drawnPixels = 0;
+        if (!regions.empty() && !direct) target.bind();
+        for (const PixelBox& region : regions) {
+            scene.draw(region, !direct && FrameTarget::kUpsideDown);
+            overlay.draw(region, !direct && FrameTarget::kUpsideDown);
+            drawnPixels += region.area();
         }
-        window.swap();
+        const bool presentNow = !regions.empty() || mustPresent || shotNow || keyShotWanted;
+        if (presentNow) {
+            if (!direct) target.present();
+            drainGlErrors();
+            if (shotNow) {
+                screenshotTaken = true;
+                if (Screenshot::save(options.screenshotPath, pixels.x, pixels.y, error)) {
+                    Log::info("screenshot saved: " + options.screenshotPath);
+                } else {
+                    Log::error(error);
+                }
+            }
+            if (keyShotWanted) {
+                keyShotWanted = false;
+                const std::string path = options.screenshotKeyPrefix + "-" + std::to_string(++keyShots) + ".png";
+                if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
+                else Log::error(error);
+            }
+            window.swap();
+            mustPresent = false;
+        }
+        if (counting) {
+            stats.endFrame();
+            FrameReport report;
+            report.frame = frame;
+            report.drawn = !regions.empty();
+            report.drawnPixels = drawnPixels;
+            report.passes = stats.frame();
+            guard("frame report", [&] { options.onFrameReport(report); });
+        }
+        if (options.vsync) pacer.setPeriod(viewMoved ? refresh : stillPeriod);
         Input::endFrame();
 
         if (options.listUi)
