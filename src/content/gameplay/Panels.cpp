@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/GameManager.h"
+#include "game/ModeFinish.h"
 #include "sdk/settings/Settings.h"
 #include "services/CustomAdsManager.h"
 
@@ -137,6 +138,13 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     button(s, "Menu", &doneButtons, {{0, 0.5f}, {0, 0}, {160, 72}}, palette::cardLight, "MENU", "", cmd("main"));
     button(s, "Retry", &doneButtons, {{0.5f, 0.5f}, {-10, 0}, {160, 72}}, palette::orange, "RETRY", "", cmd("retry"));
     button(s, "Next", &doneButtons, {{1, 0.5f}, {0, 0}, {200, 80}}, palette::green, "NEXT", "arrow-right", cmd("next"));
+    // The end of a mode says so under the title and names the next mode on NEXT.
+    auto& modeNote = label(s, "ModeNote", done.body, {{0.5f, 0}, {0, 42}, {580, 28}}, "", 22, palette::gold, true);
+    modeNote.object().setActive(false);
+    auto& finish = done.root->add<game::ModeFinish>();
+    finish.title = *done.body->find("Ribbon/Title")->get<engine::Text>();
+    finish.note = modeNote;
+    finish.nextCaption = *doneButtons.find("Next/Caption")->get<engine::Text>();
     auto& doneCover = panel(s, "Cover", done.body, {{0.5f, 1}, {0, -20}, {600, 240}}, palette::card, 20);
     gm.completeDummyPanel = doneCover;
     gm.videoWarning = notice(s, *done.root, "VideoWarning", "No video available right now", {0, -40});

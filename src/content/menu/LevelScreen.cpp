@@ -1,14 +1,19 @@
 // The level grids of the four modes, in pages, and the loading panel.
 
-#include "content/menu/MenuBuild.h"
 #include "content/levels/LevelLibrary.h"
-#include "content/ui/FitWidth.h"
+#include "content/levels/LevelMap.h"
+#include "content/menu/MenuBuild.h"
 #include "content/menu/MenuButton.h"
+#include "content/ui/FitWidth.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "frontend/MainManager.h"
+
+#include <map>
 
 namespace content::menu {
 
@@ -24,6 +29,38 @@ struct Grid {
     engine::Color colour;
 };
 
+// A level's map and the pictogram of its kind of parking, drawn from its
+// file once per run and kept for the menu's next builds.
+constexpr glm::vec2 kMapSize{128, 92};
+
+struct LevelPicture {
+    std::vector<engine::Sketch::Shape> map, kind;
+};
+
+const LevelPicture* pictureOf(int level) {
+    static std::map<int, LevelPicture> cache;
+    if (auto it = cache.find(level); it != cache.end()) return &it->second;
+    const LevelData* data = LevelLibrary::shipped().find(level);
+    if (!data) return nullptr; // a missing or broken file: the cell keeps its number alone
+    LevelPicture pic{levelMapShapes(*data, kMapSize.x / kMapSize.y), bayKindIcon(bayKind(*data))};
+    return &cache.emplace(level, std::move(pic)).first->second;
+}
+
+void sketch(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
+            const std::vector<engine::Sketch::Shape>& shapes) {
+    group(s, name, parent, p).add<engine::Sketch>().shapes = shapes;
+}
+
+// The map over the top of the cell; below it the number and the kind's
+// pictogram.
+void levelPicture(engine::Scene& s, engine::SceneObject& on, int level, const LevelPicture& pic, float alpha) {
+    auto& map = card(s, "Map", &on, {{0.5f, 0}, {0, 6}, kMapSize}, {0.13f, 0.15f, 0.19f, 1}, 20);
+    map.get<engine::UiRect>()->alpha = alpha;
+    sketch(s, "Course", &map, {{0.5f, 0.5f}, {0, 0}, kMapSize}, pic.map);
+    label(s, "Number", &on, {{0, 1}, {8, -3}, {56, 36}}, std::to_string(level), 28, palette::white, true);
+    sketch(s, "Kind", &on, {{1, 1}, {-10, -3}, {38, 38}}, pic.kind);
+}
+
 void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, engine::Color colour) {
     engine::Scene& s = b.scene;
     game::MainManager& m = b.manager;
@@ -36,16 +73,24 @@ void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, eng
     glow.setActive(false);
     m.levelEffects.push_back(glow);
 
+    const LevelPicture* pic = pictureOf(level);
     if (level > 1) {
         auto& lock = panel(s, "Lock", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, palette::cardLight, 32);
-        picture(s, "Padlock", &lock, {{0.5f, 0.5f}, {0, -10}, {64, 64}}, "lock", palette::muted);
-        label(s, "Number", &lock, {{0.5f, 1}, {0, -8}, {120, 30}}, std::to_string(level), 22, palette::muted, true);
+        if (pic) {
+            // What lies ahead, faded under the padlock.
+            levelPicture(s, lock, level, *pic, 0.4f);
+            picture(s, "Padlock", &lock, {{0.5f, 0.5f}, {0, -18}, {48, 48}}, "lock", palette::white);
+        } else {
+            picture(s, "Padlock", &lock, {{0.5f, 0.5f}, {0, -10}, {64, 64}}, "lock", palette::muted);
+            label(s, "Number", &lock, {{0.5f, 1}, {0, -8}, {120, 30}}, std::to_string(level), 22, palette::muted, true);
+        }
         m.levelLocks.push_back(lock);
     }
 
     game::MainManager* mm = &m;
-    auto& btn = button(s, "Button", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, colour, std::to_string(level), "",
-                       [mm, level] { mm->SelectLevel(level); }, 32, 52);
+    auto& btn = button(s, "Button", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, colour, pic ? "" : std::to_string(level),
+                       "", [mm, level] { mm->SelectLevel(level); }, 32, 52);
+    if (pic) levelPicture(s, btn, level, *pic, 1.0f);
     btn.setActive(level == 1);
     // A level whose file cannot be used stays in its place, greyed out and
     // marked; the notice board says what is wrong with the file.

@@ -1,7 +1,8 @@
 // The completion panel through the real gameplay scene, driven by the
 // autopilot on small test levels: the stars say how clean the run was, the
-// hit counter wears no star, and "next" after the very last level says that
-// every level is done instead of dropping to the menu.
+// hit counter wears no star, the last level of a mode says the mode is done
+// and NEXT offers the next mode by name, and "next" after the very last
+// level says that every level is done instead of dropping to the menu.
 
 #include "game/levels/GameplaySceneFixture.h"
 
@@ -82,5 +83,50 @@ TEST_F(CompletionPanel, NextAfterTheLastLevelSaysEveryLevelIsDone) {
     clock->frames(1);
     EXPECT_EQ(engine->scenes().activeIndex(), 1);
 }
+
+// The end of each mode: the title, the line under it and NEXT's caption,
+// then NEXT pressed through hit testing carries on into the next mode.
+struct ModeEnd {
+    int level, mode;
+    const char* title;
+    const char* note; // empty: hidden
+    const char* next;
+    int nextMode; // "Mode" after NEXT; 0: NEXT shows the all-done card
+};
+
+class CompletionAtModeEnd : public CompletionPanel, public ::testing::WithParamInterface<ModeEnd> {};
+
+TEST_P(CompletionAtModeEnd, SaysWhatIsDoneAndOffersWhatComesNext) {
+    const ModeEnd c = GetParam();
+    playStraight(c.level, c.mode, false);
+    const std::string card = "CompletePanel/Card/";
+    EXPECT_EQ(scene().find(card + "Ribbon/Title")->get<engine::Text>()->text, c.title);
+    engine::SceneObject* note = scene().find(card + "ModeNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->activeInHierarchy(), *c.note != 0);
+    if (*c.note) {
+        EXPECT_EQ(note->get<engine::Text>()->text, c.note);
+    }
+    EXPECT_EQ(scene().find(card + "Buttons/Next/Caption")->get<engine::Text>()->text, c.next);
+
+    fingers.tap(*scene().find(card + "Buttons/Next"));
+    if (c.nextMode == 0) {
+        clock->runGame(0.5);
+        EXPECT_TRUE(gm().allLevelsDonePanel->activeInHierarchy());
+        return;
+    }
+    EXPECT_EQ(store.readInt("Mode"), c.nextMode);
+    EXPECT_EQ(store.readInt("LEVELNUMBER"), c.level + 1);
+    EXPECT_TRUE(gm().loadingPanel->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, CompletionAtModeEnd,
+    ::testing::Values(ModeEnd{19, 1, "PARKED!", "", "NEXT", 1},
+                      ModeEnd{20, 1, "CLASSIC DONE!", "Next: MODERN, the plaza with towers", "MODERN", 2},
+                      ModeEnd{40, 2, "MODERN DONE!", "Next: CONE HURDLES, a training ground", "HURDLES", 3},
+                      ModeEnd{75, 3, "CONE HURDLES DONE!", "Next: CHALLENGE, the container port", "CHALLENGE", 4},
+                      ModeEnd{100, 4, "GAME COMPLETE!", "You have parked every level of every mode.", "NEXT", 0}),
+    [](const ::testing::TestParamInfo<ModeEnd>& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace

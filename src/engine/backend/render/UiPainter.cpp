@@ -7,6 +7,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sketch.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -182,6 +183,25 @@ void paintSlider(ImDrawList& list, const Slider& slider, const PixelRect& r, con
     }
 }
 
+// The shapes in the rectangle's unit space; `scale` turns reference units
+// of line width into pixels.
+void paintSketch(ImDrawList& list, const Sketch& sketch, const PixelRect& r, const Look& look, float alpha, float scale) {
+    std::vector<ImVec2> pts;
+    for (const Sketch::Shape& shape : sketch.shapes) {
+        if (shape.points.empty()) continue;
+        const ImU32 colour = pack(apply(shape.color, look, alpha));
+        pts.clear();
+        for (const glm::vec2& p : shape.points) pts.push_back({r.x0 + p.x * r.w(), r.y0 + p.y * r.h()});
+        const int n = static_cast<int>(pts.size());
+        if (shape.width > 0) {
+            if (n >= 2) list.AddPolyline(pts.data(), n, colour, shape.closed ? ImDrawFlags_Closed : ImDrawFlags_None,
+                                         std::max(1.0f, shape.width * scale));
+        } else if (n >= 3) {
+            list.AddConvexPolyFilled(pts.data(), n, colour);
+        }
+    }
+}
+
 // Turns what was drawn since `first` clockwise about `centre`.
 void rotateVertices(ImDrawList& list, int first, ImVec2 centre, float degrees) {
     const float a = degrees * 3.14159265358979f / 180.0f;
@@ -220,6 +240,7 @@ void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, 
                 if (!drawn) list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, pack(apply(image->color, look, e.alpha)));
             }
         }
+        if (const auto* sketch = o.get<Sketch>(); sketch && sketch->enabled()) paintSketch(list, *sketch, r, look, e.alpha, ppu * look.scale * e.scale);
         if (const auto* slider = o.get<Slider>(); slider && slider->enabled()) paintSlider(list, *slider, r, look, e.alpha, ppu);
         if (const auto* text = o.get<Text>(); text && text->enabled())
             paintText(list, fonts_, *text, r, text->fontSize * ppu * look.scale * e.scale, pack(apply(text->color, look, e.alpha)));

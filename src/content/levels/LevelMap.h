@@ -1,0 +1,34 @@
+#pragma once
+// A level drawn from its file as a small top-down map for the menu's level
+// grid: the course's solid props in their footprints and colours, the
+// driving line (reverse stretches in their own colour), the bay and the
+// start. The level's space maps onto the unit square of a picture `aspect`
+// times as wide as it is high, +Z up and +X to the right, so the car starts
+// facing up; the map keeps its proportions and is centred.
+//
+// Also the level's kind of parking, read off the same file, and a
+// pictogram for each kind.
+
+#include "content/levels/LevelData.h"
+#include "engine/ui/Sketch.h"
+
+#include <vector>
+
+namespace content {
+
+enum class BayKind { Ahead, Reverse, Parallel, Angled, Lift };
+
+// Lift: a "ContainerUp" plate carries the car up, or the bay lies on a deck.
+// Parallel: a bay 7 m long or more (a gap between parked cars). Angled: a
+// bay at an angle to the lot's grid. Reverse: the line backs into the bay.
+BayKind bayKind(const LevelData& level);
+const char* bayKindName(BayKind kind);
+
+std::vector<engine::Sketch::Shape> levelMapShapes(const LevelData& level, float aspect = 1.0f);
+// The fill of the bay's marking on the map.
+inline constexpr engine::Color kBayColour{0.20f, 0.74f, 0.38f, 0.9f};
+// The kind's pictogram in the unit square: a bay seen from above and how
+// the car goes into it.
+std::vector<engine::Sketch::Shape> bayKindIcon(BayKind kind);
+
+} // namespace content

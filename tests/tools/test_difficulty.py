@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""What tools/difficulty.py reads off a level file: turns, radii, gears, bay kinds, spikes."""
+
+import math
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import difficulty  # noqa: E402
+
+
+def arc(start, h, angle, radius, step=2.0):
+    """Points along a circular arc from `start` heading `h` (degrees from +Z), turning `angle` (+ right)."""
+    out, (x, z) = [], start
+    n = max(1, int(abs(math.radians(angle)) * radius / step))
+    for _ in range(n):
+        h += angle / n
+        s = math.radians(angle / n) * radius
+        x += abs(s) * math.sin(math.radians(h))
+        z += abs(s) * math.cos(math.radians(h))
+        out.append([round(x, 3), round(z, 3)])
+    return out, h, (x, z)
+
+
+def level(points, gears=None, bay=None, props=()):
+    gears = gears or ["D"] * len(points)
+    return {"number": 1, "props": list(props), "bay": bay or {"position": [0, 0, 30], "rotation": 0},
+            "drivingLine": [{"at": p, "gear": g} for p, g in zip(points, gears)]}
+
+
+class LineMeasures(unittest.TestCase):
+    def test_turns_and_radii(self):
+        straight = [[0, 10], [0, 20], [0, 30]]
+        right90, h, end = arc((0, 10), 0, 90, 10)
+        s1, h1, e1 = arc((0, 10), 0, 60, 12)
+        s2, _, _ = arc(e1, h1, -60, 8)
+        jitter = [[0.05 * (i % 2), 5 * i] for i in range(1, 8)]  # wobbles under the turn threshold
+        cases = [
+            ("straight", straight, 0, None),
+            ("quarter turn of 10 m", [[0, 10]] + right90 + [[end[0] + 10, end[1]]], 1, 10.0),
+            ("S-bend: two turns, the tighter 8 m", [[0, 10]] + s1 + s2, 2, 8.0),
+            ("jitter is no turn", jitter, 0, None),
+        ]
+        for name, pts, turns, radius in cases:
+            with self.subTest(name):
+                total, n, tightest, _, _, _ = difficulty.line_measures(level(pts))
+                self.assertEqual(n, turns)
+                if radius is None:
+                    self.assertIsNone(tightest)
+                else:
+                    self.assertAlmostEqual(tightest, radius, delta=radius * 0.2)
+
+    def test_backing_straight_in_is_no_turn(self):
+        # Forward, stop, back along the same way: the car's own heading never changes.
+        _, turns, _, changes, stretches, reverse_m = difficulty.line_measures(
+            level([[0, 10], [0, 20], [0, 12], [0, 4]], ["D", "D", "R", "R"]))
+        self.assertEqual((turns, changes, stretches), (0, 1, 1))
+        self.assertAlmostEqual(reverse_m, 16.0)
+
+    def test_gear_changes_and_reverse_stretches(self):
+        _, _, _, changes, stretches, _ = difficulty.line_measures(
+            level([[0, 5], [0, 2], [0, 8], [0, 4], [0, 9]], ["R", "R", "D", "R", "D"]))
+        self.assertEqual((changes, stretches), (4, 2))
+
+
+class BayKinds(unittest.TestCase):
+    def test_kinds(self):
+        lift = {"kind": "trigger", "position": [0, 0, 20], "tag": "ContainerUp"}
+        cases = [
+            ("ahead", level([[0, 30]]), "ahead"),
+            ("backed in", level([[0, 30]], ["R"]), "reverse"),
+            ("at 45 degrees to the lot", level([[0, 30]], bay={"position": [0, 0, 30], "rotation": 135}), "angled"),
+            ("a long bay", level([[0, 30]], ["R"], bay={"position": [0, 0, 30], "rotation": 90, "size": [2.6, 9]}),
+             "parallel"),
+            ("on a lift", level([[0, 30]], props=[lift]), "lift"),
+            ("on a deck", level([[0, 30]], bay={"position": [0, 1.4, 30], "rotation": 0}), "lift"),
+        ]
+        for name, lvl, kind in cases:
+            with self.subTest(name):
+                self.assertEqual(difficulty.bay_kind(lvl), kind)
+
+
+class OpeningsAndEndings(unittest.TestCase):
+    @staticmethod
+    def cones(points, bay=None, gears=None):
+        return level([[0, 30]], gears, bay, [{"kind": "cone", "position": [x, 0, z]} for x, z in points])
+
+    def test_alike_and_different(self):
+        lane = [(-3, z) for z in range(0, 15, 3)] + [(3, z) for z in range(0, 15, 3)]
+        turned = {"position": [20, 0, 10], "rotation": 90}
+        around_bay = [(20 - 2, 10 - 2.2), (20 - 2, 10 + 2.2), (20 + 2, 10 - 2.2), (20 + 2, 10 + 2.2)]
+        cases = [
+            ("the same lane", difficulty.opening_of, self.cones(lane), self.cones(lane), True),
+            ("a far prop changes no opening", difficulty.opening_of, self.cones(lane), self.cones(lane + [(0, 40)]), True),
+            ("a lane twice as wide", difficulty.opening_of, self.cones(lane), self.cones([(2 * x, z) for x, z in lane]),
+             False),
+            ("the same bay turned: seen from the bay it is alike", difficulty.ending_of,
+             self.cones([(x - 20 + 5, z - 10 + 30) for x, z in around_bay], {"position": [5, 0, 30], "rotation": 0}),
+             self.cones([(20 + (z - 10), 10 - (x - 20)) for x, z in around_bay], turned), True),
+            ("the same cones, one bay backed into", difficulty.ending_of,
+             self.cones(around_bay, turned), self.cones(around_bay, turned, ["R"]), False),
+        ]
+        for name, of, a, b, alike in cases:
+            with self.subTest(name):
+                sim = difficulty.similarity(of(a), of(b))
+                self.assertEqual(sim >= difficulty.SHARED_SIMILARITY, alike, f"similarity {sim:.2f}")
+
+    def test_pairs_are_found_within_a_mode_only(self):
+        lane = [(-3, z) for z in range(0, 15, 3)]
+        levels = {1: self.cones(lane), 2: self.cones(lane), 21: self.cones(lane)}
+        openings = [(m, a, b) for m, part, a, b, _ in difficulty.shared_parts(levels) if part == "opening"]
+        self.assertEqual(openings, [("Classic", 1, 2)])
+
+
+class Curve(unittest.TestCase):
+    def rows(self, mode, ds, first=1):
+        return [{"number": str(first + i), "mode": mode, "difficulty": str(d)} for i, d in enumerate(ds)]
+
+    def test_spikes(self):
+        m = difficulty.CURVE_MARGIN
+        cases = [
+            ("rising", [1, 2, 3, 4, 5, 6, 7], []),
+            ("a dip is fine", [1, 2, 5, 3, 4, 5, 6], []),
+            ("a spike over the next five", [1, 2, 8, 2, 2, 2, 2, 2, 9], ["3"]),
+            ("just within the margin", [1, 2 + m, 2, 2, 2, 2, 2], []),
+            ("the last before an easy finale", [1, 2, 9, 3], ["3"]),
+        ]
+        for name, ds, spikes in cases:
+            with self.subTest(name):
+                faults = difficulty.curve_faults(self.rows("Classic", ds))
+                self.assertEqual([f.split()[1] for f in faults], spikes)
+
+    def test_modes_are_separate(self):
+        # The end of one mode is not compared with the start of the next.
+        rows = self.rows("Classic", [1, 2, 9], 1) + self.rows("Modern", [1, 2, 3], 21)
+        self.assertEqual(difficulty.curve_faults(rows), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,313 @@
+// baypark_levelrun N...: drives each level with the autopilot in the real
+// gameplay scene (Bullet car, real props, the fingers on the touch
+// controls, a 60 Hz manual clock) and prints one JSON line per level with
+// what the run measured:
+//
+//   number, parked, failed, stuck (the autopilot's reason), seconds (game
+//   time to the bay), driven (metres the car travelled), reverse (metres of
+//   them backwards), shifts (gear changes the car made), hits, and
+//   clearance: the least gap in metres between the car's body and any
+//   solid collider that stands within the body's height band while the car
+//   drove, with the collider's object and where the car was.
+//
+// tools/difficulty.py runs it for every level and turns the lines into the
+// difficulty table (docs/levels.md).
+
+#include "content/gameplay/Autopilot.h"
+#include "content/gameplay/GameplayScene.h"
+#include "content/cars/CarBody.h"
+#include "content/cars/CarCatalog.h"
+#include "drive/DriverInput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Notices.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/ManualClock.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Ui.h"
+#include "frontend/MainManager.h"
+#include "frontend/Sound.h"
+#include "game/GameManager.h"
+#include "platform/Services.h"
+#include "platform/VehicleController.h"
+#include "sdk/analytics/JsonLinesAnalytics.h"
+#include "sdk/store/MemoryStore.h"
+#include "vehicle/CarControls.h"
+#include "vehicle/Complete.h"
+#include "vehicle/Crash.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A footprint on the ground: an oriented rectangle (or a circle), and the
+// height band it stands in.
+struct Footprint {
+    glm::vec2 centre{0.0f};
+    glm::vec2 axisX{1, 0}, axisZ{0, 1}; // unit axes
+    glm::vec2 half{0.0f};               // half extents along them
+    float radius = -1;                  // >= 0: a circle
+    float bottom = 0, top = 0;
+    std::array<glm::vec2, 4> corners() const {
+        return {centre + axisX * half.x + axisZ * half.y, centre - axisX * half.x + axisZ * half.y,
+                centre - axisX * half.x - axisZ * half.y, centre + axisX * half.x - axisZ * half.y};
+    }
+};
+
+Footprint footprintOf(const engine::Collider& c) {
+    const glm::mat4 m = c.object().transform().worldMatrix();
+    const glm::vec3 size = c.shapeSize();
+    const glm::vec3 centre = glm::vec3(m * glm::vec4(c.centre(), 1.0f));
+    const glm::vec3 ax = glm::vec3(m[0]), ay = glm::vec3(m[1]), az = glm::vec3(m[2]);
+    Footprint f;
+    f.centre = {centre.x, centre.z};
+    const float sx = glm::length(ax) * size.x * 0.5f, sy = glm::length(ay) * size.y * 0.5f,
+                sz = glm::length(az) * size.z * 0.5f;
+    const glm::vec2 fx(ax.x, ax.z), fz(az.x, az.z);
+    f.axisX = glm::length(fx) > 1e-6f ? glm::normalize(fx) : glm::vec2(1, 0);
+    f.axisZ = glm::length(fz) > 1e-6f ? glm::normalize(fz) : glm::vec2(-f.axisX.y, f.axisX.x);
+    f.half = {sx, sz};
+    if (c.shape() == engine::Collider::Shape::Cylinder) f.radius = std::max(sx, sz);
+    f.bottom = centre.y - sy;
+    f.top = centre.y + sy;
+    return f;
+}
+
+float pointSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+
+// Distance from a point to a rectangle (0 inside).
+float pointRect(glm::vec2 p, const Footprint& r) {
+    const glm::vec2 d = p - r.centre;
+    const glm::vec2 local(glm::dot(d, r.axisX), glm::dot(d, r.axisZ));
+    const glm::vec2 out = glm::max(glm::abs(local) - r.half, glm::vec2(0.0f));
+    return glm::length(out);
+}
+
+bool separated(const Footprint& a, const Footprint& b) {
+    const auto ca = a.corners(), cb = b.corners();
+    for (const glm::vec2 axis : {a.axisX, a.axisZ, b.axisX, b.axisZ}) {
+        float minA = 1e9f, maxA = -1e9f, minB = 1e9f, maxB = -1e9f;
+        for (auto p : ca) minA = std::min(minA, glm::dot(p, axis)), maxA = std::max(maxA, glm::dot(p, axis));
+        for (auto p : cb) minB = std::min(minB, glm::dot(p, axis)), maxB = std::max(maxB, glm::dot(p, axis));
+        if (maxA < minB || maxB < minA) return true;
+    }
+    return false;
+}
+
+// The gap between the car's rectangle and an obstacle's footprint.
+float gap(const Footprint& car, const Footprint& o) {
+    if (o.radius >= 0) return std::max(0.0f, pointRect(o.centre, car) - o.radius);
+    if (!separated(car, o)) return 0.0f;
+    float best = 1e9f;
+    const auto ca = car.corners(), co = o.corners();
+    for (int i = 0; i < 4; ++i) {
+        for (auto p : ca) best = std::min(best, pointSegment(p, co[i], co[(i + 1) % 4]));
+        for (auto p : co) best = std::min(best, pointSegment(p, ca[i], ca[(i + 1) % 4]));
+    }
+    return best;
+}
+
+bool underCar(const engine::SceneObject* o, const engine::SceneObject* car) {
+    for (; o; o = o->parent())
+        if (o == car) return true;
+    return false;
+}
+
+std::string pathOf(const engine::SceneObject& o) {
+    std::string p = o.name();
+    for (auto* q = o.parent(); q; q = q->parent()) p = q->name() + "/" + p;
+    return p;
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        if (static_cast<unsigned char>(ch) >= 0x20) out += ch;
+    }
+    return out + "\"";
+}
+
+struct Run {
+    bool parked = false, failed = false;
+    std::string stuck;
+    double seconds = 0, driven = 0, reverse = 0;
+    int shifts = 0, hits = 0;
+    float clearance = 1e9f;
+    std::string nearest;
+    glm::vec2 nearestAt{0.0f};
+};
+
+Run driveLevel(int level) {
+    engine::Ui::reset();
+    game::GameManager::resetStatics();
+    game::CarControls::resetStatics();
+    game::Complete::resetStatics();
+    game::Crash::resetStatics();
+    game::MainManager::resetStatics();
+    game::Sound::resetStatics();
+    platform::VehicleController::resetGlobals();
+    drive::DriverInput::reset();
+    engine::Input::reset();
+    engine::Notices::clear();
+    game::MainManager::classicTotalLevel = 20;
+    game::MainManager::modernTotalLevel = 20;
+    game::MainManager::ConeHurdels_TotalLevel = 35;
+    game::MainManager::challange_TotalLevel = 25;
+    game::MainManager::totalLevels = 99;
+
+    sdk::MemoryStore store;
+    sdk::RecordingAnalytics analytics;
+    platform::Services::setStore(&store);
+    platform::Services::setAnalytics(&analytics);
+    store.writeInt("GAMESTART", 1);
+    store.writeInt("sound", 0);
+    store.writeInt("sfx", 0);
+    store.writeInt("CONTROLS", 0);
+    store.writeInt("Coins", 100);
+    store.writeInt("Mode", 1);
+    store.writeInt("CurrentPlayer", 0);
+    store.writeInt("LEVELNUMBER", level);
+
+    Run run;
+    {
+        auto engine = std::make_unique<engine::Engine>();
+        auto clock = std::make_unique<engine::ManualClock>(*engine);
+        engine->scenes().registerScene(2, "gameplay", [](engine::Scene& s) {
+            auto& keeper = s.create("MusicKeeper");
+            auto& music = keeper.add<engine::AudioSource>();
+            music.clip = "music";
+            music.music = true;
+            keeper.add<game::Sound>().audio = keeper;
+            content::buildGameplaySceneWithAutopilot(s);
+        });
+        engine->scenes().loadNow(2);
+        engine::Scene& scene = engine->activeScene();
+        engine::SceneObject* pilotObject = scene.find("Autopilot");
+        auto* pilot = pilotObject ? pilotObject->get<content::Autopilot>() : nullptr;
+        if (!pilot) {
+            run.stuck = "no autopilot in the scene";
+        } else {
+            glm::vec2 last{0.0f};
+            bool have = false;
+            int gear = 0;
+            bool gearKnown = false;
+            std::vector<engine::Collider*> solids;
+            clock->runUntil(
+                [&] {
+                    if (game::Complete::COMPLETE || game::Crash::FAIL ||
+                        pilot->state() == content::Autopilot::State::Stuck)
+                        return true;
+                    auto* gm = game::GameManager::instance.tryGet();
+                    engine::SceneObject* car = gm ? gm->Player.tryGet() : nullptr;
+                    if (!car || !car->activeInHierarchy()) return false;
+                    if (pilot->state() == content::Autopilot::State::Waiting) return false;
+                    run.seconds += 1.0 / 60.0;
+                    const glm::vec3 p3 = car->transform().position();
+                    const glm::vec2 p(p3.x, p3.z);
+                    if (have) {
+                        const float step = glm::length(p - last);
+                        run.driven += step;
+                        const glm::vec3 f = glm::vec3(car->transform().worldMatrix()[2]);
+                        if (glm::dot(glm::vec2(f.x, f.z), p - last) < 0) run.reverse += step;
+                    }
+                    last = p;
+                    have = true;
+                    if (auto* slider = gm->gearSlider.tryGet()) {
+                        const int g = static_cast<int>(std::lround(slider->value()));
+                        if (gearKnown && g != gear) ++run.shifts;
+                        gear = g;
+                        gearKnown = true;
+                    }
+                    // The car's lower body, and what stands in its height band.
+                    engine::SceneObject* chassis = car->find("Chassis");
+                    if (!chassis) return false;
+                    const auto* box = chassis->get<engine::BoxCollider>();
+                    if (!box) return false;
+                    const Footprint body = footprintOf(*box);
+                    float roof = body.top;
+                    if (auto* cabin = car->find("Cabin"))
+                        if (auto* cb = cabin->get<engine::BoxCollider>()) roof = footprintOf(*cb).top;
+                    if (solids.empty()) {
+                        for (const auto& o : scene.objects())
+                            for (auto* c : o->getAll<engine::Collider>())
+                                if (!c->isTrigger() && !underCar(o.get(), car)) solids.push_back(c);
+                    }
+                    for (auto* c : solids) {
+                        if (!c->isActiveAndEnabled() || !c->inWorld()) continue;
+                        const Footprint f = footprintOf(*c);
+                        if (f.top <= body.bottom + 0.02f || f.bottom >= roof) continue;
+                        if (glm::length(f.centre - body.centre) - glm::length(f.half) - std::max(f.radius, 0.0f) > 8.0f)
+                            continue;
+                        const float g = gap(body, f);
+                        if (g < run.clearance) {
+                            run.clearance = g;
+                            run.nearest = pathOf(c->object());
+                            run.nearestAt = p;
+                        }
+                    }
+                    return false;
+                },
+                300.0);
+            run.parked = game::Complete::COMPLETE;
+            run.failed = game::Crash::FAIL;
+            run.hits = game::Crash::failIndex;
+            if (pilot->state() == content::Autopilot::State::Stuck) run.stuck = pilot->stuckReason();
+            else if (!run.parked && !run.failed) run.stuck = "did not end: " + pilot->describe();
+        }
+    }
+    platform::Services::reset();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: baypark_levelrun N...\n";
+        return 2;
+    }
+    engine::Log::setMinimumLevel(engine::LogLevel::Warning);
+    const content::CarInfo& car = content::CarCatalog::shipped().at(0);
+    const content::CarDimensions d = content::carDimensions(car);
+    int failures = 0;
+    for (int i = 1; i < argc; ++i) {
+        int n = 0;
+        const std::string a = argv[i];
+        auto r = std::from_chars(a.data(), a.data() + a.size(), n);
+        if (r.ec != std::errc() || r.ptr != a.data() + a.size() || n < 1) {
+            std::cerr << "baypark_levelrun: \"" << a << "\" is not a level number\n";
+            return 2;
+        }
+        const Run run = driveLevel(n);
+        if (!run.parked) ++failures;
+        char buf[512];
+        std::snprintf(buf, sizeof buf,
+                      "{\"number\": %d, \"parked\": %s, \"failed\": %s, \"seconds\": %.2f, \"driven\": %.2f, "
+                      "\"reverse\": %.2f, \"shifts\": %d, \"hits\": %d, \"clearance\": %.3f, \"nearestAt\": [%.2f, %.2f], "
+                      "\"carWidth\": %.3f, \"carLength\": %.3f, ",
+                      n, run.parked ? "true" : "false", run.failed ? "true" : "false", run.seconds, run.driven,
+                      run.reverse, run.shifts, run.hits, run.clearance < 1e8f ? run.clearance : -1.0f, run.nearestAt.x,
+                      run.nearestAt.y, d.halfWidth * 2, d.halfLength * 2);
+        std::cout << buf << "\"nearest\": " << quoted(run.nearest) << ", \"stuck\": " << quoted(run.stuck) << "}"
+                  << std::endl;
+    }
+    return failures ? 1 : 0;
+}
