@@ -2,6 +2,8 @@
 //
 // Order matters: the services are made first and outlive the engine, since
 // the ad manager's wake-up already asks the device and the ad services.
+// Everything lives in one Game on the heap: in a browser main() returns
+// while the game goes on, one frame per animation frame.
 
 #include "app/DirectLevel.h"
 #include "app/Options.h"
@@ -25,9 +27,17 @@
 #include "sdk/ads/LocalAdService.h"
 #include "sdk/ads/LocalRewardedVideoService.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
-#include "sdk/device/DesktopDevice.h"
 #include "sdk/settings/Settings.h"
 #include "sdk/store/SqliteStore.h"
+
+// The platform's own device services and loop owner.
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserLoop.h"
+#include "sdk/web/WebDevice.h"
+#include "sdk/web/WebSave.h"
+#else
+#include "sdk/device/DesktopDevice.h"
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,12 +47,31 @@
 namespace {
 
 constexpr int kBootScene = 0;
+constexpr int kMenuScene = 1;
 constexpr int kSampleScene = 90;
 constexpr int kDemoScene = 99;
 
 const std::filesystem::path kAssets = BAYPARK_ASSET_DIR;
 
+#ifdef __EMSCRIPTEN__
+// A page always has its canvas; a tab cannot be closed by the game, so
+// quitting leaves to the menu; there are no threads; every write to the save
+// is followed by a flush to IndexedDB.
+using PlatformDevice = sdk::WebDevice;
+constexpr bool kAlwaysHasDisplay = true;
+constexpr bool kQuitLeavesToMenu = true;
+constexpr bool kAdsOnOwnThread = false;
+void watchSave(sdk::SqliteStore& store) { store.setOnWritten(sdk::web::flushSaveSoon); }
+#else
+using PlatformDevice = sdk::DesktopDevice;
+constexpr bool kAlwaysHasDisplay = false;
+constexpr bool kQuitLeavesToMenu = false;
+constexpr bool kAdsOnOwnThread = true;
+void watchSave(sdk::SqliteStore&) {}
+#endif
+
 bool hasDisplay() {
+    if (kAlwaysHasDisplay) return true;
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     const char* v = std::getenv("SDL_VIDEODRIVER");
@@ -85,24 +114,79 @@ std::filesystem::path soundFolder(const std::filesystem::path& saveDir) {
     return saveDir / "sounds";
 }
 
-int runWindowed(const app::Options& o, engine::Engine& engine, const std::filesystem::path& saveDir) {
+// What the game holds while it runs, made in this order.
+struct Game {
+    explicit Game(const app::Options& o)
+        : options(o), settings(sdk::loadSettings(kAssets / "settings.toml")),
+          saveDir(o.saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(o.saveDir)),
+          store(saveDir), analytics(saveDir / "analytics.jsonl"),
+          device(PlatformDevice::Options{o.offline, [this] { quit(); }}),
+          ads(device, settings.localAds, kAdsOnOwnThread), videos(device, settings.localAds),
+          engine(std::make_unique<engine::Engine>()) {
+        content::setFrontEndSettings(settings);
+        watchSave(store);
+        platform::Services::setStore(&store);
+        platform::Services::setAnalytics(&analytics);
+        platform::Services::setDevice(&device);
+        platform::Services::setAds(&ads);
+        platform::Services::setRewardedVideo(&videos);
+    }
+    // The engine goes first (its objects may still ask the services), then
+    // the sound, then the services.
+    ~Game() {
+        engine.reset();
+        engine::AudioSource::setDevice(nullptr);
+        audio.reset();
+        platform::Services::reset();
+    }
+
+    void quit() {
+        if (kQuitLeavesToMenu) engine->scenes().load(kMenuScene);
+        else engine::backend::requestQuit();
+    }
+
+    app::Options options;
+    sdk::Settings settings;
+    std::filesystem::path saveDir;
+    sdk::SqliteStore store;
+    sdk::JsonLinesAnalytics analytics;
+    PlatformDevice device;
+    sdk::LocalAdService ads;
+    sdk::LocalRewardedVideoService videos;
+    std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::backend::MixerAudioDevice> audio;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: main returns at once and the game, handed to
+// the loop, goes when the loop stops.
+int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w) {
+    engine::Engine& engine = *game->engine;
+    auto held = std::shared_ptr<Game>(std::move(game));
+    return engine::backend::startWindowInBrowser(engine, w, {}, [held](int) mutable { held.reset(); }) ? 0 : 1;
+}
+#else
+int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w) {
+    return engine::backend::runWindow(*game->engine, w);
+}
+#endif
+
+int runWindowed(std::unique_ptr<Game> game) {
+    const app::Options& o = game->options;
     try {
-        audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(saveDir));
-        engine::AudioSource::setDevice(audio.get());
+        game->audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(game->saveDir));
+        engine::AudioSource::setDevice(game->audio.get());
     } catch (const std::exception& e) {
         engine::Log::error(std::string("sound is off: ") + e.what());
     }
-    engine.scenes().loadNow(firstScene(o));
+    game->engine->scenes().loadNow(firstScene(o));
 
     engine::backend::WindowOptions w;
     w.screenshotFrame = o.screenshotFrame;
     w.screenshotPath = o.screenshotPath;
     w.listUi = o.listUi;
     w.maxFrames = o.frames;
-    const int code = engine::backend::runWindow(engine, w);
-    engine::AudioSource::setDevice(nullptr);
-    return code;
+    return runLoop(std::move(game), w);
 }
 
 } // namespace
@@ -121,34 +205,15 @@ int main(int argc, char** argv) {
     const bool headless = options->headless || !hasDisplay();
 
     content::setAssetDirectory(kAssets.string());
-    const sdk::Settings settings = sdk::loadSettings(kAssets / "settings.toml");
-    content::setFrontEndSettings(settings);
-    const std::filesystem::path saveDir =
-        options->saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(options->saveDir);
-    sdk::SqliteStore store(saveDir);
-    sdk::JsonLinesAnalytics analytics(saveDir / "analytics.jsonl");
-    sdk::DesktopDevice device(sdk::DesktopDevice::Options{options->offline, [] { engine::backend::requestQuit(); }});
-    sdk::LocalAdService ads(device, settings.localAds);
-    sdk::LocalRewardedVideoService videos(device, settings.localAds);
-    platform::Services::setStore(&store);
-    platform::Services::setAnalytics(&analytics);
-    platform::Services::setDevice(&device);
-    platform::Services::setAds(&ads);
-    platform::Services::setRewardedVideo(&videos);
-
-    int code = 0;
-    {
-        engine::Engine engine;
-        auto& scenes = engine.scenes();
-        scenes.registerScene(0, "boot", content::buildBootScene);
-        scenes.registerScene(1, "menu", content::buildMenuScene);
-        scenes.registerScene(2, "gameplay",
-                             options->autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene);
-        scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
-        scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
-        if (options->level > 0 && !app::prepareDirectLevel(engine, options->level, options->autopilot)) return 2;
-        code = headless ? runHeadless(*options, engine, store) : runWindowed(*options, engine, saveDir);
-    }
-    platform::Services::reset();
-    return code;
+    auto game = std::make_unique<Game>(*options);
+    auto& scenes = game->engine->scenes();
+    scenes.registerScene(0, "boot", content::buildBootScene);
+    scenes.registerScene(kMenuScene, "menu", content::buildMenuScene);
+    scenes.registerScene(2, "gameplay",
+                         options->autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene);
+    scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
+    scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
+    if (options->level > 0 && !app::prepareDirectLevel(*game->engine, options->level, options->autopilot)) return 2;
+    if (headless) return runHeadless(*options, *game->engine, game->store);
+    return runWindowed(std::move(game));
 }

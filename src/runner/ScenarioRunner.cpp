@@ -11,7 +11,10 @@
 #include "platform/KeyValueStore.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -54,11 +57,25 @@ std::vector<std::string> splitWords(std::string_view text, bool& ok) {
     return words;
 }
 
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+// libc++ before 17 (the web build's) has no floating-point from_chars:
+// strtod, held to what from_chars accepts (no space, '+' or hex).
+bool parseNumber(const std::string& s, double& v) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || s[0] == '+' ||
+        s.find_first_of("xX") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return errno == 0 && end == s.c_str() + s.size();
+}
+#else
 bool parseNumber(const std::string& s, double& v) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, v);
     return r.ec == std::errc() && r.ptr == end;
 }
+#endif
 
 bool parseInt(const std::string& s, long long& v) {
     const char* end = s.data() + s.size();

@@ -1,46 +1,20 @@
 #include "engine/backend/WindowApp.h"
 
-#include "engine/backend/EventRouter.h"
 #include "engine/backend/FramePacer.h"
-#include "engine/backend/Screenshot.h"
-#include "engine/backend/SdlWindow.h"
-#include "engine/backend/UiLister.h"
-#include "engine/backend/render/SceneRenderer.h"
-#include "engine/backend/render/UiOverlay.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Guard.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/time/Clock.h"
-#include "engine/ui/Ui.h"
+#include "engine/backend/WindowLoop.h"
 
-#include <GLES3/gl3.h>
-#include <algorithm>
+#include <SDL.h>
 #include <atomic>
-#include <chrono>
-#include <iostream>
-#include <thread>
 
 namespace engine::backend {
 namespace {
 
 std::atomic<bool> quitRequested{false};
 
-// A GL error left behind must not be blamed on the next frame's first
-// call (the screenshot checks for one); the first is logged for debugging.
-void drainGlErrors() {
-    static bool reported = false;
-    for (int i = 0; i < 32; ++i) {
-        const GLenum e = glGetError();
-        if (e == GL_NO_ERROR) return;
-        if (!reported) {
-            reported = true;
-            Log::debug("window: GL error " + std::to_string(e) + " during a frame");
-        }
-    }
-}
-
 } // namespace
+
+// Read by WindowLoop once per frame.
+bool takeQuitRequest() { return quitRequested.exchange(false); }
 
 void requestQuit() {
     quitRequested = true;
@@ -52,98 +26,11 @@ void requestQuit() {
 }
 
 int runWindow(Engine& engine, const WindowOptions& options, std::function<void()> onQuit) {
-    std::string error;
-    SdlWindow window;
-    if (!window.open(options.title, options.width, options.height, options.vsync, error)) {
-        Log::error(error);
-        return 1;
-    }
-    Log::debug(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-
-    EventRouter router(engine);
-    const glm::ivec2 startPixels = window.drawableSize();
-    router.setPixels(startPixels.x, startPixels.y);
-
-    SceneRenderer scene;
-    if (!scene.init(error)) {
-        Log::error("renderer: " + error);
-        return 1;
-    }
-    UiOverlay overlay;
-    std::string warning;
-    if (!overlay.init(options.fontDirectory, error, warning)) {
-        Log::error("interface: " + error);
-        return 1;
-    }
-    if (!warning.empty()) Log::error("interface: " + warning + "; using the built-in font");
-    drainGlErrors();
-
-    // Pace to the display when vsync is wanted: a swap that does not wait
-    // (a virtual display) would otherwise spin a core on an idle menu.
-    const auto refresh = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, window.refreshRate()));
-    FramePacer pacer(options.vsync ? refresh : std::chrono::nanoseconds(0));
-    UiLister lister;
-
-    using Steady = std::chrono::steady_clock;
-    Steady::time_point last = Steady::now();
-    int frame = 0;
-    bool screenshotTaken = false;
-    bool running = true;
-    while (running) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            if (router.handle(event) == EventRouter::Result::Quit) running = false;
-        if (quitRequested.exchange(false)) running = false;
-        if (!running) break;
-
-        const glm::ivec2 pixels = window.drawableSize();
-        if (pixels != router.pixels()) router.setPixels(pixels.x, pixels.y);
-
-        const Steady::time_point now = Steady::now();
-        // A long stall (a debugger, a dragged window) counts as one slow frame.
-        const auto realDelta = std::min<std::chrono::nanoseconds>(now - last, std::chrono::milliseconds(250));
-        last = now;
-        engine.frameNs(frame == 0 ? 16'666'667 : realDelta.count());
-        ++frame;
-
-        if (router.minimized()) {
-            // Nothing to draw into: keep the game ticking, slowly.
-            Input::endFrame();
-            if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-        }
-
-        scene.render(engine, pixels.x, pixels.y);
-        overlay.render(pixels.x, pixels.y, static_cast<double>(realDelta.count()) * 1e-9);
-        drainGlErrors();
-
-        const bool shotNow = options.screenshotFrame >= 0 && !screenshotTaken &&
-                             frame == std::max(1, options.screenshotFrame);
-        if (shotNow) {
-            screenshotTaken = true;
-            if (Screenshot::save(options.screenshotPath, pixels.x, pixels.y, error)) {
-                Log::info("screenshot saved: " + options.screenshotPath);
-            } else {
-                Log::error(error);
-            }
-        }
-        window.swap();
-        Input::endFrame();
-
-        if (options.listUi)
-            lister.update(std::cout, Ui::shownElements(), Ui::pixelsPerUnit(), static_cast<std::uint64_t>(frame),
-                          Clock::toSeconds(engine.clock().realNs()));
-        if (options.onFramePresented) guard("frame presented", [&] { options.onFramePresented(frame); });
-        if (options.maxFrames > 0 && frame >= options.maxFrames) running = false;
-        pacer.wait();
-    }
-    if (options.screenshotFrame >= 0 && !screenshotTaken)
-        Log::error("screenshot " + options.screenshotPath + ": frame " + std::to_string(options.screenshotFrame) +
-                   " was never drawn (the window closed after frame " + std::to_string(frame) + ")");
-    router.releaseAll();
-    if (onQuit) guard("quit", onQuit);
+    WindowLoop loop(engine, options, std::move(onQuit));
+    if (!loop.start()) return 1;
+    FramePacer pacer(loop.framePeriod());
+    while (loop.frame()) pacer.wait();
+    loop.stop();
     return 0;
 }
 

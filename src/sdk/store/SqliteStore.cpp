@@ -1,5 +1,6 @@
 #include "sdk/store/SqliteStore.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -292,6 +294,7 @@ struct SqliteStore::Impl {
     bool readErrorLogged = false;
     bool rangeLogged = false;
     bool writeErrorPosted = false;
+    std::function<void()> onWritten;
 
     std::string where() const { return "save file " + file.string(); }
 
@@ -600,6 +603,7 @@ struct SqliteStore::Impl {
             if (!memory.empty()) {
                 if (auto it = memory.find(key); it != memory.end()) memory.erase(it);
             }
+            if (onWritten) engine::guard("save written", onWritten);
             return;
         }
         std::string why = fault(db, rc);
@@ -646,6 +650,8 @@ fs::path SqliteStore::defaultDirectory() {
 
 std::int32_t SqliteStore::readInt(std::string_view key) const { return impl_->read(key); }
 void SqliteStore::writeInt(std::string_view key, std::int32_t value) { impl_->write(key, value); }
+
+void SqliteStore::setOnWritten(std::function<void()> onWritten) { impl_->onWritten = std::move(onWritten); }
 SqliteStore::Status SqliteStore::status() const { return impl_->status; }
 const fs::path& SqliteStore::path() const { return impl_->file; }
 const fs::path& SqliteStore::setAsidePath() const { return impl_->setAside; }

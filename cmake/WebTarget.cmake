@@ -1,0 +1,54 @@
+# The web build's game target (included by src/CMakeLists.txt under
+# emscripten): link flags, the files packed into baypark.data, the clip
+# synthesiser run with the host's compiler, and the page around the game.
+
+# The synthesiser runs at build time, so it is compiled for this machine,
+# not for the browser.
+find_program(BAYPARK_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(host_sounds ${PROJECT_BINARY_DIR}/host/baypark_sounds)
+add_custom_command(OUTPUT ${host_sounds}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
+  COMMAND ${BAYPARK_HOST_CXX} -std=c++20 -O2 -I${PROJECT_SOURCE_DIR}/src
+    ${PROJECT_SOURCE_DIR}/tools/baypark_sounds.cpp ${PROJECT_SOURCE_DIR}/src/engine/backend/audio/Synth.cpp
+    -o ${host_sounds}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/baypark_sounds.cpp ${PROJECT_SOURCE_DIR}/src/engine/backend/audio/Synth.cpp
+          ${PROJECT_SOURCE_DIR}/src/engine/backend/audio/Synth.h
+  COMMENT "Compiling the clip synthesiser for this machine")
+add_custom_command(OUTPUT ${baypark_clip_files}
+  COMMAND ${host_sounds} ${PROJECT_BINARY_DIR}/sounds ${baypark_clip_names}
+  DEPENDS ${host_sounds}
+  COMMENT "Synthesising the sound clips into ${PROJECT_BINARY_DIR}/sounds")
+
+# The files the game opens by their desktop paths, packed at those paths.
+set(font_dir /usr/share/fonts/truetype/dejavu)
+foreach(f DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  if(NOT EXISTS ${font_dir}/${f})
+    message(FATAL_ERROR "${font_dir}/${f} is missing: install fonts-dejavu-core (scripts/setup.sh)")
+  endif()
+endforeach()
+file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+# The game's JavaScript side: IndexedDB save, page events, device services.
+set(web_js ${PROJECT_SOURCE_DIR}/web/baypark-library.js)
+set(web_pre_js ${PROJECT_SOURCE_DIR}/web/baypark-pre.js)
+target_link_options(baypark PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_htons,_ntohs
+  -sEXPORTED_RUNTIME_METHODS=FS
+  -lidbfs.js
+  "SHELL:--js-library ${web_js}"
+  "SHELL:--pre-js ${web_pre_js}"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${PROJECT_SOURCE_DIR}/assets"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${PROJECT_BINARY_DIR}/sounds@${PROJECT_BINARY_DIR}/sounds")
+set_property(TARGET baypark APPEND PROPERTY LINK_DEPENDS ${web_js} ${web_pre_js} ${packed_assets} ${baypark_clip_files})
+
+# The page, its manifest, icons and service worker. The worker's cache is
+# named after the built files' hash, so a new build replaces the old cache.
+find_program(BAYPARK_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_custom_command(TARGET baypark POST_BUILD
+  COMMAND ${BAYPARK_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_icons.py ${PROJECT_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/web/page -DOUT=${PROJECT_BINARY_DIR}
+    -P ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake
+  COMMENT "Writing the page and its service worker")

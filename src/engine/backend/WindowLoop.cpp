@@ -1,0 +1,191 @@
+#include "engine/backend/WindowLoop.h"
+
+#include "engine/backend/EventRouter.h"
+#include "engine/backend/Screenshot.h"
+#include "engine/backend/SdlWindow.h"
+#include "engine/backend/UiLister.h"
+#include "engine/backend/render/SceneRenderer.h"
+#include "engine/backend/render/UiOverlay.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Ui.h"
+
+#include <GLES3/gl3.h>
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+namespace engine::backend {
+
+bool takeQuitRequest(); // WindowApp.cpp
+
+namespace {
+
+// Each glGetError is a round trip to the GPU process in a browser, so the
+// web's release build leaves the errors where they are.
+#if defined(__EMSCRIPTEN__) && defined(NDEBUG)
+constexpr bool kDrainGlErrors = false;
+#else
+constexpr bool kDrainGlErrors = true;
+#endif
+
+// A GL error left behind must not be blamed on the next frame's first
+// call (the screenshot checks for one); the first is logged for debugging.
+void drainGlErrors() {
+    if (!kDrainGlErrors) return;
+    static bool reported = false;
+    for (int i = 0; i < 32; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) return;
+        if (!reported) {
+            reported = true;
+            Log::debug("window: GL error " + std::to_string(e) + " during a frame");
+        }
+    }
+}
+
+// A minimized desktop window ticks slowly; in a browser a hidden page gets
+// no animation frames at all, and a sleep there would block the page.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSleepWhileMinimized = false;
+#else
+constexpr bool kSleepWhileMinimized = true;
+#endif
+
+using Steady = std::chrono::steady_clock;
+
+} // namespace
+
+struct WindowLoop::State {
+    SdlWindow window;
+    std::optional<EventRouter> router;
+    SceneRenderer scene;
+    UiOverlay overlay;
+    UiLister lister;
+    std::chrono::nanoseconds period{0};
+    Steady::time_point last = Steady::now();
+    int frame = 0;
+    bool screenshotTaken = false;
+    bool running = false;
+};
+
+WindowLoop::WindowLoop(Engine& engine, WindowOptions options, std::function<void()> onQuit)
+    : engine_(engine), options_(std::move(options)), onQuit_(std::move(onQuit)) {}
+
+WindowLoop::~WindowLoop() {
+    if (state_ && state_->running) stop();
+}
+
+bool WindowLoop::start() {
+    std::string error;
+    state_ = std::make_unique<State>();
+    State& s = *state_;
+    if (!s.window.open(options_.title, options_.width, options_.height, options_.vsync, error)) {
+        Log::error(error);
+        return false;
+    }
+    Log::debug(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    s.router.emplace(engine_);
+    const glm::ivec2 startPixels = s.window.drawableSize();
+    s.router->setPixels(startPixels.x, startPixels.y);
+
+    if (!s.scene.init(error)) {
+        Log::error("renderer: " + error);
+        return false;
+    }
+    std::string warning;
+    if (!s.overlay.init(options_.fontDirectory, error, warning)) {
+        Log::error("interface: " + error);
+        return false;
+    }
+    if (!warning.empty()) Log::error("interface: " + warning + "; using the built-in font");
+    drainGlErrors();
+
+    // Pace to the display when vsync is wanted: a swap that does not wait
+    // (a virtual display) would otherwise spin a core on an idle menu.
+    if (options_.vsync) s.period = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, s.window.refreshRate()));
+    s.last = Steady::now();
+    s.running = true;
+    return true;
+}
+
+bool WindowLoop::frame() {
+    if (!state_ || !state_->running || stopped_) return false;
+    State& s = *state_;
+    EventRouter& router = *s.router;
+    bool keep = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (router.handle(event) == EventRouter::Result::Quit) keep = false;
+    if (takeQuitRequest()) keep = false;
+    if (!keep) return s.running = false;
+
+    const glm::ivec2 pixels = s.window.drawableSize();
+    if (pixels != router.pixels()) router.setPixels(pixels.x, pixels.y);
+
+    const Steady::time_point now = Steady::now();
+    // A long stall (a debugger, a dragged window) counts as one slow frame.
+    const auto realDelta = std::min<std::chrono::nanoseconds>(now - s.last, std::chrono::milliseconds(250));
+    s.last = now;
+    engine_.frameNs(s.frame == 0 ? 16'666'667 : realDelta.count());
+    ++s.frame;
+    const bool last = options_.maxFrames > 0 && s.frame >= options_.maxFrames;
+
+    if (router.minimized()) {
+        // Nothing to draw into: keep the game ticking, slowly.
+        Input::endFrame();
+        if (kSleepWhileMinimized) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return s.running = !last;
+    }
+
+    s.scene.render(engine_, pixels.x, pixels.y);
+    s.overlay.render(pixels.x, pixels.y, static_cast<double>(realDelta.count()) * 1e-9);
+    drainGlErrors();
+
+    const bool shotNow = options_.screenshotFrame >= 0 && !s.screenshotTaken &&
+                         s.frame == std::max(1, options_.screenshotFrame);
+    if (shotNow) {
+        s.screenshotTaken = true;
+        std::string error;
+        if (Screenshot::save(options_.screenshotPath, pixels.x, pixels.y, error)) {
+            Log::info("screenshot saved: " + options_.screenshotPath);
+        } else {
+            Log::error(error);
+        }
+    }
+    s.window.swap();
+    Input::endFrame();
+
+    if (options_.listUi)
+        s.lister.update(std::cout, Ui::shownElements(), Ui::pixelsPerUnit(), static_cast<std::uint64_t>(s.frame),
+                        Clock::toSeconds(engine_.clock().realNs()));
+    const int number = s.frame;
+    if (options_.onFramePresented) guard("frame presented", [&] { options_.onFramePresented(number); });
+    return s.running = !last;
+}
+
+void WindowLoop::stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    if (!state_) return;
+    State& s = *state_;
+    if (options_.screenshotFrame >= 0 && !s.screenshotTaken)
+        Log::error("screenshot " + options_.screenshotPath + ": frame " + std::to_string(options_.screenshotFrame) +
+                   " was never drawn (the window closed after frame " + std::to_string(s.frame) + ")");
+    if (s.router) s.router->releaseAll();
+    s.running = false;
+    if (onQuit_) guard("quit", onQuit_);
+    state_.reset();
+}
+
+std::chrono::nanoseconds WindowLoop::framePeriod() const { return state_ ? state_->period : std::chrono::nanoseconds(0); }
+
+int WindowLoop::framesRun() const { return state_ ? state_->frame : 0; }
+
+} // namespace engine::backend
