@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/core/SceneObject.h"
 #include "game/GameManager.h"
+#include "game/Haptics.h"
 #include "vehicle/Crash.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void Complete::start() { COMPLETE = false; }
 // Nothing else decides parking: no speed, gear or containment test.
 void Complete::onTriggerEnter(engine::Collider& other) {
     if (!other.object().compareTag("Player") || Crash::FAIL) return;
+    if (!COMPLETE) Haptics::parked();
     COMPLETE = true;
     GameManager::instance->completeAnimation();
 }

@@ -88,6 +88,9 @@ export class GamePage {
     return r.result.value;
   }
 
+  // What an element shows: a text's text, or a button's label.
+  static shows(e) { return e ? (e.text !== undefined ? e.text : e.label) : undefined; }
+
   find(suffix) {
     let hit = null;
     for (const [k, v] of this.shown) if (k === suffix || k.endsWith('/' + suffix) || k.endsWith(suffix)) hit = v;
@@ -125,18 +128,21 @@ export class GamePage {
     await this.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   }
 
-  // Puts a finger down on the element and leaves it there; returns its id.
-  async press(suffix) {
+  // Puts a finger down on the element (offset from its middle by a share
+  // of its size) and leaves it there; returns its id.
+  async press(suffix, dx = 0, dy = 0) {
     const e = await this.waitFor(suffix);
     const id = this.nextTouchId++;
-    this.touches.set(id, this.centre(e));
+    const c = this.centre(e);
+    const d = this.phone.dpr;
+    this.touches.set(id, { x: c.x + dx * e.w / d, y: c.y + dy * e.h / d });
     await this.touchEvent('touchStart');
     return id;
   }
 
   async release(id) {
     this.touches.delete(id);
-    await this.touchEvent(this.touches.size ? 'touchEnd' : 'touchEnd');
+    await this.touchEvent('touchEnd');
   }
 
   async releaseAll() {
