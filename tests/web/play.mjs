@@ -4,12 +4,11 @@
 // coins; then the save after a reload (and after the browser is killed),
 // and a start with no server and no network, from the service worker.
 //
-// usage: node --experimental-websocket tests/web/play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
+// usage: node tests/web/play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
 // Prints one line per check and "N passed, M failed"; exits 1 on a failure.
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
-import { Cdp } from './lib/cdp.mjs';
 import { launchChromium } from './lib/chromium.mjs';
 import { serveFolder } from './lib/server.mjs';
 import { GamePage, sleep } from './lib/game.mjs';
@@ -67,7 +66,7 @@ async function playPhone(phone) {
   const server = await serveFolder(buildDir);
   const url = `${server.url}index.html?list-ui`;
   let chrome = await launchChromium(profile);
-  let browser = await Cdp.connect(chrome.wsUrl);
+  let browser = chrome.cdp;
   let page = await GamePage.open(browser, phone);
   const p = (name) => `${phone.name}: ${name}`;
   const stages = [];
@@ -114,11 +113,16 @@ async function playPhone(phone) {
       await sleep(400);
       await shot(page, phone, '3-two-fingers');
       await page.release(first);
-      await page.waitFor('CompletePanel', 40);
+      // The hit counter as last shown before the panel (the HUD goes then).
+      let hits;
+      await page.waitUntil('the completion panel', 40, () => {
+        const count = GamePage.shows(page.find('Hud/Hits/Count'));
+        if (count !== undefined) hits = count;
+        return page.find('CompletePanel');
+      });
       await page.release(second);
       await shot(page, phone, '4-complete');
-      const hits = GamePage.shows(page.find('Hud/Hits/Count'));
-      expect(hits === undefined || hits === '0/3', `the car hit something on the way (${hits})`);
+      expect(hits === '0/3', `the car hit something on the way (hits ${hits})`);
       return `parked ${((Date.now() - t0) / 1000).toFixed(1)} s after the pedal went down, hits ${hits}`;
     });
     if (!parked) return;
@@ -142,9 +146,8 @@ async function playPhone(phone) {
     await check(p(`after a ${phone.restart === 'kill' ? 'killed browser' : 'reload'} the coins and the lock are kept`), async () => {
       if (phone.restart === 'kill') {
         await chrome.kill();
-        browser.close();
         chrome = await launchChromium(profile);
-        browser = await Cdp.connect(chrome.wsUrl);
+        browser = chrome.cdp;
         page = await GamePage.open(browser, phone);
         await page.navigate(url);
       } else {
@@ -175,7 +178,6 @@ async function playPhone(phone) {
   } finally {
     if (page.errors.length) console.log(`${phone.name}: page errors:\n  ${page.errors.join('\n  ')}`);
     if (failed) console.log(`${phone.name}: last console lines:\n  ${page.console.filter((l) => !l.startsWith('{')).slice(-15).join('\n  ')}`);
-    browser.close();
     await chrome.close();
     await server.close().catch(() => {});
     rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });

@@ -1,28 +1,36 @@
-// A DevTools-protocol connection over Node's own WebSocket (node
-// --experimental-websocket on Node 20): commands answer as promises, events
-// go to listeners by method name.
+// A DevTools-protocol connection over Chromium's --remote-debugging-pipe:
+// JSON messages, each ended by a NUL byte, written to the browser's fd 3
+// and read from its fd 4. It needs nothing beyond Node itself (any Node,
+// Debian's 18 too, which has no built-in WebSocket). Commands answer as
+// promises; events go to listeners by method name.
 export class Cdp {
-  static async connect(url) {
-    const ws = new WebSocket(url);
-    await new Promise((resolve, reject) => {
-      ws.addEventListener('open', resolve, { once: true });
-      ws.addEventListener('error', () => reject(new Error(`cannot reach DevTools at ${url}`)), { once: true });
-    });
-    return new Cdp(ws);
-  }
-
-  constructor(ws) {
-    this.ws = ws;
+  // input: the browser's fd 3 (we write), output: its fd 4 (we read).
+  constructor(input, output) {
+    this.input = input;
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = new Map();
     this.closed = false;
-    ws.addEventListener('message', (m) => this.onMessage(JSON.parse(m.data)));
-    ws.addEventListener('close', () => {
-      this.closed = true;
-      for (const { reject, method } of this.pending.values()) reject(new Error(`DevTools closed during ${method}`));
-      this.pending.clear();
+    let buffered = '';
+    output.setEncoding('utf8');
+    output.on('data', (chunk) => {
+      buffered += chunk;
+      let end;
+      while ((end = buffered.indexOf('\0')) >= 0) {
+        const text = buffered.slice(0, end);
+        buffered = buffered.slice(end + 1);
+        if (text) this.onMessage(JSON.parse(text));
+      }
     });
+    const closed = () => {
+      if (this.closed) return;
+      this.closed = true;
+      for (const { reject, method } of this.pending.values()) reject(new Error(`the browser closed during ${method}`));
+      this.pending.clear();
+    };
+    output.on('close', closed);
+    output.on('error', closed);
+    input.on('error', closed);
   }
 
   onMessage(msg) {
@@ -42,7 +50,7 @@ export class Cdp {
     const id = this.nextId++;
     const msg = { id, method, params };
     if (sessionId) msg.sessionId = sessionId;
-    this.ws.send(JSON.stringify(msg));
+    this.input.write(JSON.stringify(msg) + '\0');
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
   }
 
@@ -52,6 +60,6 @@ export class Cdp {
   }
 
   close() {
-    try { this.ws.close(); } catch { /* already gone */ }
+    try { this.input.end(); } catch { /* already gone */ }
   }
 }
