@@ -77,7 +77,7 @@ WindowLoop::WindowLoop(Engine& engine, WindowOptions options, std::function<void
     : engine_(engine), options_(std::move(options)), onQuit_(std::move(onQuit)) {}
 
 WindowLoop::~WindowLoop() {
-    if (state_ && state_->running) stop();
+    if (started_) stop();
 }
 
 bool WindowLoop::start() {
@@ -112,6 +112,7 @@ bool WindowLoop::start() {
     if (options_.vsync) s.period = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, s.window.refreshRate()));
     s.last = Steady::now();
     s.running = true;
+    started_ = true;
     return true;
 }
 
@@ -171,9 +172,8 @@ bool WindowLoop::frame() {
 }
 
 void WindowLoop::stop() {
-    if (stopped_) return;
+    if (stopped_ || !started_) return;
     stopped_ = true;
-    if (!state_) return;
     State& s = *state_;
     if (options_.screenshotFrame >= 0 && !s.screenshotTaken)
         Log::error("screenshot " + options_.screenshotPath + ": frame " + std::to_string(options_.screenshotFrame) +

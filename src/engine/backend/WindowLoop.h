@@ -8,8 +8,8 @@
 //            window should close (closed, requestQuit, maxFrames)
 //   stop()   releases held touches, calls onQuit once, closes the window
 //
-// frame() and stop() do nothing after stop(); the destructor stops a loop
-// that was started and not stopped.
+// frame() and stop() do nothing after stop() or before a start() that
+// worked; the destructor stops a loop that was started and not stopped.
 
 #include "engine/backend/WindowApp.h"
 
@@ -46,6 +46,7 @@ private:
     WindowOptions options_;
     std::function<void()> onQuit_;
     std::unique_ptr<State> state_;
+    bool started_ = false;
     bool stopped_ = false;
 };
 
