@@ -50,6 +50,7 @@ emcmake_build() {   # NAME SOURCE_DIR [cmake args...]
     { tail -n 40 "$work/$name.build.log" >&2; exit 1; }
   cmake --install "$b" >"$work/$name.install.log" 2>&1 ||
     { cat "$work/$name.install.log" >&2; exit 1; }
+  rm -rf "$b"   # installed: the build tree is not needed again
 }
 
 if ! done_mark sdl2; then
