@@ -92,6 +92,10 @@ async function playPhone(phone) {
     });
     await shot(page, phone, '1-menu');
 
+    const pageState = () => page.evaluate(`({ fullscreen: !!document.fullscreenElement,
+      audio: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none',
+      awake: !!(Module.bayparkScreen && Module.bayparkScreen.lock) })`);
+    const before = await pageState();
     const played = await check(p('touch goes from the menu through car and mode to level 1'), async () => {
       await toLevelSelection(page);
       expect(locked(page, 2), 'level 2 shows no lock on a fresh save');
@@ -102,6 +106,12 @@ async function playPhone(phone) {
     });
     if (!played) return;
     await shot(page, phone, '2-level1');
+    await check(p('the first touch brought full screen and sound; the screen is kept awake'), async () => {
+      const after = await pageState();
+      expect(!before.fullscreen && after.fullscreen, `full screen before/after the first touch: ${before.fullscreen}/${after.fullscreen}`);
+      expect(before.audio === 'suspended' && after.audio === 'running', `sound before/after: ${before.audio}/${after.audio}`);
+      expect(after.awake, 'no screen wake lock is held');
+    });
 
     const parked = await check(p('a held pedal, taken over by a second finger, drives into the bay'), async () => {
       const t0 = Date.now();
