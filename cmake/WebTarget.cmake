@@ -46,9 +46,12 @@ set_property(TARGET baypark APPEND PROPERTY LINK_DEPENDS ${web_js} ${web_pre_js}
 
 # The page, its manifest, icons and service worker. The worker's cache is
 # named after the built files' hash, so a new build replaces the old cache.
+# Written on every build (it is quick), so a changed page or a new game
+# build always reaches the folder.
 find_program(BAYPARK_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-add_custom_command(TARGET baypark POST_BUILD
+add_custom_target(baypark_page ALL
   COMMAND ${BAYPARK_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_icons.py ${PROJECT_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/web/page -DOUT=${PROJECT_BINARY_DIR}
     -P ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake
-  COMMENT "Writing the page and its service worker")
+  COMMENT "Writing the page, its icons and its service worker")
+add_dependencies(baypark_page baypark)

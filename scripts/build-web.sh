@@ -10,4 +10,4 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"   # emscripten's acorn, under
 prefix="$("$root/scripts/web-deps.sh" | tail -n1)"
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BAYPARK_WEB_BUILD_TYPE:-Release}" \
   -DBAYPARK_TESTS=OFF -DBAYPARK_BENCH=OFF -DBAYPARK_WEB_PREFIX="$prefix" "$@" >/dev/null
-cmake --build "$build" --parallel "${BAYPARK_JOBS:-$(nproc)}" --target baypark
+cmake --build "$build" --parallel "${BAYPARK_JOBS:-$(nproc)}" --target baypark baypark_page

@@ -16,7 +16,10 @@ mergeInto(LibraryManager.library, {
       a.href = UTF8ToString(url);
       a.target = '_blank';
       a.rel = 'noopener noreferrer';
+      a.style.display = 'none';
+      document.body.appendChild(a);
       a.click();
+      a.remove();
       return 1;
     } catch (e) {
       console.error('browser: ' + e);

@@ -25,7 +25,7 @@ mkdirSync(shotDir, { recursive: true });
 // Android screen (800x360 CSS pixels).
 const phones = [
   { name: '844x390', width: 844, height: 390, dpr: 3, restart: 'reload' },
-  { name: '2400x1080', width: 800, height: 360, dpr: 3, restart: 'kill' },
+  { name: '2400x1080', width: 800, height: 360, dpr: 3, restart: 'kill', menuButtons: true },
 ];
 
 let passed = 0, failed = 0;
@@ -96,6 +96,35 @@ async function playPhone(phone) {
       audio: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none',
       awake: !!(Module.bayparkScreen && Module.bayparkScreen.lock) })`);
     const before = await pageState();
+    if (phone.menuButtons) {
+      await check(p('MORE opens the https developer page in a new tab that cannot reach back'), async () => {
+        await browser.send('Target.setDiscoverTargets', { discover: true });
+        const opened = new Promise((resolve) => {
+          const seen = (q) => { if (q.targetInfo.url.startsWith('https://')) resolve(q.targetInfo); };
+          browser.on('Target.targetCreated', seen);
+          browser.on('Target.targetInfoChanged', seen);
+        });
+        await page.tap('MainMenu/Buttons/More');
+        let timer;
+        const tab = await Promise.race([opened, new Promise((_, reject) => {
+          timer = setTimeout(() => reject(new Error('no new tab within 5 s')), 5000);
+        })]);
+        clearTimeout(timer);
+        await browser.send('Target.closeTarget', { targetId: tab.targetId }).catch(() => {});
+        await browser.send('Target.setDiscoverTargets', { discover: false });
+        expect(tab.url === 'https://games.baypark.example/', `opened ${tab.url}`);
+        expect(tab.canAccessOpener === false, 'the new tab can reach the game through window.opener');
+        return tab.url;
+      });
+      await check(p('QUIT, YES leaves to the menu (a page cannot close its tab)'), async () => {
+        await sleep(500);
+        await page.tap('MainMenu/Buttons/Quit');
+        await page.tap('QuitPanel/Card/Yes');
+        await page.waitUntil('the menu again, without the quit panel', 10,
+                             () => !page.find('QuitPanel') && page.find('MainMenu/Play'));
+        expect(await page.evaluate('1 + 1') === 2, 'the page stopped answering');
+      });
+    }
     const played = await check(p('touch goes from the menu through car and mode to level 1'), async () => {
       await toLevelSelection(page);
       expect(locked(page, 2), 'level 2 shows no lock on a fresh save');
