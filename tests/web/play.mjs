@@ -107,7 +107,7 @@ async function playPhone(phone) {
         await page.tap('MainMenu/Buttons/More');
         let timer;
         const tab = await Promise.race([opened, new Promise((_, reject) => {
-          timer = setTimeout(() => reject(new Error('no new tab within 5 s')), 5000);
+          timer = setTimeout(() => reject(new Error('no new tab within 15 s')), 15000);
         })]);
         clearTimeout(timer);
         await browser.send('Target.closeTarget', { targetId: tab.targetId }).catch(() => {});

@@ -6,7 +6,7 @@ import { Cdp } from './cdp.mjs';
 export const chromiumFlags = [
   '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
   '--no-first-run', '--no-default-browser-check', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--no-pings', '--disable-extensions', '--mute-audio',
+  '--disable-sync', '--no-pings', '--disable-extensions', '--mute-audio', '--disable-dev-shm-usage',
   '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--remote-debugging-pipe',
   '--disable-renderer-backgrounding', '--disable-background-timer-throttling',
 ];

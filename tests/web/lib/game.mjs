@@ -4,6 +4,11 @@
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export { sleep };
 
+// Every wait below is stretched by this much: a software-rendered phone on a
+// small, busy machine (two cores in CI) runs several times slower than here.
+// Waits end as soon as what they wait for shows, so this only delays failures.
+const patience = Number(process.env.BAYPARK_WEB_TEST_PATIENCE || 3);
+
 export class GamePage {
   // browser: a Cdp on the browser's endpoint. phone: { width, height, dpr }
   // in CSS pixels.
@@ -98,23 +103,23 @@ export class GamePage {
   }
 
   async waitFor(suffix, seconds = 10, want = (e) => true) {
-    const end = Date.now() + seconds * 1000;
+    const end = Date.now() + seconds * 1000 * patience;
     while (Date.now() < end) {
       const e = this.find(suffix);
       if (e && want(e)) return e;
       await sleep(50);
     }
-    throw new Error(`${suffix} was not on screen within ${seconds} s`);
+    throw new Error(`${suffix} was not on screen within ${seconds * patience} s`);
   }
 
   async waitUntil(what, seconds, fn) {
-    const end = Date.now() + seconds * 1000;
+    const end = Date.now() + seconds * 1000 * patience;
     while (Date.now() < end) {
       const v = await fn();
       if (v) return v;
       await sleep(100);
     }
-    throw new Error(`${what}: not within ${seconds} s`);
+    throw new Error(`${what}: not within ${seconds * patience} s`);
   }
 
   // The middle of an element, in CSS pixels.
