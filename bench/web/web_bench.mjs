@@ -8,7 +8,7 @@
 import { readFileSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
 import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
 import { join } from 'node:path';
-import { tmpdir } from 'node:os';
+import os, { tmpdir } from 'node:os';
 import { launchChromium } from '../../tests/web/lib/chromium.mjs';
 import { serveFolder } from '../../tests/web/lib/server.mjs';
 import { GamePage, sleep } from '../../tests/web/lib/game.mjs';
@@ -52,10 +52,14 @@ async function memory(page) {
                            js: performance.memory ? performance.memory.usedJSHeapSize : 0 })`);
 }
 
+// The same small phone at pixel ratio 1 too: it tells the game's own cost
+// from the software renderer's cost per pixel.
 const phones = [
   { name: '844x390 DPR 3', width: 844, height: 390, dpr: 3 },
   { name: '2400x1080 DPR 3', width: 800, height: 360, dpr: 3 },
+  { name: '844x390 DPR 1', width: 844, height: 390, dpr: 1 },
 ];
+console.log(`\nmachine: ${os.cpus().length} cores, load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 for (const phone of phones) {
   const profile = mkdtempSync(join(tmpdir(), 'baypark-bench-'));
   const server = await serveFolder(dir);
