@@ -64,7 +64,7 @@ int main() {
     engine::Engine e;
     e.scenes().registerScene(0, "boot", content::buildBootScene);
     e.scenes().registerScene(1, "menu", content::buildMenuScene);
-    e.scenes().registerScene(2, "gameplay", content::buildGameplaySceneWithAutopilot);
+    e.scenes().registerScene(2, "gameplay", content::buildGameplaySceneWithDirectAutopilot);
 
     // Menu take-over: frames from 2.5 s of game time until scene 1 is live.
     const auto t0 = std::chrono::steady_clock::now();

@@ -46,7 +46,7 @@ struct Played {
 void loadLevel(engine::Engine& e, bool autopilot) {
     e.scenes().registerScene(2, "gameplay", [autopilot](engine::Scene& s) {
         content::buildMusicKeeper(s);
-        (autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene)(s);
+        (autopilot ? content::buildGameplaySceneWithDirectAutopilot : content::buildGameplayScene)(s);
     });
     e.scenes().loadNow(2);
 }

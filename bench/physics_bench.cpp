@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/ManualClock.h"
@@ -66,6 +67,33 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["statics"] = static_cast<double>(props);
 }
 
+// A pile of bodies at rest, every one touching its neighbours and the
+// ground: the contact bookkeeping keeps each touch alive, measuring the gap
+// when Bullet has dropped a pair's points.
+void BM_RestingPile(benchmark::State& state) {
+    const int crates = static_cast<int>(state.range(0));
+    engine::Engine engine;
+    engine::ManualClock clock(engine);
+    engine.scenes().registerScene(0, "bench", [&](engine::Scene& s) {
+        auto& ground = s.create("Ground");
+        ground.transform().localPosition = {0, -0.5f, 0};
+        ground.add<engine::BoxCollider>(glm::vec3(400, 1, 400));
+        const int row = 10;
+        for (int i = 0; i < crates; ++i) {
+            auto& crate = s.create("Crate");
+            crate.transform().localPosition = {(i % row) * 1.0f, 0.5f + (i / row % 3) * 1.0f, (i / (row * 3)) * 1.0f};
+            crate.add<engine::BoxCollider>(glm::vec3(1.0f));
+            crate.add<engine::Rigidbody>(10.0f);
+        }
+    });
+    engine.scenes().loadNow(0);
+    clock.frames(120); // settled (most fall asleep)
+    engine::PhysicsWorld& physics = engine.physics();
+    for (auto _ : state) physics.step(engine::PhysicsWorld::fixedStep);
+    state.counters["bodies"] = static_cast<double>(crates);
+}
+
+BENCHMARK(BM_RestingPile)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

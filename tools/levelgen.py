@@ -13,7 +13,7 @@ checked before it is written:
     solid prop (cone, barrier, block, container, parked car, lamp, gate post);
   * a model of the autopilot (same pursuit, speed and gear rules) drives a
     hatch along the line: its body keeps BODY_CLEARANCE from every solid prop
-    and its leading end reaches the bay's goal;
+    and parks it with the whole body within the bay's lines;
   * the course stays inside the play area the mode scenery leaves free.
 
 A course that fails a check is laid again from the next variant of its seed;
@@ -38,6 +38,7 @@ import sys
 
 LINE_CLEARANCE = 1.2    # line to any solid prop, metres (a 1.9 m car with 0.25 m to spare)
 BODY_CLEARANCE = 0.12   # the modelled car's body to any solid prop
+PARKING_REACH = (1.0, 2.6)  # content/cars/CarColliders.h: parkingReach
 PLAY_CENTRE = (0.0, 12.0)
 # The mode sceneries stand beyond these distances of PLAY_CENTRE.
 PLAY_RADIUS = {"Classic": 36.0, "Modern": 38.0, "Cone hurdles": 42.0, "Challenge": 44.0}
@@ -54,14 +55,14 @@ MODES = [  # name, first level, last level
 CONE = (0.55, 0.75, 0.55)
 CONTAINER = (2.45, 2.6, 6.05)
 LAMP = (0.3, 4.5, 0.3)
-KERB_STONE = 0.15  # an untagged block this low is ridden over, not hit
+KERB_STONE = 0.12  # an untagged block this low is ridden over, not hit (every car clears 0.2 m)
 # Parked cars wear the catalog's bodies in turn by prop index:
 # hatch, sedan, pickup, sports, van (width, length).
 PARKED = [(1.75, 3.9), (1.85, 4.6), (1.95, 5.1), (1.90, 4.4), (1.95, 4.9)]
 
 # The car the model drives (the first car of the catalog).
 HATCH = dict(width=1.75, length=3.9, base=2.45, steer=36.0, high=0.45, steer_speed=170.0,
-             top=40.0, mass=1100.0, engine=9000.0, brake=12000.0)
+             top=28.0, mass=1100.0, engine=6000.0, brake=12000.0)
 
 REACH = 1.6      # the autopilot passes a point within this
 HOLD = 1.6       # seconds on the brake at a stop point
@@ -583,12 +584,14 @@ class Course:
         pc = self.local(plate / 2.0 + 1.0, 0.0)
         self.run(1.0, left=None, right_=None, speed=2.5)
         self.prop("trigger", pc, rotation=self.h, size=[3.4, 2.0, plate], tag="ContainerUp")
-        # the side walls of the lift well
+        # the side walls of the lift well, along the plate
         for side in (-1, 1):
-            self.prop("barrier", self.local(plate / 2.0 + 1.0, side * 2.6), rotation=self.h, size=[0.35, 1.0, plate])
+            self.prop("barrier", add(pc, right(self.h), side * 2.6), rotation=self.h, size=[0.35, 1.0, plate])
         self.lift = Box(add(pc, fwd(self.h), plate / 2.0 - 0.9), 1.7, 0.2, self.h, "lift")
         self.floor.append(Box(pc, 1.7, plate / 2.0, self.h, "plate"))
-        start = self.local(plate + 1.0, 0.0)
+        # the deck starts where the raised plate ends (pc was taken before the
+        # run above moved the piece's start on)
+        start = add(pc, fwd(self.h), plate / 2.0)
         deck_c = add(start, fwd(self.h), deck_length / 2.0 + 0.02)
         colours = ["containerRed", "containerBlue", "containerGreen", "containerYellow"]
         # the deck: container-sized blocks side by side, their tops at the plate's height
@@ -767,7 +770,9 @@ def simulate(course, solids, car=HATCH, dt=1.0 / 60.0, limit=240.0):
     bl = bay.get("size", [3.0, 5.5])
     bh = bay["rotation"]
     bc = (bay["position"][0], bay["position"][2])
-    goal = Box(add(bc, fwd(bh), bl[1] / 2.0 - 0.9), (bl[0] - 0.8) / 2.0, 0.2, bh, "goal")
+    # The bay's goal is the bay less the parking reach; the car's core (the
+    # reach less its own half extents) meets it once the car is within the lines.
+    goal = Box(bc, max(bl[0] / 2.0 - PARKING_REACH[0], 0.01), max(bl[1] / 2.0 - PARKING_REACH[1], 0.01), bh, "goal")
     x, z, yaw, v, delta = 0.0, 0.0, 0.0, 0.0, 0.0
     target, state, hold, gear = 0, "drive", 0.0, 0
     best, since = 1e9, 0.0
@@ -788,7 +793,8 @@ def simulate(course, solids, car=HATCH, dt=1.0 / 60.0, limit=240.0):
             g = body.gap(box)
             if g < closest:
                 closest, what = g, "%s, the car at (%.1f, %.1f) facing %.0f" % (box.what, x, z, yaw % 360)
-        if body.gap(goal) <= 0.0:
+        core = Box(pos, max(PARKING_REACH[0] - hw, 0.005), max(PARKING_REACH[1] - hl, 0.005), yaw, "core")
+        if core.gap(goal) <= 0.0:
             return t, closest, what
         if course.lift and not lifted and body.gap(course.lift) <= 0.0:
             lifted, held = True, 2.0

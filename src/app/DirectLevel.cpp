@@ -1,8 +1,7 @@
 #include "app/DirectLevel.h"
 
 #include "content/boot/MusicKeeper.h"
-#include "content/gameplay/Autopilot.h"
-#include "content/gameplay/GameplayScene.h"
+#include "content/cars/CarCatalog.h"
 #include "content/menu/MenuBuild.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -14,7 +13,7 @@
 
 namespace app {
 
-bool prepareDirectLevel(engine::Engine& engine, int level, bool autopilot) {
+bool prepareDirectLevel(engine::Engine& engine, int level, void (*gameplay)(engine::Scene&), int car) {
     const content::menu::LevelBands bands = content::menu::shippedLevelBands();
     const game::BandCounts counts{bands.classic, bands.modern, bands.coneHurdles, bands.challenge};
     if (level > game::levelCount(counts)) {
@@ -28,14 +27,21 @@ bool prepareDirectLevel(engine::Engine& engine, int level, bool autopilot) {
     game::MainManager::totalLevels = game::totalLevels(counts);
 
     if (game::readInt(game::keys::GAMESTART) == 0) game::writeFirstRunDefaults();
-    const int car = game::readInt(game::keys::CurrentPlayer);
-    if (game::readInt(game::carKey(car)) != 1) game::writeInt(game::keys::CurrentPlayer, 0);
+    if (car >= content::CarCatalog::shipped().count()) {
+        std::cerr << "baypark: there is no car " << car << "; the game has " << content::CarCatalog::shipped().count() << "\n";
+        return false;
+    }
+    if (car >= 0) {
+        game::writeInt(game::keys::CurrentPlayer, car);
+    } else if (game::readInt(game::carKey(game::readInt(game::keys::CurrentPlayer))) != 1) {
+        game::writeInt(game::keys::CurrentPlayer, 0);
+    }
     game::writeInt(game::keys::Mode, game::modeOfLevel(counts, level));
     game::writeInt(game::keys::LEVELNUMBER, level);
 
-    engine.scenes().registerScene(2, "gameplay", [autopilot](engine::Scene& s) {
+    engine.scenes().registerScene(2, "gameplay", [gameplay](engine::Scene& s) {
         content::buildMusicKeeper(s);
-        (autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene)(s);
+        gameplay(s);
     });
     return true;
 }

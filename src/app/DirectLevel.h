@@ -5,14 +5,16 @@
 
 namespace engine {
 class Engine;
+class Scene;
 }
 
 namespace app {
 
 // Writes the first-run defaults if the record is fresh, fills the menu's
-// level counts, stores N and its mode as the choice, keeps an owned car,
-// and registers scene 2 with a music keeper in front of it. False (with a
-// message on stderr) when the level is not one of the game's.
-bool prepareDirectLevel(engine::Engine& engine, int level, bool autopilot);
+// level counts, stores N and its mode as the choice, keeps an owned car (or
+// takes car `car` when it is 0 or more, for trying a car out without buying it),
+// and registers scene 2 (built by `gameplay`) with a music keeper in front
+// of it. False (with a message on stderr) when the level is not one of the game's.
+bool prepareDirectLevel(engine::Engine& engine, int level, void (*gameplay)(engine::Scene&), int car = -1);
 
 } // namespace app

@@ -17,10 +17,13 @@ const char* usage() {
            "  --scenario FILE        play a scenario script headless (see docs/scenarios.md)\n"
            "  --scene N              start in scene N (0 boot, 1 menu, 2 gameplay)\n"
            "  --level N              play level N at once (the menu comes back with \"main\")\n"
+           "  --car N                with --level: drive car N of the catalogue (0 first), bought or not\n"
            "  --save DIR             keep the save file in DIR (also BAYPARK_SAVE_DIR)\n"
            "  --demo                 show the rendering demo scene\n"
            "  --sample               show the one-button sample scene\n"
-           "  --autopilot            every level drives itself along its driving line\n"
+           "  --autopilot            every level drives itself along its driving line, touching the\n"
+           "                         on-screen controls as a player does\n"
+           "  --autopilot-direct     the same, setting the car's controls directly (for benchmarks)\n"
            "  --offline              play as if no network were reachable (no ads, no links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
@@ -45,7 +48,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--scenario") {
             if (!value(o.scenario)) return std::nullopt;
             o.headless = true;
-        } else if (a == "--scene" || a == "--frames" || a == "--level") {
+        } else if (a == "--scene" || a == "--frames" || a == "--level" || a == "--car") {
             if (!value(v)) return std::nullopt;
             int n = 0;
             if (!toInt(v, n) || n < 0) {
@@ -56,7 +59,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--level takes a level number from 1";
                 return std::nullopt;
             }
-            (a == "--scene" ? o.scene : a == "--frames" ? o.frames : o.level) = n;
+            (a == "--scene" ? o.scene : a == "--frames" ? o.frames : a == "--car" ? o.car : o.level) = n;
         } else if (a == "--save") {
             if (!value(o.saveDir)) return std::nullopt;
         } else if (a == "--demo") {
@@ -65,6 +68,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.sample = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--autopilot-direct") {
+            o.autopilot = true;
+            o.directAutopilot = true;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--list-ui") {
@@ -83,6 +89,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.car >= 0 && o.level < 0) {
+        error = "--car goes with --level";
+        return std::nullopt;
     }
     return o;
 }

@@ -14,9 +14,11 @@ struct Options {
     std::string saveDir;   // --save DIR
     bool demo = false;     // --demo: the rendering demo scene
     bool sample = false;   // --sample: the one-button sample scene
-    bool autopilot = false; // --autopilot: levels drive themselves
+    bool autopilot = false; // --autopilot: levels drive themselves, through the on-screen controls
+    bool directAutopilot = false; // --autopilot-direct: ... setting the car's controls directly (benchmarks)
     bool offline = false;  // --offline: behave as if no network were reachable
     int level = -1;        // --level N: straight into level N
+    int car = -1;          // --car N: ... driving car N, bought or not
     int screenshotFrame = -1;
     std::string screenshotPath;
     bool listUi = false;

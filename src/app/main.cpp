@@ -7,14 +7,17 @@
 
 #include "app/DirectLevel.h"
 #include "app/Options.h"
+#include "app/ScenarioKeyboard.h"
 #include "content/boot/BootScene.h"
 #include "content/boot/FrontEndSettings.h"
 #include "content/gameplay/Autopilot.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/AssetDirectory.h"
 #include "content/menu/MenuScene.h"
+#include "content/scenario/ScenarioWorld.h"
 #include "content/sample/SampleScene.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/backend/DemoScene.h"
 #include "engine/backend/WindowApp.h"
 #include "engine/backend/audio/EnsureClips.h"
@@ -24,9 +27,12 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/Services.h"
 #include "runner/ScenarioRunner.h"
+#include "runner/ScriptText.h"
+#include "sdk/ads/AdCallLog.h"
 #include "sdk/ads/LocalAdService.h"
 #include "sdk/ads/LocalRewardedVideoService.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
+#include "sdk/device/ScenarioDevice.h"
 #include "sdk/settings/Settings.h"
 #include "sdk/store/SqliteStore.h"
 
@@ -56,7 +62,7 @@ const std::filesystem::path kAssets = BAYPARK_ASSET_DIR;
 #ifdef __EMSCRIPTEN__
 // A page always has its canvas; a tab cannot be closed by the game, so
 // quitting leaves to the menu; there are no threads; every write to the save
-// is followed by a flush to IndexedDB.
+// is followed by a copy out to IndexedDB.
 using PlatformDevice = sdk::WebDevice;
 constexpr bool kAlwaysHasDisplay = true;
 constexpr bool kQuitLeavesToMenu = true;
@@ -85,7 +91,7 @@ int firstScene(const app::Options& o) {
     return o.scene >= 0 ? o.scene : kBootScene;
 }
 
-int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store) {
+int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world) {
     // Without a script the sample scenario shows what the runner does.
     const bool sample = o.scenario.empty();
     const std::string script = sample ? (kAssets / "scenarios" / "sample.scn").string() : o.scenario;
@@ -95,7 +101,10 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     } else {
         engine.scenes().loadNow(firstScene(o));
     }
+    app::ScenarioKeyboard keyboard(engine); // outlives the runner, which lets go of its keys
     runner::ScenarioRunner runner(engine, &store, std::cout);
+    runner.setWorld(&world);
+    runner.setKeyboard(&keyboard);
     runner.setDumpKeys({"GAMESTART", "sound", "sfx", "CONTROLS", "Coins", "CurrentPlayer", "Mode", "LEVELNUMBER",
                         "LevelPlayed", "Rated"});
     const bool ok = runner.runFile(script);
@@ -114,22 +123,36 @@ std::filesystem::path soundFolder(const std::filesystem::path& saveDir) {
     return saveDir / "sounds";
 }
 
-// What the game holds while it runs, made in this order.
+// A scenario's settings file stands in for the player's, so a run does not
+// depend on the machine it runs on. The front end sees the settings before
+// any service is made.
+sdk::Settings loadFrontEndSettings(const runner::ScriptHeader& header) {
+    sdk::Settings settings = header.settingsFile.empty()
+                                 ? sdk::loadSettings(kAssets / "settings.toml")
+                                 : sdk::loadSettings(kAssets / "settings.toml", std::filesystem::path(header.settingsFile));
+    content::setFrontEndSettings(settings);
+    return settings;
+}
+
+// What the game holds while it runs, made in this order. Headless runs
+// record what the game asks of the device, the ads and the speakers, and
+// never open a browser.
 struct Game {
-    explicit Game(const app::Options& o)
-        : options(o), settings(sdk::loadSettings(kAssets / "settings.toml")),
+    Game(const app::Options& o, const runner::ScriptHeader& header, bool headlessRun)
+        : options(o), headless(headlessRun), settings(loadFrontEndSettings(header)),
           saveDir(o.saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(o.saveDir)),
           store(saveDir), analytics(saveDir / "analytics.jsonl"),
-          device(PlatformDevice::Options{o.offline, [this] { quit(); }}),
-          ads(device, settings.localAds, kAdsOnOwnThread), videos(device, settings.localAds),
-          engine(std::make_unique<engine::Engine>()) {
-        content::setFrontEndSettings(settings);
+          machine(PlatformDevice::Options{o.offline, [this] { quit(); }}), scenarioDevice(machine),
+          device(headless ? static_cast<platform::Device&>(scenarioDevice) : machine),
+          ads(device, settings.localAds, kAdsOnOwnThread), videos(device, settings.localAds), adLog(ads, videos),
+          world(&speakers, &scenarioDevice, &adLog), engine(std::make_unique<engine::Engine>()) {
         watchSave(store);
+        if (headless) engine::AudioSource::setDevice(&speakers);
         platform::Services::setStore(&store);
         platform::Services::setAnalytics(&analytics);
         platform::Services::setDevice(&device);
-        platform::Services::setAds(&ads);
-        platform::Services::setRewardedVideo(&videos);
+        platform::Services::setAds(headless ? static_cast<platform::AdService*>(&adLog) : &ads);
+        platform::Services::setRewardedVideo(headless ? static_cast<platform::RewardedVideoService*>(&adLog) : &videos);
     }
     // The engine goes first (its objects may still ask the services), then
     // the sound, then the services.
@@ -139,6 +162,8 @@ struct Game {
         audio.reset();
         platform::Services::reset();
     }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     void quit() {
         if (kQuitLeavesToMenu) engine->scenes().load(kMenuScene);
@@ -146,19 +171,25 @@ struct Game {
     }
 
     app::Options options;
+    bool headless;
     sdk::Settings settings;
     std::filesystem::path saveDir;
     sdk::SqliteStore store;
     sdk::JsonLinesAnalytics analytics;
-    PlatformDevice device;
+    PlatformDevice machine;
+    sdk::ScenarioDevice scenarioDevice;
+    platform::Device& device;
     sdk::LocalAdService ads;
     sdk::LocalRewardedVideoService videos;
+    sdk::AdCallLog adLog;
+    engine::RecordingAudioDevice speakers;
+    content::ScenarioWorld world;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::backend::MixerAudioDevice> audio;
 };
 
 #ifdef __EMSCRIPTEN__
-// The browser owns the loop: main returns at once and the game, handed to
+// The browser owns the loop: main() returns at once and the game, handed to
 // the loop, goes when the loop stops.
 int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w) {
     engine::Engine& engine = *game->engine;
@@ -192,8 +223,9 @@ int runWindowed(std::unique_ptr<Game> game) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = app::parseOptions(args, error);
     if (!options) {
         std::cerr << "baypark: " << error << "\n" << app::usage();
         return 2;
@@ -202,18 +234,44 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    // A scenario's header says how the program starts for it; flags given on
+    // the command line come after its own, so they win.
+    runner::ScriptHeader header;
+    if (!options->scenario.empty()) {
+        const auto script = runner::ScriptText::read(options->scenario, error);
+        if (!script) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        header = script->header;
+        if (!header.flags.empty()) {
+            std::vector<std::string> merged = header.flags;
+            merged.insert(merged.end(), args.begin(), args.end());
+            options = app::parseOptions(merged, error);
+            if (!options) {
+                std::cerr << "baypark: in the header of the scenario: " << error << "\n";
+                return 2;
+            }
+        }
+        if (!header.settingsFile.empty() && !std::filesystem::exists(header.settingsFile)) {
+            std::cerr << options->scenario << ": the settings file " << header.settingsFile << " does not exist\n";
+            return 2;
+        }
+    }
     const bool headless = options->headless || !hasDisplay();
 
     content::setAssetDirectory(kAssets.string());
-    auto game = std::make_unique<Game>(*options);
+    auto game = std::make_unique<Game>(*options, header, headless);
     auto& scenes = game->engine->scenes();
     scenes.registerScene(0, "boot", content::buildBootScene);
     scenes.registerScene(kMenuScene, "menu", content::buildMenuScene);
-    scenes.registerScene(2, "gameplay",
-                         options->autopilot ? content::buildGameplaySceneWithAutopilot : content::buildGameplayScene);
+    void (*gameplay)(engine::Scene&) = !options->autopilot        ? content::buildGameplayScene
+                                       : options->directAutopilot ? content::buildGameplaySceneWithDirectAutopilot
+                                                                  : content::buildGameplaySceneWithAutopilot;
+    scenes.registerScene(2, "gameplay", gameplay);
     scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
     scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
-    if (options->level > 0 && !app::prepareDirectLevel(*game->engine, options->level, options->autopilot)) return 2;
-    if (headless) return runHeadless(*options, *game->engine, game->store);
+    if (options->level > 0 && !app::prepareDirectLevel(*game->engine, options->level, gameplay, options->car)) return 2;
+    if (headless) return runHeadless(*options, *game->engine, game->store, game->world);
     return runWindowed(std::move(game));
 }

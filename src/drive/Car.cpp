@@ -156,7 +156,39 @@ public:
         if (!car_.rigidbody.alive() || car_.rigidbody->isKinematic() || !car_.rigidbody->inWorld()) return;
         car_.steer(*this, dt);
         btRaycastVehicle::updateAction(world, dt);
+        bumpStops(dt);
         car_.limit(dt);
+    }
+
+    // Where a wheel's ray meets the road closer than its spring can
+    // compress (a kerb stone, a step), the wheel is solid: the body is lifted
+    // at that wheel until the spring is back within its travel, so the wheel
+    // stays on top of the step instead of sinking into it.
+    void bumpStops(btScalar dt) {
+        btRigidBody* body = getRigidBody();
+        for (int i = 0; i < getNumWheels(); ++i) {
+            const btWheelInfo& w = getWheelInfo(i);
+            const btScalar excess = minLength(w) - rawLength(w);
+            if (!w.m_raycastInfo.m_isInContact || excess <= 0) continue;
+            const btVector3 up = -w.m_raycastInfo.m_wheelDirectionWS;
+            const btVector3 at = w.m_raycastInfo.m_contactPointWS - body->getCenterOfMassPosition();
+            const btScalar rising = body->getVelocityInLocalPoint(at).dot(up);
+            const btScalar wanted = std::min<btScalar>(excess * 0.5f / dt, 3.0f);
+            if (rising >= wanted) continue;
+            // The impulse that gives that point the wanted upward speed.
+            const btVector3 arm = at.cross(up);
+            const btScalar inverseMass = body->getInvMass() + up.dot((body->getInvInertiaTensorWorld() * arm).cross(at));
+            body->applyImpulse(up * ((wanted - rising) / inverseMass), at);
+        }
+    }
+
+    static btScalar minLength(const btWheelInfo& w) {
+        return w.getSuspensionRestLength() - w.m_maxSuspensionTravelCm * btScalar(0.01);
+    }
+    // The spring length the ray found, before Bullet clamps it to the travel.
+    static btScalar rawLength(const btWheelInfo& w) {
+        const btVector3 up = -w.m_raycastInfo.m_wheelDirectionWS;
+        return (w.m_raycastInfo.m_hardPointWS - w.m_raycastInfo.m_contactPointWS).dot(up) - w.m_wheelsRadius;
     }
 
 private:
@@ -235,7 +267,10 @@ void Car::lateUpdate() {
         engine::SceneObject* w = m.wheels[i].tryGet();
         if (!w || w->parent() != &object()) continue;
         const btWheelInfo& info = m.vehicle->getWheelInfo(i);
-        w->transform().localPosition = m.connection(i) - glm::vec3(0, info.m_raycastInfo.m_suspensionLength, 0);
+        // Drawn where it meets the road, also on a step its spring cannot take.
+        float length = info.m_raycastInfo.m_suspensionLength;
+        if (info.m_raycastInfo.m_isInContact) length = std::max(0.0f, std::min(length, Impl::Vehicle::rawLength(info)));
+        w->transform().localPosition = m.connection(i) - glm::vec3(0, length, 0);
         w->transform().localRotation = glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) *
                                        glm::angleAxis(info.m_rotation, glm::vec3(1, 0, 0));
     }

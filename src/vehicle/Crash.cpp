@@ -78,12 +78,23 @@ void Crash::onContactEnter(engine::SceneObject& other) {
     if (failIndex >= kHitsToFail) {
         // Already parked: not a failure, and nothing more is counted.
         if (Complete::COMPLETE) return;
-        FAIL = true;
-        manager().objstodeactive[0]->setActive(false);
-        invoke("failfunc", kFailDelay);
+        failLevel();
         return;
     }
     invoke("enableCollision", kHitCooldown);
+}
+
+void Crash::failLevel() {
+    FAIL = true;
+    manager().objstodeactive[0]->setActive(false);
+    invoke("failfunc", kFailDelay);
+}
+
+void Crash::update() {
+    if (FAIL || Complete::COMPLETE || transform().position().y >= fallenBelow) return;
+    // No hit to show: the level simply ends as a failure.
+    isColliding = false;
+    failLevel();
 }
 
 void Crash::onTriggerEnter(engine::Collider& other) {

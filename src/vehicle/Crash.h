@@ -3,6 +3,8 @@
 // "FailObject" counts a hit (the third fails the level); entering a tagged
 // trigger volume fires that prop's effect (coins, demos, container lifts,
 // gates, animations, see-through containers, the first parking stop).
+// A car that has fallen below the ground (it cannot leave the course, so
+// this is a fault) fails the level with the same sequence as a third hit.
 
 #include "engine/assets/Material.h"
 #include "engine/core/Behaviour.h"
@@ -43,15 +45,20 @@ public:
     void deactiveFailDummy();
 
     static void resetStatics();
+    // Below this height (metres, the ground is 0) the car has fallen out of the world.
+    static constexpr float fallenBelow = -3.0f;
 
 protected:
     void start() override;
+    void update() override;
     void onContactEnter(engine::SceneObject& other) override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 
 private:
     void setCarDrag(float drag);
+    // FAIL set, the HUD hidden, the failure screen 2 s later.
+    void failLevel();
 };
 
 } // namespace game

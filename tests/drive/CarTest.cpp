@@ -24,7 +24,7 @@ TEST_F(CarTest, StandsOnItsWheelsAndDrivesStraightAhead) {
     const glm::vec3 end = where(car);
     EXPECT_GT(end.z - start.z, 15.0f);
     EXPECT_NEAR(end.x, start.x, 0.05f) << "no steering, no drift";
-    EXPECT_GT(car.speedKmh(), 30.0f);
+    EXPECT_GT(car.speedKmh(), hatch().topSpeed * 0.9f);
 }
 
 TEST_F(CarTest, TopSpeedHoldsForwardAndInReverseForEveryTuning) {
@@ -52,16 +52,17 @@ TEST_F(CarTest, AWrittenTopSpeedTakesHoldOnTheMove) {
     auto& car = spawn(hatch(), {0, 0, -150});
     DriverInput::press(Pedal::Accelerate);
     drive(car, 600);
-    ASSERT_NEAR(car.speedKmh(), 40.0f, 0.5f);
+    const float top = hatch().topSpeed;
+    ASSERT_NEAR(car.speedKmh(), top, 0.5f);
 
-    car.setTopSpeed(20);
-    EXPECT_EQ(car.topSpeed(), 20.0f);
-    clock->frames(60); // reined in at 8 m/s^2: 20 km/h off takes 0.7 s
-    EXPECT_LE(drive(car, 300), 20.1f);
-    EXPECT_GT(car.speedKmh(), 19.5f);
+    car.setTopSpeed(top - 12);
+    EXPECT_EQ(car.topSpeed(), top - 12);
+    clock->frames(60); // reined in at 8 m/s^2: 12 km/h off takes 0.4 s
+    EXPECT_LE(drive(car, 300), top - 12 + 0.1f);
+    EXPECT_GT(car.speedKmh(), top - 12 - 0.5f);
 
-    car.setTopSpeed(45); // the reverse-gear bump goes the other way
-    EXPECT_GT(drive(car, 600), 44.5f);
+    car.setTopSpeed(top + 5); // the reverse-gear bump goes the other way
+    EXPECT_GT(drive(car, 600), top + 4.5f);
 }
 
 TEST_F(CarTest, TuningsDriveDifferently) {
@@ -101,7 +102,7 @@ TEST_F(CarTest, TimeScaleZeroStopsTheCarAndOneThousandthCrawls) {
     DriverInput::press(Pedal::Accelerate);
     drive(car, 240);
     const float speed = car.speedKmh() / 3.6f;
-    ASSERT_GT(speed, 8.0f);
+    ASSERT_GT(speed, hatch().topSpeed / 3.6f * 0.9f);
 
     engine::Time::setTimeScale(0);
     const glm::vec3 held = where(car);
@@ -173,7 +174,7 @@ TEST_F(CarTest, TriggerPassIsOneEnterAndOneExitAlsoThroughAReEnabledCollider) {
     collider->setEnabled(true);
 
     DriverInput::press(Pedal::Accelerate);
-    clock->frames(180);
+    clock->frames(240);
     EXPECT_EQ(journal, (drivetest::Journal{"gate enters Car", "car enters Gate", "gate leaves Car", "car leaves Gate"}));
 
     // Back through it after switching it off and on again while away.
@@ -181,7 +182,7 @@ TEST_F(CarTest, TriggerPassIsOneEnterAndOneExitAlsoThroughAReEnabledCollider) {
     collider->setEnabled(true);
     DriverInput::release(Pedal::Accelerate);
     DriverInput::press(Pedal::Reverse);
-    clock->frames(300);
+    clock->frames(420);
     EXPECT_EQ(count("car enters Gate"), 2);
     EXPECT_EQ(count("car leaves Gate"), 2);
     EXPECT_EQ(journal.size(), 8u);

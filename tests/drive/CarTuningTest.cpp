@@ -21,7 +21,7 @@ TEST(CarTuningTest, EveryTuningInTheAssetsLoads) {
     EXPECT_EQ(hatch.name, "Hatch");
     EXPECT_EQ(pickup.drive, CarTuning::Drive::Rear);
     EXPECT_GT(pickup.mass, hatch.mass);
-    EXPECT_EQ(pickup.chassisSize, glm::vec3(1.95f, 1.0f, 5.2f));
+    EXPECT_EQ(pickup.chassisSize, glm::vec3(1.95f, 1.0f, 5.1f));
     EXPECT_EQ(pickup.suspension.stiffness, 18.0f);
 }
 

@@ -102,9 +102,9 @@ TEST_F(FollowCameraTest, CarAndCameraAreReachedThroughThePlatformInterface) {
     auto& car = spawn(hatch());
     auto* controller = car.object().get<platform::VehicleController>();
     ASSERT_EQ(controller, &car);
-    EXPECT_EQ(controller->topSpeed(), 40.0f);
+    EXPECT_EQ(controller->topSpeed(), hatch().topSpeed);
     controller->setTopSpeed(controller->topSpeed() + 5);
-    EXPECT_EQ(car.topSpeed(), 45.0f);
+    EXPECT_EQ(car.topSpeed(), hatch().topSpeed + 5);
     auto& cam = camera(car.object());
     auto* follow = cam.get<Camera>();
     ASSERT_NE(follow, nullptr);

@@ -59,7 +59,7 @@ engine::SceneObject& part(engine::Scene& s, engine::SceneObject& parent, const c
 
 CarDimensions carDimensions(const CarInfo& car) {
     const Shape sh = shapeOf(car.style);
-    return {sh.width * 0.5f, sh.length * 0.5f, sh.roofHeight};
+    return {sh.width * 0.5f, sh.length * 0.5f, sh.roofHeight, sh.beltHeight, sh.cabinLength, sh.cabinOffset};
 }
 
 CarBodyParts buildCarBody(engine::Scene& s, engine::SceneObject& parent, const CarInfo& car, bool withWheels) {

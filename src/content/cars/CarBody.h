@@ -21,12 +21,16 @@ struct CarBodyParts {
     std::vector<engine::SceneObject*> wheels;      // front left, front right, rear left, rear right
 };
 
-// Half extents of the body's footprint (x half width, z half length) and
-// its height, for colliders and bays.
+// Half extents of the body's footprint (x half width, z half length), its
+// height, the bonnet line and the cabin (its length and how far it sits
+// towards the front), for colliders and bays.
 struct CarDimensions {
     float halfWidth;
     float halfLength;
     float height;
+    float belt;
+    float cabinLength;
+    float cabinOffset;
 };
 CarDimensions carDimensions(const CarInfo& car);
 

@@ -2,6 +2,7 @@
 
 #include "cameras/Cam_Move_Anim.h"
 
+#include "content/gameplay/AutopilotScreen.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/LevelLibrary.h"
 #include "drive/Car.h"
@@ -42,6 +43,18 @@ drive::PedalControl* pedalOf(int set, const char* name) {
     return o ? o->get<drive::PedalControl>() : nullptr;
 }
 
+// The direct hands press the pedals too, so the brake lights and hints react.
+void setPedal(drive::PedalControl* pedal, bool down) {
+    if (!pedal) return;
+    if (down && !pedal->pressed()) {
+        // A hidden or locked pedal cannot be pressed by a finger either.
+        auto* b = pedal->object().get<engine::Button>();
+        if (pedal->isActiveAndEnabled() && (!b || b->interactable)) pedal->press();
+    } else if (!down && pedal->pressed()) {
+        pedal->release();
+    }
+}
+
 float signedAngle(glm::vec2 from, glm::vec2 to) {
     // Positive when `to` lies to the right (+X of a car facing +Z).
     return std::atan2(from.y * to.x - from.x * to.y, from.x * to.x + from.y * to.y);
@@ -61,10 +74,12 @@ const char* autopilotStateName(Autopilot::State s) {
     return "?";
 }
 
-Autopilot::Autopilot() { answerAs("Autopilot"); }
-Autopilot::Autopilot(LevelData level) : level_(std::move(level)) { answerAs("Autopilot"); }
+Autopilot::Autopilot(Hands hands) : hands_(hands) { answerAs("Autopilot"); }
+Autopilot::Autopilot(LevelData level, Hands hands) : hands_(hands), level_(std::move(level)) { answerAs("Autopilot"); }
+Autopilot::~Autopilot() = default;
 
 void Autopilot::start() {
+    if (hands_ == Hands::Screen) screen_ = std::make_unique<Screen>();
     if (level_) return;
     const int n = game::readInt(game::keys::LEVELNUMBER);
     if (const LevelData* l = LevelLibrary::shipped().find(n)) level_ = *l;
@@ -82,31 +97,34 @@ glm::vec2 Autopilot::pointAt(int i) const {
     return {w.x, w.z};
 }
 
-void Autopilot::setPedal(drive::PedalControl* pedal, bool down) {
-    if (!pedal) return;
-    if (down && !pedal->pressed()) {
-        // A hidden or locked pedal cannot be pressed by a finger either.
-        auto* b = pedal->object().get<engine::Button>();
-        if (pedal->isActiveAndEnabled() && (!b || b->interactable)) pedal->press();
-    } else if (!down && pedal->pressed()) {
-        pedal->release();
+void Autopilot::drive(const Wish& wish) {
+    if (screen_) {
+        if (drive::Car* car = playerCar()) screen_->drive(*car, wish.throttle != 0, wish.brake > 0.05f, wish.steering);
+        return;
     }
-}
-
-void Autopilot::drive(float throttle, float brake, float steering) {
-    if (drive::Car* car = playerCar()) car->overrideControls(drive::DriveControls{throttle, brake, steering});
+    if (drive::Car* car = playerCar()) car->overrideControls(drive::DriveControls{wish.throttle, wish.brake, wish.steering});
     // The pedals of the set on screen are pressed as a finger would; the
     // other set's let go.
     auto* cc = game::CarControls::instance.tryGet();
     const int shown = cc && cc->controlsBtns.size() > 1 && cc->controlsBtns[1].tryGet() &&
                               cc->controlsBtns[1]->activeSelf() ? 1 : 0;
     for (int s = 0; s < 2; ++s) {
-        setPedal(pedalOf(s, "Accelerator"), s == shown && throttle != 0);
-        setPedal(pedalOf(s, "Brake"), s == shown && brake > 0.05f);
+        setPedal(pedalOf(s, "Accelerator"), s == shown && wish.throttle != 0);
+        setPedal(pedalOf(s, "Brake"), s == shown && wish.brake > 0.05f);
     }
 }
 
+bool Autopilot::shift(int gear) {
+    if (screen_) return screen_->shift(gear);
+    manager()->gearSlider->setValue(static_cast<float>(gear));
+    return true;
+}
+
 void Autopilot::letGo() {
+    if (screen_) {
+        screen_->letGo();
+        return;
+    }
     if (drive::Car* car = playerCar()) car->overrideControls(std::nullopt);
     for (int s = 0; s < 2; ++s) {
         setPedal(pedalOf(s, "Accelerator"), false);
@@ -114,11 +132,20 @@ void Autopilot::letGo() {
     }
 }
 
+void Autopilot::giveUp(const std::string& why) {
+    stuckReason_ = why;
+    letGo();
+    state_ = State::Stuck;
+    engine::Log::error("autopilot stuck: " + describe());
+}
+
 std::string Autopilot::describe() const {
     char buf[200];
     std::snprintf(buf, sizeof buf, "autopilot %s, point %d of %d, at (%.2f, %.2f), %.2f m/s", autopilotStateName(state_), target_,
                   level_ ? static_cast<int>(level_->drivingLine.size()) : 0, lastPos_.x, lastPos_.y, lastSpeed_);
-    return buf;
+    std::string out = buf;
+    if (!stuckReason_.empty()) out += ": " + stuckReason_;
+    return out;
 }
 
 void Autopilot::update() {
@@ -139,13 +166,22 @@ void Autopilot::update() {
         state_ = State::Done;
         return;
     }
+    plan(*car, *gm);
+    if (screen_ && state_ != State::Stuck) {
+        const std::string why =
+            screen_->endFrame(static_cast<float>(engine::Time::unscaledDeltaTime()),
+                              static_cast<float>(engine::Time::deltaTime()), coveredSeconds, refusedSeconds);
+        if (!why.empty()) giveUp(why);
+    }
+}
 
+void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     const float dt = static_cast<float>(engine::Time::deltaTime());
-    const glm::vec3 p3 = car->object().transform().position();
-    const glm::vec3 f3 = car->object().transform().forward();
+    const glm::vec3 p3 = car.object().transform().position();
+    const glm::vec3 f3 = car.object().transform().forward();
     const glm::vec2 pos{p3.x, p3.z};
     const glm::vec2 fwd = glm::normalize(glm::vec2{f3.x, f3.z});
-    const float speed = car->speedKmh() / 3.6f; // signed, along the nose
+    const float speed = car.speedKmh() / 3.6f; // signed, along the nose
     lastPos_ = pos;
     lastSpeed_ = speed;
 
@@ -154,7 +190,7 @@ void Autopilot::update() {
     if (state_ == State::Holding) {
         // On the brake at a stop point, then on to the next one.
         holdLeft_ -= dt;
-        drive(0, 1, 0);
+        drive(Wish{0, 1, 0});
         if (holdLeft_ > 0) return;
         state_ = State::Driving;
         ++target_;
@@ -166,7 +202,7 @@ void Autopilot::update() {
             if (std::abs(speed) < 0.25f) {
                 state_ = State::Holding;
                 holdLeft_ = holdSeconds;
-                drive(0, 1, 0);
+                drive(Wish{0, 1, 0});
                 return;
             }
             break; // still rolling: brake on towards it
@@ -186,22 +222,21 @@ void Autopilot::update() {
     } else if (state_ == State::Driving) {
         sinceProgress_ += dt;
         if (sinceProgress_ > stuckSeconds) {
-            engine::Log::error("autopilot stuck: " + describe());
-            letGo();
-            state_ = State::Stuck;
+            giveUp("no progress towards point " + std::to_string(target_) + " for " +
+                   std::to_string(static_cast<int>(stuckSeconds)) + " s");
             return;
         }
     }
 
     // Gear: come to rest, then move the slider as a player would.
-    auto& slider = *gm->gearSlider;
-    if (static_cast<int>(slider.value()) != gear) {
+    if (static_cast<int>(gm.gearSlider->value()) != gear || (screen_ && screen_->shifting())) {
         state_ = State::Shifting;
         if (std::abs(speed) > 0.2f) {
-            drive(0, 1, 0);
+            drive(Wish{0, 1, 0});
             return;
         }
-        slider.setValue(static_cast<float>(gear));
+        drive(Wish{0, 0, 0});
+        if (!shift(gear)) return;
         state_ = State::Driving;
     }
     const bool reverse = gear == 1;
@@ -211,11 +246,11 @@ void Autopilot::update() {
     const glm::vec2 motion = reverse ? -fwd : fwd;
     const glm::vec2 toGoal = dist > 1e-4f ? (goal - pos) / dist : motion;
     const float alpha = signedAngle(motion, toGoal);
-    const auto& t = car->tuning();
+    const auto& t = car.tuning();
     const float lookahead = std::max(dist, 2.0f);
     const float curvature = 2.0f * std::sin(alpha) / lookahead;
     const float wheelAngle = std::atan(curvature * t.wheelBase);
-    const float share = std::clamp(std::abs(speed) * 3.6f / std::max(car->topSpeed(), 1.0f), 0.0f, 1.0f);
+    const float share = std::clamp(std::abs(speed) * 3.6f / std::max(car.topSpeed(), 1.0f), 0.0f, 1.0f);
     const float limit = glm::radians(t.maxSteerAngle) * (1.0f + (t.highSpeedSteer - 1.0f) * share);
     float steer = std::clamp(wheelAngle / limit, -1.0f, 1.0f);
     if (reverse) steer = -steer;
@@ -228,7 +263,13 @@ void Autopilot::update() {
     if (target_ == last) want = std::max(std::min(want, 0.8f + 0.6f * dist), 1.2f);
     const float along = reverse ? -speed : speed; // towards the way it should go
     float throttle = 0, brake = 0;
-    if (along < -0.3f) {
+    if (screen_) {
+        // Pedals are on or off: on below the pace, off above it, the brake
+        // when well past it or rolling the wrong way.
+        const bool wasOn = screen_->fingers.isDown(Screen::Pedal);
+        if (along < -0.3f || along > want + 1.0f) brake = 1;
+        else if (along < want || (wasOn && along < want + 0.15f)) throttle = 1;
+    } else if (along < -0.3f) {
         brake = 1; // rolling the wrong way
     } else if (along > want + 0.8f) {
         brake = std::clamp((along - want) * 0.4f, 0.1f, 1.0f);
@@ -239,14 +280,28 @@ void Autopilot::update() {
         throttle = 0;
         brake = 1;
     }
-    drive(reverse ? -throttle : throttle, brake, steer);
+    Wish wish{reverse ? -throttle : throttle, brake, steer};
+    // A container lift holds the car and locks the gear slider; a player
+    // keeps still on it (a fresh press on a pedal would let the car go)
+    // until the car is free to move again.
+    lockedFor_ = gm.gearSlider->interactable ? 0.0f : lockedFor_ + dt;
+    const bool rising = p3.y - lastHeight_ > 0.15f * std::max(dt, 1e-4f);
+    if (screen_ && (rising || (lockedFor_ > 0 && (lockedFor_ < 0.5f || std::abs(speed) < 0.3f)))) wish = lastWish_;
+    lastHeight_ = p3.y;
+    lastWish_ = wish;
+    drive(wish);
 }
 
-void addAutopilot(engine::Scene& scene) { scene.create("Autopilot").add<Autopilot>(); }
+void addAutopilot(engine::Scene& scene, Autopilot::Hands hands) { scene.create("Autopilot").add<Autopilot>(hands); }
 
 void buildGameplaySceneWithAutopilot(engine::Scene& scene) {
     buildGameplayScene(scene);
     addAutopilot(scene);
+}
+
+void buildGameplaySceneWithDirectAutopilot(engine::Scene& scene) {
+    buildGameplayScene(scene);
+    addAutopilot(scene, Autopilot::Hands::Direct);
 }
 
 } // namespace content

@@ -1,22 +1,35 @@
 #pragma once
 // A scripted driver for the gameplay scene: follows the level's driving line
-// (assets/levels/NNN.json, "drivingLine") with the car in play, through the
-// vehicle package's controls (throttle, brake, steering), the on-screen
-// pedals (so the brake lights and hints react as to a player) and the gear
-// slider for D and R. Used by the level tests and by `baypark --autopilot`.
+// (assets/levels/NNN.json, "drivingLine") with the car in play. Used by the
+// level tests, the scenario scripts and `baypark --autopilot`.
+//
+// By default it drives as a player does, through the screen: its fingers
+// touch the on-screen controls of the scheme in use (the pedals and the
+// steering buttons, the steering wheel, or the device tilt) and drag the
+// gear slider, through the interface's hit testing. A control that a finger
+// cannot reach for long (covered by something else that takes touches,
+// hidden, see-through or locked) makes it give up, naming the control and
+// why: a dead button fails the level tests.
+//
+// The direct hands (Hands::Direct, `--autopilot-direct`) set throttle, brake
+// and steering on the car itself and the slider's value, for benchmarks
+// that measure the game rather than the fingers.
 
 #include "content/levels/LevelData.h"
 #include "engine/core/Behaviour.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
 class Scene;
 }
-
 namespace drive {
-class PedalControl;
+class Car;
+}
+namespace game {
+class GameManager;
 }
 
 namespace content {
@@ -24,33 +37,54 @@ namespace content {
 class Autopilot : public engine::Behaviour {
 public:
     enum class State { Waiting, Driving, Holding, Shifting, Done, Stuck };
+    enum class Hands { Screen, Direct };
 
     // Drives the level named by the stored "LEVELNUMBER" (shipped files).
-    Autopilot();
+    explicit Autopilot(Hands hands = Hands::Screen);
     // Drives this level's line.
-    explicit Autopilot(LevelData level);
+    explicit Autopilot(LevelData level, Hands hands = Hands::Screen);
+    ~Autopilot() override;
 
     State state() const { return state_; }
+    Hands hands() const { return hands_; }
     // Index of the driving-line point it is heading for.
     int target() const { return target_; }
-    // One line for logs and failed tests: state, point, position, speed.
+    // Why it gave up (empty unless stuck): the control and what kept the
+    // finger from it, or the lack of progress.
+    const std::string& stuckReason() const { return stuckReason_; }
+    // One line for logs and failed tests: state, point, position, speed
+    // and, when stuck, why.
     std::string describe() const;
 
     float reachRadius = 1.6f;     // metres: a point counts as passed within this
     float holdSeconds = 1.6f;     // on the brake at a "stop" point
     float stuckSeconds = 12.0f;   // game time without progress before giving up
+    float coveredSeconds = 0.3f;  // real time a needed control may stay covered
+    float refusedSeconds = 4.0f;  // game time a needed control may stay hidden or locked
 
     void start() override;
     void update() override;
     void onActiveChanged() override;
 
+    struct Screen;
+
 private:
-    bool locate();
-    void drive(float throttle, float brake, float steering);
+    // What the driving line asks for this frame.
+    struct Wish {
+        float throttle = 0; // -1 .. 1, negative in reverse
+        float brake = 0;
+        float steering = 0; // -1 .. 1
+    };
+    void plan(drive::Car& car, game::GameManager& gm);
+    void drive(const Wish& wish);
+    // Moves the gear slider towards `gear`; true once it is there.
+    bool shift(int gear);
     void letGo();
-    void setPedal(drive::PedalControl* pedal, bool down);
+    void giveUp(const std::string& why);
     glm::vec2 pointAt(int index) const;
 
+    Hands hands_;
+    std::unique_ptr<Screen> screen_;
     std::optional<LevelData> level_;
     State state_ = State::Waiting;
     int target_ = 0;
@@ -59,12 +93,17 @@ private:
     float sinceProgress_ = 0;
     glm::vec2 lastPos_{0.0f};
     float lastSpeed_ = 0;
+    float lastHeight_ = 0;
+    float lockedFor_ = 0;
+    Wish lastWish_;
+    std::string stuckReason_;
 };
 
 // Adds an object carrying an Autopilot for the stored level to the scene.
-void addAutopilot(engine::Scene& scene);
+void addAutopilot(engine::Scene& scene, Autopilot::Hands hands = Autopilot::Hands::Screen);
 // The gameplay scene with an autopilot (what `baypark --autopilot` loads as scene 2).
 void buildGameplaySceneWithAutopilot(engine::Scene& scene);
+void buildGameplaySceneWithDirectAutopilot(engine::Scene& scene);
 
 const char* autopilotStateName(Autopilot::State state);
 

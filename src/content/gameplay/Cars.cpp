@@ -2,6 +2,7 @@
 // shows the chosen one.
 
 #include "content/cars/CarCatalog.h"
+#include "content/cars/CarColliders.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "drive/Car.h"
@@ -38,6 +39,8 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         // The package makes its own wheels from the tuning; the body is ours.
         CarBodyParts body = buildCarBody(s, car, info, false);
         body.root->transform().localPosition.y = -tuning.rideHeight();
+        // Solid where the body is; only the parking core is "Player".
+        addCarColliders(s, car, info, tuning.rideHeight());
         car.add<drive::Car>(tuning);
         auto& crash = car.add<game::Crash>();
         crash.brakeLights = {*body.brakeLampLeft, *body.brakeLampRight};

@@ -18,6 +18,7 @@
 #include "vehicle/CarControls.h"
 #include "drive/SteeringWheel.h"
 #include "content/gameplay/SchemeOnly.h"
+#include "content/gameplay/SpeedReadout.h"
 
 namespace content::gameplay {
 namespace {
@@ -55,6 +56,18 @@ Obj& pedal(engine::Scene& s, Obj& parent, const char* name, const Place& p, engi
 // Height of the gear slider's track and the letter beside value v.
 constexpr float kTrack = 225;
 float letterY(int v) { return (kTrack * 0.5f - 28) - (v / 3.0f) * (kTrack - 56); }
+
+// A small readout of the car's speed under the hit counter: out of the
+// way of the pedals, the steering and the gear slider.
+void speedReadout(engine::Scene& s, Obj& hudRoot) {
+    // A card: touches pass through it to the camera.
+    auto& box = card(s, "Speed", &hudRoot, {{0, 0}, {130, 122}, {170, 50}}, palette::hud, 18);
+    auto& readout = label(s, "Kmh", &box, {{0.5f, 0.5f}, {0, 0}, {160, 40}}, "0 km/h", 26, palette::white, true);
+    auto& keeper = s.create("SpeedReadout", &hudRoot);
+    auto& r = keeper.add<SpeedReadout>();
+    r.panel = box;
+    r.text = readout;
+}
 
 } // namespace
 
@@ -201,6 +214,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     auto& badge = panel(s, "LevelBadge", &hudRoot, {{0.5f, 0}, {0, 24}, {240, 70}}, palette::hud, 35);
     label(s, "Caption", &badge, {{0.32f, 0.5f}, {0, 0}, {110, 40}}, "LEVEL", 24, palette::muted, true);
     gm.levelNo = label(s, "Number", &badge, {{0.72f, 0.5f}, {0, 0}, {90, 60}}, "1", 40, palette::gold, true);
+    speedReadout(s, hudRoot);
     auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::blue, "", "camera",
                           [gmRef] { gmRef->changeCamera(); }, 24);
     auto& skip = button(s, "SkipBtn", &hudRoot, {{1, 1}, {-40, -280}, {200, 72}}, palette::orange, "SKIP", "play",

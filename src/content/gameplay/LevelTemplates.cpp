@@ -3,12 +3,15 @@
 #include "content/gameplay/FlightCamera.h"
 
 #include "content/cars/CarCatalog.h"
+#include "content/cars/CarColliders.h"
 #include "content/gameplay/LevelMaterials.h"
+#include "content/gameplay/SolidScenery.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/Complete.h"
@@ -246,8 +249,16 @@ SceneObject& parkedCar(engine::Scene& s, SceneObject& parent, const PropData& p,
     look.body = paints[index % 5];
     auto& o = placed(s, parent, "ParkedCar", p);
     const CarDimensions d = carDimensions(look);
-    const glm::vec3 size = p.size.value_or(glm::vec3(d.halfWidth * 2, d.height, d.halfLength * 2));
-    solid(o, size, p, "FailObject");
+    if (p.size) {
+        solid(o, *p.size, p, "FailObject");
+    } else {
+        // The body to the bonnet line, and the narrower cabin on it.
+        solid(o, glm::vec3(d.halfWidth * 2, d.belt, d.halfLength * 2), p, "FailObject");
+        auto& cabin = child(s, o, "CabinBox", {0, d.belt, d.cabinOffset});
+        cabin.setTag(o.tag());
+        cabin.add<engine::BoxCollider>(glm::vec3(d.halfWidth * 1.72f, d.height - d.belt, d.cabinLength),
+                                       glm::vec3(0, (d.height - d.belt) * 0.5f, 0));
+    }
     buildCarBody(s, o, look);
     if (p.trigger) childTrigger(s, o, *p.trigger);
     moves(o, p);
@@ -305,7 +316,9 @@ SceneObject& trigger(engine::Scene& s, SceneObject& parent, const PropData& p) {
 SceneObject& lamp(engine::Scene& s, SceneObject& parent, const PropData& p) {
     const glm::vec3 size = p.size.value_or(glm::vec3(0.3f, 4.5f, 0.3f));
     auto& o = placed(s, parent, "Lamp", p);
-    solid(o, size, p, "FailObject");
+    // A round post on a square concrete foot, solid as drawn.
+    o.setTag(p.tag.empty() ? "FailObject" : p.tag);
+    o.add<engine::CylinderCollider>(size.x * 0.6f, size.y, glm::vec3(0, size.y * 0.5f, 0));
     mesh(o, MeshKind::Cylinder, look(p, "lamp"), {size.x * 0.6f, size.y, size.z * 0.6f}, {0, size.y * 0.5f, 0});
     auto& arm = child(s, o, "Arm", {0, size.y - 0.1f, 0.5f});
     mesh(arm, MeshKind::Box, look(p, "lamp"), {0.12f, 0.12f, 1.1f});
@@ -313,6 +326,8 @@ SceneObject& lamp(engine::Scene& s, SceneObject& parent, const PropData& p) {
     mesh(head, MeshKind::Box, looks::get("lampLight", {1.0f, 0.95f, 0.75f, 1}, 0.1f, true), {0.35f, 0.1f, 0.5f});
     auto& base = child(s, o, "Base", {0, 0.15f, 0});
     mesh(base, MeshKind::Box, looks::prop("concrete"), {0.6f, 0.3f, 0.6f});
+    base.add<engine::BoxCollider>(glm::vec3(0.6f, 0.3f, 0.6f));
+    base.setTag(o.tag());
     return o;
 }
 
@@ -351,10 +366,12 @@ SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay)
     strip("P-top", {0.0f, 0.012f, 0.63f}, {0.5f, 0.02f, 0.14f});
     strip("P-mid", {0.0f, 0.012f, 0.07f}, {0.5f, 0.02f, 0.14f});
     strip("P-bowl", {-0.25f, 0.012f, 0.35f}, {0.14f, 0.02f, 0.7f});
-    // The goal: a slim zone near the far end, so the car is inside the
-    // marking when its leading end reaches it.
-    auto& goal = child(s, o, "Goal", {0, 0, l * 0.5f - 0.9f});
-    goal.add<engine::BoxCollider>(glm::vec3(w - 0.8f, 1.6f, 0.4f), glm::vec3(0, 0.8f, 0), true);
+    // The goal: the bay less the cars' parking reach, which the car's
+    // parking core meets only once the whole car stands within the lines
+    // (content/cars/CarColliders.h).
+    auto& goal = child(s, o, "Goal", {0, 0, 0});
+    const glm::vec2 g = bayGoalSize(bay.size);
+    goal.add<engine::BoxCollider>(glm::vec3(g.x, 1.6f, g.y), glm::vec3(0, 0.8f, 0), true);
     goal.add<game::Complete>();
     return o;
 }
@@ -364,7 +381,15 @@ engine::Prefab levelPrefab(const LevelData& level) {
         engine::Scene& s = root.scene();
         root.setName("Level" + std::to_string(level.number));
         auto& props = s.create("Props", &root);
-        for (std::size_t i = 0; i < level.props.size(); ++i) buildProp(s, props, level.props[i], static_cast<int>(i));
+        for (std::size_t i = 0; i < level.props.size(); ++i) {
+            SceneObject& prop = buildProp(s, props, level.props[i], static_cast<int>(i));
+            // A prop the car would drive through is a broken level: it does not start.
+            if (const auto loose = collisionlessScenery(prop); !loose.empty()) {
+                engine::destroy(props);
+                throw std::runtime_error("level " + std::to_string(level.number) + ": /props/" + std::to_string(i) + ": " +
+                                         loose.front() + " has no collider");
+            }
+        }
         buildBay(s, root, level.bay);
         if (levelHasFlight(level.number)) addFlightCamera(root, level);
     };

@@ -1,10 +1,17 @@
-// The ground, the four mode sceneries and the level-2 barrier.
+// The ground, the four mode sceneries with the walls that close each lot,
+// and the level-2 barrier.
+//
+// Everything that stands up is solid and a hazard ("FailObject"): walls,
+// buildings, trees, lamps, parked shells, container stacks, tyres, bollards.
+// Only what lies flat is not: the ground, paint, water, low kerb stones.
 
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "content/gameplay/WorldBounds.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/GameManager.h"
@@ -24,6 +31,20 @@ Obj& box(engine::Scene& s, Obj& parent, const char* name, M m, glm::vec3 centre,
     auto& r = o.add<engine::MeshRenderer>(kind, std::move(m));
     r.size = size;
     return o;
+}
+
+// Makes a piece solid in its drawn shape (round kinds get a cylinder) and a hazard.
+Obj& hard(Obj& o) {
+    auto* r = o.get<engine::MeshRenderer>();
+    const glm::vec3 size = r->size;
+    if (r->mesh == MeshKind::Box) o.add<engine::BoxCollider>(size, r->offset);
+    else o.add<engine::CylinderCollider>(std::max(size.x, size.z), size.y, r->offset);
+    o.setTag("FailObject");
+    return o;
+}
+
+Obj& solidBox(engine::Scene& s, Obj& parent, const char* name, M m, glm::vec3 centre, glm::vec3 size, MeshKind kind = MeshKind::Box) {
+    return hard(box(s, parent, name, std::move(m), centre, size, kind));
 }
 
 Obj& flat(engine::Scene& s, Obj& parent, const char* name, M m, glm::vec3 centre, glm::vec2 size) {
@@ -46,15 +67,39 @@ glm::vec3 ring(float angleDeg, float radius) {
 void tree(engine::Scene& s, Obj& parent, glm::vec3 at, float h) {
     auto& t = s.create("Tree", &parent);
     t.transform().localPosition = at;
-    box(s, t, "Trunk", col("trunk", 0.45f, 0.30f, 0.18f), {0, h * 0.25f, 0}, {0.35f, h * 0.5f, 0.35f}, MeshKind::Cylinder);
-    box(s, t, "Crown", col("leaves", 0.22f, 0.55f, 0.25f), {0, h * 0.7f, 0}, {h * 0.55f, h * 0.6f, h * 0.55f}, MeshKind::Sphere);
+    solidBox(s, t, "Trunk", col("trunk", 0.45f, 0.30f, 0.18f), {0, h * 0.25f, 0}, {0.35f, h * 0.5f, 0.35f}, MeshKind::Cylinder);
+    solidBox(s, t, "Crown", col("leaves", 0.22f, 0.55f, 0.25f), {0, h * 0.7f, 0}, {h * 0.55f, h * 0.6f, h * 0.55f}, MeshKind::Sphere);
 }
 
 void streetLamp(engine::Scene& s, Obj& parent, glm::vec3 at) {
     auto& l = s.create("StreetLamp", &parent);
     l.transform().localPosition = at;
-    box(s, l, "Pole", col("pole", 0.25f, 0.26f, 0.28f), {0, 3, 0}, {0.2f, 6, 0.2f}, MeshKind::Cylinder);
-    box(s, l, "Head", col("lampLight", 1.0f, 0.95f, 0.75f, 0.1f, true), {0, 6.05f, 0}, {0.7f, 0.15f, 0.4f});
+    solidBox(s, l, "Pole", col("pole", 0.25f, 0.26f, 0.28f), {0, 3, 0}, {0.2f, 6, 0.2f}, MeshKind::Cylinder);
+    solidBox(s, l, "Head", col("lampLight", 1.0f, 0.95f, 0.75f, 0.1f, true), {0, 6.05f, 0}, {0.7f, 0.15f, 0.4f});
+}
+
+// The walls that close a lot (WorldBounds), with a post every 8 m and a cap
+// along the top so they read as built; `skipNorth` leaves the far side to
+// the mode (the docks' sea wall at quayEdgeZ, which the side walls reach).
+void perimeter(engine::Scene& s, Obj& root, M wall, M trim, float height, bool skipNorth = false) {
+    auto& edge = s.create("Perimeter", &root);
+    const float t = WorldBounds::wallThickness;
+    const float x0 = WorldBounds::minX, x1 = WorldBounds::maxX, z0 = WorldBounds::minZ;
+    const float z1 = skipNorth ? WorldBounds::quayEdgeZ : WorldBounds::maxZ;
+    const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f, w = x1 - x0 + 2 * t, d = z1 - z0 + 2 * t;
+    struct Side { const char* name; glm::vec3 at; glm::vec3 size; };
+    std::vector<Side> sides = {{"WallSouth", {cx, height * 0.5f, z0 - t * 0.5f}, {w, height, t}},
+                               {"WallWest", {x0 - t * 0.5f, height * 0.5f, cz}, {t, height, d}},
+                               {"WallEast", {x1 + t * 0.5f, height * 0.5f, cz}, {t, height, d}}};
+    if (!skipNorth) sides.push_back({"WallNorth", {cx, height * 0.5f, z1 + t * 0.5f}, {w, height, t}});
+    for (const Side& side : sides) {
+        auto& o = solidBox(s, edge, side.name, wall, side.at, side.size);
+        box(s, o, "Cap", trim, {0, height * 0.5f + 0.05f, 0}, side.size * glm::vec3(1, 0, 1) + glm::vec3(0.12f, 0.1f, 0.12f));
+        const bool alongX = side.size.x > side.size.z;
+        const float length = alongX ? side.size.x : side.size.z;
+        for (float u = -length * 0.5f + 4; u < length * 0.5f; u += 8)
+            box(s, o, "Post", trim, alongX ? glm::vec3(u, 0.1f, 0) : glm::vec3(0, 0.1f, u), {0.45f, height + 0.2f, t + 0.15f});
+    }
 }
 
 void classic(engine::Scene& s, Obj& root) {
@@ -66,21 +111,23 @@ void classic(engine::Scene& s, Obj& root) {
             const float z = -24 + i * 5.0f;
             flat(s, root, "BayLine", line, {side * 44.0f, 0.01f, z}, {7, 0.15f});
             if ((i * 7 + side) % 3 == 0) {
-                auto& car = box(s, root, "ParkedShell", col(i % 2 ? "shellBlue" : "shellRed", i % 2 ? 0.2f : 0.7f, 0.25f, i % 2 ? 0.6f : 0.2f, 0.6f),
-                                {side * 44.0f, 0.75f, z + 2.5f}, {4.2f, 1.3f, 1.8f});
-                box(s, car, "Roof", col("shellGlass", 0.15f, 0.2f, 0.28f, 0.9f), {side * 0.3f, 0.9f, 0}, {2.2f, 0.6f, 1.6f});
+                auto& car = solidBox(s, root, "ParkedShell",
+                                     col(i % 2 ? "shellBlue" : "shellRed", i % 2 ? 0.2f : 0.7f, 0.25f, i % 2 ? 0.6f : 0.2f, 0.6f),
+                                     {side * 44.0f, 0.75f, z + 2.5f}, {4.2f, 1.3f, 1.8f});
+                solidBox(s, car, "Roof", col("shellGlass", 0.15f, 0.2f, 0.28f, 0.9f), {side * 0.3f, 0.9f, 0}, {2.2f, 0.6f, 1.6f});
             }
         }
     for (int i = 0; i < 8; ++i) streetLamp(s, root, ring(i * 45.0f + 22.5f, 40));
-    // Kerbs and hedges around the edge; a kiosk at the far end.
+    // Kerb stones and hedges along the sides; a kiosk at the far end.
     for (float x : {-52.0f, 52.0f}) {
-        box(s, root, "Kerb", col("kerb", 0.8f, 0.78f, 0.72f), {x, 0.1f, 12}, {0.5f, 0.2f, 120});
-        box(s, root, "Hedge", col("hedge", 0.2f, 0.45f, 0.2f), {x * 1.06f, 0.6f, 12}, {1.6f, 1.2f, 118});
+        box(s, root, "Kerb", col("kerb", 0.8f, 0.78f, 0.72f), {x, 0.06f, 12}, {0.5f, 0.12f, 120});
+        solidBox(s, root, "Hedge", col("hedge", 0.2f, 0.45f, 0.2f), {x * 1.06f, 0.6f, 12}, {1.6f, 1.2f, 118});
     }
-    auto& kiosk = box(s, root, "Kiosk", col("kiosk", 0.95f, 0.92f, 0.85f), {0, 1.6f, 70}, {10, 3.2f, 6});
-    box(s, kiosk, "Awning", col("awning", 0.9f, 0.3f, 0.2f), {0, 1.8f, -3.3f}, {10.4f, 0.2f, 1.4f});
-    box(s, kiosk, "Sign", col("sign", 0.2f, 0.5f, 0.9f, 0.2f, true), {0, 2.4f, -3.05f}, {3, 0.8f, 0.1f});
+    auto& kiosk = solidBox(s, root, "Kiosk", col("kiosk", 0.95f, 0.92f, 0.85f), {0, 1.6f, 70}, {10, 3.2f, 6});
+    solidBox(s, kiosk, "Awning", col("awning", 0.9f, 0.3f, 0.2f), {0, 1.8f, -3.3f}, {10.4f, 0.2f, 1.4f});
+    solidBox(s, kiosk, "Sign", col("sign", 0.2f, 0.5f, 0.9f, 0.2f, true), {0, 2.4f, -3.05f}, {3, 0.8f, 0.1f});
     for (int i = 0; i < 10; ++i) tree(s, root, ring(i * 36.0f, 62), 5 + (i % 3));
+    perimeter(s, root, col("brick", 0.62f, 0.30f, 0.22f), col("coping", 0.78f, 0.76f, 0.72f), 1.2f);
 }
 
 void modern(engine::Scene& s, Obj& root) {
@@ -89,19 +136,20 @@ void modern(engine::Scene& s, Obj& root) {
     for (int i = 0; i < 9; ++i) {
         const glm::vec3 at = ring(i * 40.0f + 10, 58);
         const float h = 18 + 9 * ((i * 5) % 4);
-        auto& tower = box(s, root, "Tower", col(i % 2 ? "towerA" : "towerB", 0.35f, 0.55f + 0.05f * (i % 3), 0.8f, 0.9f),
-                          at + glm::vec3(0, h * 0.5f, 0), {12, h, 12});
+        auto& tower = solidBox(s, root, "Tower", col(i % 2 ? "towerA" : "towerB", 0.35f, 0.55f + 0.05f * (i % 3), 0.8f, 0.9f),
+                               at + glm::vec3(0, h * 0.5f, 0), {12, h, 12});
         for (int f = 1; f < h / 4; ++f)
             box(s, tower, "Floor", col("towerBand", 0.9f, 0.92f, 0.95f), {0, -h * 0.5f + f * 4.0f, 0}, {12.2f, 0.3f, 12.2f});
     }
     for (int i = 0; i < 12; ++i) {
         const glm::vec3 at = ring(i * 30.0f, 42);
-        box(s, root, "Planter", col("planter", 0.55f, 0.55f, 0.58f), at + glm::vec3(0, 0.4f, 0), {2.4f, 0.8f, 2.4f});
+        solidBox(s, root, "Planter", col("planter", 0.55f, 0.55f, 0.58f), at + glm::vec3(0, 0.4f, 0), {2.4f, 0.8f, 2.4f});
         tree(s, root, at + glm::vec3(0, 0.8f, 0), 4);
     }
-    auto& fountain = box(s, root, "Fountain", col("stone", 0.8f, 0.78f, 0.74f), {0, 0.5f, 68}, {10, 1, 10}, MeshKind::Cylinder);
+    auto& fountain = solidBox(s, root, "Fountain", col("stone", 0.8f, 0.78f, 0.74f), {0, 0.5f, 68}, {10, 1, 10}, MeshKind::Cylinder);
     box(s, fountain, "Water", col("water", 0.3f, 0.6f, 0.95f, 0.9f), {0, 0.52f, 0}, {9, 0.05f, 9}, MeshKind::Cylinder);
-    box(s, fountain, "Jet", col("jet", 0.8f, 0.93f, 1.0f, 0.9f, true), {0, 1.5f, 0}, {0.6f, 3, 0.6f}, MeshKind::Cylinder);
+    solidBox(s, fountain, "Jet", col("jet", 0.8f, 0.93f, 1.0f, 0.9f, true), {0, 1.5f, 0}, {0.6f, 3, 0.6f}, MeshKind::Cylinder);
+    perimeter(s, root, col("stoneWall", 0.66f, 0.64f, 0.60f), col("railing", 0.25f, 0.26f, 0.28f), 1.0f);
 }
 
 void training(engine::Scene& s, Obj& root) {
@@ -115,28 +163,33 @@ void training(engine::Scene& s, Obj& root) {
         auto& stack = s.create("Tyres", &root);
         stack.transform().localPosition = ring(i * 36.0f + 18, 46);
         for (int k = 0; k < 3; ++k)
-            box(s, stack, "Tyre", col(k == 1 ? "tyreRed" : "tyre", k == 1 ? 0.8f : 0.08f, 0.08f, 0.08f), {0, 0.25f + k * 0.5f, 0},
-                {1.2f, 0.5f, 1.2f}, MeshKind::Cylinder);
+            solidBox(s, stack, "Tyre", col(k == 1 ? "tyreRed" : "tyre", k == 1 ? 0.8f : 0.08f, 0.08f, 0.08f), {0, 0.25f + k * 0.5f, 0},
+                     {1.2f, 0.5f, 1.2f}, MeshKind::Cylinder);
     }
     auto& stand = s.create("Grandstand", &root);
     stand.transform().localPosition = {60, 0, 12};
     for (int step = 0; step < 5; ++step)
-        box(s, stand, "Step", col(step % 2 ? "standA" : "standB", 0.2f + 0.1f * (step % 2), 0.35f, 0.75f), {step * 1.5f, 0.5f + step * 0.8f, 0},
-            {1.5f, 1 + step * 1.6f, 40});
-    box(s, stand, "Roof", col("standRoof", 0.9f, 0.9f, 0.92f), {3.5f, 7.5f, 0}, {8, 0.3f, 42});
+        solidBox(s, stand, "Step", col(step % 2 ? "standA" : "standB", 0.2f + 0.1f * (step % 2), 0.35f, 0.75f),
+                 {step * 1.5f, 0.5f + step * 0.8f, 0}, {1.5f, 1 + step * 1.6f, 40});
+    solidBox(s, stand, "Roof", col("standRoof", 0.9f, 0.9f, 0.92f), {3.5f, 7.5f, 0}, {8, 0.3f, 42});
     for (int i = 0; i < 6; ++i) {
-        auto& pole = box(s, root, "FlagPole", col("pole", 0.25f, 0.26f, 0.28f), ring(i * 60.0f, 52) + glm::vec3(0, 3, 0), {0.15f, 6, 0.15f},
-                         MeshKind::Cylinder);
+        auto& pole = solidBox(s, root, "FlagPole", col("pole", 0.25f, 0.26f, 0.28f), ring(i * 60.0f, 52) + glm::vec3(0, 3, 0),
+                              {0.15f, 6, 0.15f}, MeshKind::Cylinder);
         box(s, pole, "Flag", col(i % 2 ? "flagA" : "flagB", i % 2 ? 1.0f : 0.1f, 0.6f, i % 2 ? 0.1f : 0.9f, 0.2f, true), {0.7f, 2.4f, 0},
             {1.4f, 0.9f, 0.05f});
     }
     for (int i = 0; i < 8; ++i) tree(s, root, ring(i * 45.0f, 70), 6);
+    // A track's edge: a red and white crash wall.
+    perimeter(s, root, col("crashWall", 0.85f, 0.18f, 0.15f), col("crashWallWhite", 0.95f, 0.95f, 0.95f), 1.0f);
 }
 
 void docks(engine::Scene& s, Obj& root) {
     flat(s, root, "Quay", col("quay", 0.62f, 0.62f, 0.60f), {0, 0, 12}, {170, 170});
     flat(s, root, "Water", col("sea", 0.12f, 0.35f, 0.55f, 0.9f), {0, -0.3f, 140}, {400, 90});
-    box(s, root, "QuayEdge", col("edge", 0.9f, 0.75f, 0.1f), {0, 0.1f, 96}, {170, 0.2f, 0.6f});
+    // The quay ends in a sea wall the car cannot get over.
+    auto& edge = solidBox(s, root, "SeaWall", col("edge", 0.9f, 0.75f, 0.1f), {0, 0.45f, WorldBounds::quayEdgeZ + 0.3f},
+                          {WorldBounds::maxX - WorldBounds::minX + 2 * WorldBounds::wallThickness, 0.9f, 0.6f});
+    box(s, edge, "Stripe", col("edgeStripe", 0.15f, 0.15f, 0.16f), {0, 0.3f, -0.31f}, {edge.get<engine::MeshRenderer>()->size.x, 0.12f, 0.01f});
     const char* cols[] = {"boxRed", "boxBlue", "boxGreen", "boxYellow"};
     const float rgb[4][3] = {{0.72f, 0.18f, 0.14f}, {0.15f, 0.35f, 0.66f}, {0.18f, 0.52f, 0.30f}, {0.92f, 0.70f, 0.12f}};
     for (int i = 0; i < 12; ++i) {
@@ -144,7 +197,8 @@ void docks(engine::Scene& s, Obj& root) {
         const int high = 1 + (i % 3);
         for (int k = 0; k < high; ++k) {
             const int c = (i + k) % 4;
-            box(s, root, "Stacked", col(cols[c], rgb[c][0], rgb[c][1], rgb[c][2], 0.35f), at + glm::vec3(0, 1.3f + k * 2.6f, 0), {6, 2.6f, 2.45f});
+            solidBox(s, root, "Stacked", col(cols[c], rgb[c][0], rgb[c][1], rgb[c][2], 0.35f), at + glm::vec3(0, 1.3f + k * 2.6f, 0),
+                     {6, 2.6f, 2.45f});
         }
     }
     // A gantry crane over the quay.
@@ -152,12 +206,14 @@ void docks(engine::Scene& s, Obj& root) {
     crane.transform().localPosition = {0, 0, 88};
     auto steel = col("crane", 0.9f, 0.45f, 0.1f, 0.3f);
     for (float x : {-14.0f, 14.0f})
-        for (float z : {-4.0f, 4.0f}) box(s, crane, "Leg", steel, {x, 9, z}, {0.8f, 18, 0.8f});
-    box(s, crane, "Beam", steel, {0, 18.5f, 0}, {30, 1.2f, 9});
-    box(s, crane, "Boom", steel, {0, 18.5f, 20}, {2, 1, 30});
-    box(s, crane, "Cab", col("cab", 0.9f, 0.9f, 0.9f), {4, 16.8f, 0}, {3, 2.2f, 3});
+        for (float z : {-4.0f, 4.0f}) solidBox(s, crane, "Leg", steel, {x, 9, z}, {0.8f, 18, 0.8f});
+    solidBox(s, crane, "Beam", steel, {0, 18.5f, 0}, {30, 1.2f, 9});
+    solidBox(s, crane, "Boom", steel, {0, 18.5f, 20}, {2, 1, 30});
+    solidBox(s, crane, "Cab", col("cab", 0.9f, 0.9f, 0.9f), {4, 16.8f, 0}, {3, 2.2f, 3});
     for (int i = 0; i < 16; ++i)
-        box(s, root, "Bollard", col("bollard", 0.15f, 0.15f, 0.16f), {-75 + i * 10.0f, 0.4f, 95}, {0.5f, 0.8f, 0.5f}, MeshKind::Cylinder);
+        solidBox(s, root, "Bollard", col("bollard", 0.15f, 0.15f, 0.16f), {-75 + i * 10.0f, 0.4f, WorldBounds::quayEdgeZ - 1.0f},
+                 {0.5f, 0.8f, 0.5f}, MeshKind::Cylinder);
+    perimeter(s, root, col("fence", 0.55f, 0.58f, 0.60f), col("fencePost", 0.30f, 0.32f, 0.34f), 1.6f, true);
 }
 
 } // namespace

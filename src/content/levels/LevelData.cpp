@@ -205,7 +205,7 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
     if (const json& v = r.field(bay, "/bay", "rotation", false); !v.is_null()) level.bay.yaw = r.number(v, "/bay/rotation");
     if (const json& v = r.field(bay, "/bay", "size", false); !v.is_null()) {
         level.bay.size = r.vec<2>(v, "/bay/size");
-        if (level.bay.size.x < 2.2f || level.bay.size.y < 4.0f) r.fail("/bay/size", "a car does not fit in less than 2.2 x 4 m");
+        if (level.bay.size.x < 2.2f || level.bay.size.y < 5.4f) r.fail("/bay/size", "a car does not fit in less than 2.2 x 5.4 m");
     }
 
     const json& line = r.field(root, "", "drivingLine", true);

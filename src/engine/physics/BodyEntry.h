@@ -20,6 +20,7 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderEntry*> parts; // index = compound child
     bool inWorld = false;
+    bool teleported = false; // moved by code before this step
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };

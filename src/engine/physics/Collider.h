@@ -41,8 +41,12 @@ public:
     void onEnabledChanged() override;
     void onActiveChanged() override;
 
-    // The box the world builds for this collider, in the object's space
-    // before its scale.
+    // The shape the world builds for this collider, upright in the object's
+    // space: a box, or a cylinder about the object's Y axis (its x and z
+    // extents are the diameters; an oval is made round with the larger).
+    enum class Shape { Box, Cylinder };
+    virtual Shape shape() const { return Shape::Box; }
+    // Its extent, in the object's space before its scale.
     virtual glm::vec3 shapeSize() const = 0;
 
 protected:

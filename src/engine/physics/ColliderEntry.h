@@ -20,7 +20,7 @@ struct ColliderEntry {
     ColliderRole role = ColliderRole::Out;
     BodyEntry* body = nullptr; // for parts
     int child = -1;            // index in the statics' or the body's compound
-    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btConvexInternalShape> shape;
     std::unique_ptr<btCollisionObject> trigger;
     bool watched = false;   // a static that may move: re-read every step
     glm::mat4 placed{0.0f}; // object world matrix the Bullet copy was built from

@@ -15,16 +15,6 @@
 namespace engine {
 namespace {
 
-// A solid pair stays in contact while one of its points is closer than
-// this; it starts touching only at real penetration (distance < 0). The
-// margin keeps a resting or pushing contact, which the solver holds around
-// zero, from flickering into repeated enter events.
-constexpr btScalar contactKeepDistance = 0.01f;
-// Bullet drops a pair's manifold for a step when two boxes rest exactly
-// face to face (their bounds part by a hair); a pair that vanishes for at
-// most this many steps without having moved apart is still the same touch.
-constexpr int contactGraceSteps = 3;
-
 struct Pose {
     btTransform transform;
     glm::vec3 scale{1.0f};
@@ -56,14 +46,21 @@ bool movesByAnimation(const SceneObject& o) {
     return false;
 }
 
-std::unique_ptr<btBoxShape> boxFor(const Collider& c, const glm::vec3& scale) {
+std::unique_ptr<btConvexInternalShape> shapeFor(const Collider& c, const glm::vec3& scale) {
     glm::vec3 half = glm::abs(c.shapeSize() * scale) * 0.5f;
     half = glm::max(half, glm::vec3(0.005f));
-    auto box = std::make_unique<btBoxShape>(toBt(half));
-    // Bullet's margin sits inside the box; keep it smaller than thin boxes.
+    std::unique_ptr<btConvexInternalShape> shape;
+    if (c.shape() == Collider::Shape::Cylinder) {
+        const float radius = std::max(half.x, half.z);
+        half.x = half.z = radius;
+        shape = std::make_unique<btCylinderShape>(toBt(half));
+    } else {
+        shape = std::make_unique<btBoxShape>(toBt(half));
+    }
+    // Bullet's margin sits inside the shape; keep it smaller than thin ones.
     const float smallest = std::min({half.x, half.y, half.z});
-    box->setMargin(std::min(0.04f, smallest * 0.5f));
-    return box;
+    shape->setMargin(std::min(0.04f, smallest * 0.5f));
+    return shape;
 }
 
 // Colliders in the subtree that belong to the rigid body at its root: the
@@ -143,6 +140,16 @@ ColliderEntry* PhysicsWorld::Impl::colliderAt(const btCollisionObject* o, int ch
     }
 }
 
+btTransform PhysicsWorld::Impl::worldPose(const ColliderEntry& e) const {
+    switch (e.role) {
+    case ColliderRole::Static: return staticBody->getWorldTransform() * staticShape->getChildTransform(e.child);
+    case ColliderRole::Part: return e.body->body->getWorldTransform() * e.local;
+    case ColliderRole::Trigger: return e.trigger->getWorldTransform();
+    case ColliderRole::Out: break;
+    }
+    return btTransform::getIdentity();
+}
+
 // ---------------------------------------------------------------- colliders
 
 void PhysicsWorld::Impl::refresh(Collider& c) {
@@ -215,7 +222,7 @@ void PhysicsWorld::Impl::syncStatic(Collider& c) {
 }
 
 void PhysicsWorld::Impl::makeShape(ColliderEntry& e) {
-    e.shape = boxFor(*e.collider, poseOf(*e.collider).scale);
+    e.shape = shapeFor(*e.collider, poseOf(*e.collider).scale);
 }
 
 void PhysicsWorld::Impl::place(ColliderEntry& e, ColliderRole role, BodyEntry* body) {
@@ -260,7 +267,7 @@ void PhysicsWorld::Impl::unplace(ColliderEntry& e, bool purgePairs) {
 void PhysicsWorld::Impl::purge(ColliderEntry& e) {
     auto involves = [&](const Pair& p) { return p.first == &e || p.second == &e; };
     std::erase_if(touching, [&](const auto& entry) { return involves(entry.first); });
-    std::erase_if(inside, involves);
+    std::erase_if(inside, [&](const auto& entry) { return involves(entry.first); });
 }
 
 void PhysicsWorld::Impl::addStatic(ColliderEntry& e) {
@@ -487,6 +494,7 @@ void PhysicsWorld::Impl::syncBefore(double dt) {
             b->writtenPosition = pos;
             b->writtenRotation = rot;
             body.activate(true);
+            b->teleported = true;
         }
         const btScalar linear = static_cast<btScalar>(1.0 / (1.0 + rb.drag() * dt));
         const btScalar angular = static_cast<btScalar>(1.0 / (1.0 + rb.angularDrag() * dt));
@@ -527,109 +535,6 @@ void PhysicsWorld::Impl::syncAfter() {
         t.setRotation(glm::normalize(toGlm(pose.getRotation())));
         b->writtenPosition = t.position();
         b->writtenRotation = t.rotation();
-    }
-}
-
-void PhysicsWorld::Impl::collectEvents() {
-    PairSet nowTouching, stillClose, reported, nowInside;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        for (int k = 0; k < points; ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            const btScalar d = pt.getDistance();
-            ColliderEntry* a = colliderAt(m->getBody0(), pt.m_index0);
-            ColliderEntry* b = colliderAt(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b) continue;
-            const bool ta = a->role == ColliderRole::Trigger, tb = b->role == ColliderRole::Trigger;
-            if (ta || tb) {
-                if (ta && tb) continue;
-                if (d >= 0) continue;
-                ColliderEntry* trigger = ta ? a : b;
-                ColliderEntry* other = ta ? b : a;
-                // A trigger riding on a body does not see that body.
-                if (other->role == ColliderRole::Part &&
-                    trigger->collider->attachedRigidbody() == other->body->rigidbody)
-                    continue;
-                nowInside.insert({trigger, other});
-            } else {
-                const Pair p = a < b ? Pair{a, b} : Pair{b, a};
-                reported.insert(p);
-                if (d < 0) nowTouching.insert(p);
-                else if (d < contactKeepDistance) stillClose.insert(p);
-            }
-        }
-    }
-    for (auto it = touching.begin(); it != touching.end();) {
-        const Pair& p = it->first;
-        if (nowTouching.count(p) || stillClose.count(p)) {
-            it->second = 0;
-            ++it;
-        } else if (reported.count(p) || ++it->second > contactGraceSteps) {
-            it = touching.erase(it); // measurably apart, or gone for good
-        } else {
-            ++it;
-        }
-    }
-    for (const Pair& p : nowTouching)
-        if (touching.emplace(p, 0).second) events.push_back({EventKind::Contact, p.first->ref, p.second->ref});
-
-    for (const Pair& p : nowInside)
-        if (!inside.count(p)) events.push_back({EventKind::TriggerEnter, p.first->ref, p.second->ref});
-    for (const Pair& p : inside)
-        if (!nowInside.count(p)) events.push_back({EventKind::TriggerExit, p.first->ref, p.second->ref});
-    inside = std::move(nowInside);
-}
-
-namespace {
-
-// Calls `step` on every ready behaviour of the collider's object and, when
-// the collider hangs below its rigid body, of the body's object too.
-template <typename F>
-void deliverTo(const Ref<Collider>& self, const char* stepName, F&& step) {
-    Collider* c = self.tryGet();
-    if (!c) return;
-    SceneObject* targets[2] = {&c->object(), nullptr};
-    if (Rigidbody* rb = c->attachedRigidbody(); rb && &rb->object() != targets[0]) targets[1] = &rb->object();
-    for (SceneObject* o : targets) {
-        if (!o || o->destroying()) continue;
-        for (Behaviour* b : o->getAll<Behaviour>()) {
-            if (!self.alive()) return;
-            if (!b->awoken() || !b->isActiveAndEnabled() || o->destroying()) continue;
-            guard(b->className() + "." + stepName, [&] { step(*b); });
-        }
-    }
-}
-
-} // namespace
-
-void PhysicsWorld::Impl::deliverEvents() {
-    // Handlers may disable colliders or move bodies, which changes the
-    // records: deliver from a private copy.
-    std::vector<Event> batch;
-    batch.swap(events);
-    for (const Event& e : batch) {
-        Collider* a = e.a.tryGet();
-        Collider* b = e.b.tryGet();
-        if (!a || !b) continue;
-        switch (e.kind) {
-        case EventKind::Contact: {
-            SceneObject& oa = a->object();
-            SceneObject& ob = b->object();
-            deliverTo(e.a, "onContactEnter", [&](Behaviour& h) { h.onContactEnter(ob); });
-            if (e.b.alive()) deliverTo(e.b, "onContactEnter", [&](Behaviour& h) { h.onContactEnter(oa); });
-            break;
-        }
-        case EventKind::TriggerEnter:
-            deliverTo(e.a, "onTriggerEnter", [&](Behaviour& h) { if (Collider* o = e.b.tryGet()) h.onTriggerEnter(*o); });
-            deliverTo(e.b, "onTriggerEnter", [&](Behaviour& h) { if (Collider* o = e.a.tryGet()) h.onTriggerEnter(*o); });
-            break;
-        case EventKind::TriggerExit:
-            deliverTo(e.a, "onTriggerExit", [&](Behaviour& h) { if (Collider* o = e.b.tryGet()) h.onTriggerExit(*o); });
-            deliverTo(e.b, "onTriggerExit", [&](Behaviour& h) { if (Collider* o = e.a.tryGet()) h.onTriggerExit(*o); });
-            break;
-        }
     }
 }
 

@@ -75,16 +75,25 @@ struct PhysicsWorld::Impl {
         }
     };
     using PairSet = std::unordered_set<Pair, PairHash>;
-    // Solid pairs in contact, lower address first, with the steps since
-    // Bullet last reported them.
-    std::unordered_map<Pair, int, PairHash> touching;
-    PairSet inside;   // trigger first, then the collider inside it
+    // Solid pairs in contact, lower address first, and colliders inside
+    // triggers (trigger first), each with the steps it has been measurably
+    // apart and how far the pair may still move before its gap could pass
+    // the separation margin (PhysicsEvents.cpp).
+    struct Touch {
+        int apartSteps = 0;
+        btScalar slack = 0;
+    };
+    std::unordered_map<Pair, Touch, PairHash> touching;
+    std::unordered_map<Pair, int, PairHash> inside;
 
     enum class EventKind { Contact, TriggerEnter, TriggerExit };
     struct Event {
         EventKind kind;
         Ref<Collider> a; // for triggers: the trigger
         Ref<Collider> b;
+        // Trigger events: also tell the body that b rides on (its first
+        // collider in, or its last one out).
+        bool bodyToo = true;
     };
     std::vector<Event> events;
 
@@ -110,6 +119,10 @@ struct PhysicsWorld::Impl {
     // --- stepping ---
     void fixedStep(double dt);
     ColliderEntry* colliderAt(const btCollisionObject* object, int child) const;
+    // Where a collider's shape is in the world now.
+    btTransform worldPose(const ColliderEntry& e) const;
+    // The gap between two colliders' shapes (0 when they overlap).
+    btScalar gap(const ColliderEntry& a, const ColliderEntry& b) const;
 
 private:
     void place(ColliderEntry& e, ColliderRole role, BodyEntry* body);

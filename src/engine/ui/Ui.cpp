@@ -129,6 +129,16 @@ SceneObject* Ui::hitTest(glm::vec2 p) {
     return nullptr;
 }
 
+glm::vec2 Ui::sliderPoint(const SceneObject& o, float value) {
+    const Rect r = rectOf(o);
+    const auto* s = o.get<Slider>();
+    const float span = s ? s->maxValue - s->minValue : 1.0f;
+    const float t = s && span != 0 ? std::clamp((value - s->minValue) / span, 0.0f, 1.0f) : 0.5f;
+    // A unit inside the ends, so the touch lands on the slider itself.
+    if (s && s->vertical) return {r.x + r.w * 0.5f, std::clamp(r.y + (1.0f - t) * r.h, r.y + 1, r.y + r.h - 1)};
+    return {std::clamp(r.x + t * r.w, r.x + 1, r.x + r.w - 1), r.y + r.h * 0.5f};
+}
+
 void Ui::pointerDown(int id, glm::vec2 p) {
     SceneObject* hit = hitTest(p);
     Touch t;

@@ -32,6 +32,9 @@ public:
     static Rect rectOf(const SceneObject& object);
     // The front-most element under the point that takes touches, or null.
     static SceneObject* hitTest(glm::vec2 position);
+    // Where on a slider's object a finger sets `value` (its Slider's range;
+    // vertical sliders grow upwards).
+    static glm::vec2 sliderPoint(const SceneObject& sliderObject, float value);
 
     static void pointerDown(int pointerId, glm::vec2 position);
     static void pointerMove(int pointerId, glm::vec2 position);

@@ -73,13 +73,14 @@ TEST_F(ContactAndTriggerTest, PassingThroughATriggerEntersAndLeavesOnceAtItsFace
     edge.leftAt = &leftAt;
     clock->frames(180);
     EXPECT_EQ(journal, (Journal{"zone enters Runner", "runner enters Zone", "zone leaves Runner", "runner leaves Zone"}));
-    // The unit box meets the zone at x = 8.5 and parts at x = 11.5; events
-    // come after the step that finds the change, within two steps of travel.
+    // The unit box meets the zone at x = 8.5 and parts at x = 11.5. Entry
+    // comes after the step that finds it, within two steps of travel; the
+    // exit once the box has been 2 cm clear for five steps in a row.
     const float step = 6.0f / 60.0f;
     EXPECT_GT(enteredAt, 8.5f);
     EXPECT_LT(enteredAt, 8.5f + 2 * step + 1e-3f);
-    EXPECT_GT(leftAt, 11.5f);
-    EXPECT_LT(leftAt, 11.5f + 2 * step + 1e-3f);
+    EXPECT_GT(leftAt, 11.5f + 0.02f + 4 * step);
+    EXPECT_LT(leftAt, 11.5f + 0.02f + 6 * step + 1e-3f);
 }
 
 TEST_F(ContactAndTriggerTest, TriggerTakenOutWhileOccupiedLeavesNoStaleOverlap) {

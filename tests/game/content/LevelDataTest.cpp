@@ -52,6 +52,8 @@ TEST(LevelData, BadFilesNameTheFileThePlaceAndTheFault) {
          "bad.json: /props/0/tag: a trigger needs a tag"},
         {R"({"number": 1, "props": [], "bay": {"position": [0,0,9], "size": [1, 2]}, "drivingLine": [{"at": [0, 9]}]})",
          "bad.json: /bay/size: a car does not fit"},
+        {R"({"number": 1, "props": [], "bay": {"position": [0,0,9], "size": [3, 5]}, "drivingLine": [{"at": [0, 9]}]})",
+         "bad.json: /bay/size: a car does not fit in less than 2.2 x 5.4 m"},
         {R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": []})",
          "bad.json: /drivingLine: must be a list of at least one point"},
         {R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9], "gear": "P"}]})",

@@ -9,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Notices.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "frontend/MainManager.h"
@@ -40,6 +41,7 @@ protected:
         game::Sound::resetStatics();
         platform::VehicleController::resetGlobals();
         drive::DriverInput::reset();
+        engine::Input::reset(); // the tilt autopilot leans the device
         engine::Notices::clear();
         // What the menu's start-up leaves in its statics.
         game::MainManager::classicTotalLevel = 20;

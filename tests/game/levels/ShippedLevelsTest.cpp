@@ -4,6 +4,7 @@
 #include "GameplaySceneFixture.h"
 #include "content/levels/AssetDirectory.h"
 #include "content/levels/LevelLibrary.h"
+#include "drive/SteeringWheel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,19 +31,30 @@ std::vector<int> shippedNumbers(int first, int last) {
     return out;
 }
 
-class ShippedLevel : public testsupport::GameplaySceneFixture, public ::testing::WithParamInterface<int> {};
+// The autopilot touches the on-screen controls of the scheme in use, as a
+// player does: a covered, hidden or dead control leaves it stuck, naming it.
+class ShippedLevel : public testsupport::GameplaySceneFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void parks(int n);
+    int wheelFrames = 0, wheelHeldFrames = 0; // frames in the wheel scheme, and with a finger on the wheel
+};
 
-TEST_P(ShippedLevel, AutopilotParksWithoutFailing) {
-    const int n = GetParam();
+void ShippedLevel::parks(int n) {
     play(n, true);
     auto* pilot = autopilot();
     ASSERT_NE(pilot, nullptr);
+    ASSERT_EQ(pilot->hands(), content::Autopilot::Hands::Screen);
+    drive::SteeringWheel* wheel = scene().find("Controls/SteeringWheel")->get<drive::SteeringWheel>();
     float lowestArmW = 1; // the level-2 boom's rotation, as it lifts
     std::string firstHit;  // where the car was when it first touched a hazard
     const bool ended = clock->runUntil(
         [&] {
             if (n == 2) lowestArmW = std::min(lowestArmW, gm().barrier->children().front()->transform().localRotation.w);
             if (game::Crash::failIndex > 0 && firstHit.empty()) firstHit = pilot->describe();
+            if (platform::VehicleController::scheme() == platform::VehicleController::Scheme::SteeringWheel) {
+                ++wheelFrames;
+                if (wheel->held()) ++wheelHeldFrames;
+            }
             return game::Complete::COMPLETE || game::Crash::FAIL || pilot->state() == content::Autopilot::State::Stuck;
         },
         240.0);
@@ -52,7 +64,9 @@ TEST_P(ShippedLevel, AutopilotParksWithoutFailing) {
     // The last level opens nothing more, so it records no progress.
     EXPECT_EQ(store.readInt("LevelPlayed"), n <= game::MainManager::totalLevels ? n : 0) << "progress is recorded at once";
     EXPECT_EQ(game::Crash::failIndex, 0) << "the line keeps clear of every hazard; first hit with the " << firstHit;
-    if (n == 2) EXPECT_LT(lowestArmW, 0.8f) << "the boom lifts when the car brakes in front of it";
+    if (n == 2) {
+        EXPECT_LT(lowestArmW, 0.8f) << "the boom lifts when the car brakes in front of it";
+    }
 
     // The completion sequence pays after 3 s and opens the panel.
     clock->runGame(3.5);
@@ -64,12 +78,27 @@ TEST_P(ShippedLevel, AutopilotParksWithoutFailing) {
     EXPECT_FALSE(logged("LevelFail" + std::to_string(n)));
 }
 
+TEST_P(ShippedLevel, AutopilotParksWithoutFailing) { parks(GetParam()); }
+
+// The steering-wheel scheme, as the settings leave it; the tutorial levels
+// switch to the buttons for their lessons.
+using ShippedLevelWithWheel = ShippedLevel;
+TEST_P(ShippedLevelWithWheel, AutopilotParksTurningTheWheel) {
+    store.writeInt("CONTROLS", 1);
+    game::MainManager::steering = true;
+    parks(GetParam());
+    if (wheelFrames > 60) {
+        EXPECT_GT(wheelHeldFrames, wheelFrames / 2) << "the wheel scheme is steered with a finger on the wheel";
+    }
+}
+
 // One group per mode, by the menu's bands.
 const auto levelName = [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(Classic, ShippedLevel, ::testing::ValuesIn(shippedNumbers(1, 20)), levelName);
 INSTANTIATE_TEST_SUITE_P(Modern, ShippedLevel, ::testing::ValuesIn(shippedNumbers(21, 40)), levelName);
 INSTANTIATE_TEST_SUITE_P(ConeHurdles, ShippedLevel, ::testing::ValuesIn(shippedNumbers(41, 75)), levelName);
 INSTANTIATE_TEST_SUITE_P(Challenge, ShippedLevel, ::testing::ValuesIn(shippedNumbers(76, 999)), levelName);
+INSTANTIATE_TEST_SUITE_P(Wheel, ShippedLevelWithWheel, ::testing::ValuesIn(shippedNumbers(1, 10)), levelName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedLevel);
 
 TEST(ShippedLevels, EveryFileParsesAndNumbersFollowOn) {

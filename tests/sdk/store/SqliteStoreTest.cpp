@@ -460,14 +460,20 @@ TEST_F(SqliteStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
             }
         }
         ::close(fds[1]);
+        // The kill's random delay counts from the first acknowledged write, so
+        // a slow start on a loaded machine cannot turn every round into a kill
+        // before anything was written.
+        std::int32_t v = 0;
+        const bool first = ::read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(first) << "round " << rounds << ": the writer died before its first write, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
-        std::int32_t acknowledged = floor;
-        std::int32_t v = 0;
+        ASSERT_EQ(v, floor + 1) << "acknowledgements out of order";
+        std::int32_t acknowledged = v;
         bool any = false;
         while (::read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) {
             ASSERT_EQ(v, acknowledged + 1) << "acknowledgements out of order";

@@ -1,0 +1,36 @@
+#include "content/gameplay/SolidScenery.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content {
+namespace {
+
+struct Cover {
+    bool solid = false;
+    bool zone = false;
+};
+
+void walk(const engine::SceneObject& o, const std::string& path, Cover above, std::vector<std::string>& out) {
+    for (const engine::Collider* c : o.getAll<engine::Collider>()) {
+        if (!c->enabled()) continue;
+        if (c->isTrigger()) above.zone = true;
+        else above.solid = true;
+    }
+    if (const auto* r = o.get<engine::MeshRenderer>(); r && !above.solid && !above.zone) {
+        const bool flat = r->mesh == engine::MeshKind::Plane || r->size.y * o.transform().localScale.y <= flatHeight;
+        if (!flat) out.push_back(path);
+    }
+    for (const engine::SceneObject* child : o.children()) walk(*child, path + "/" + child->name(), above, out);
+}
+
+} // namespace
+
+std::vector<std::string> collisionlessScenery(const engine::SceneObject& root) {
+    std::vector<std::string> out;
+    walk(root, root.name(), {}, out);
+    return out;
+}
+
+} // namespace content

@@ -1,0 +1,228 @@
+// The scenario runner's view of the world: the car, the camera, sounds,
+// addresses and ads through the plugged-in World; images, buttons and
+// material colours of objects; the network; and the state dump.
+
+#include "runner/RunnerCommand.h"
+#include "runner/ScenarioRunner.h"
+#include "runner/World.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Notices.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "platform/KeyValueStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+namespace runner {
+namespace {
+
+const std::vector<std::string> kCarNumbers = {"x", "y", "z", "speed", "heading", "hits"};
+const std::vector<std::string> kCarWords = {"gear", "scheme", "frozen"};
+const std::vector<std::string> kCameraFields = {"height", "distance", "pitch"};
+const std::vector<std::string> kOps = {"<", "<=", "=", "!=", ">=", ">"};
+
+bool has(const std::vector<std::string>& list, const std::string& w) { return std::find(list.begin(), list.end(), w) != list.end(); }
+
+bool compare(double seen, const std::string& op, double want) {
+    // Equality allows for the float readouts' rounding.
+    const bool eq = std::abs(seen - want) <= 1e-3 * std::max(1.0, std::abs(want));
+    if (op == "=") return eq;
+    if (op == "!=") return !eq;
+    if (op == "<") return seen < want;
+    if (op == "<=") return seen <= want || eq;
+    if (op == ">") return seen > want;
+    return seen >= want || eq;
+}
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
+}
+
+bool interactable(const engine::SceneObject& o) {
+    if (auto* b = o.get<engine::Button>()) return b->interactable && b->enabled();
+    if (auto* s = o.get<engine::Slider>()) return s->interactable && s->enabled();
+    return false;
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+} // namespace
+
+std::string checkReadoutLine(const std::vector<std::string>& w) {
+    if (!has(kOps, w[2])) return "\"" + w[2] + "\" is not a comparison (< <= = != >= >)";
+    if (w[0] == "expect-camera") return has(kCameraFields, w[1]) ? "" : "the camera has no field \"" + w[1] + "\" (height distance pitch)";
+    if (has(kCarWords, w[1])) return w[2] == "=" || w[2] == "!=" ? "" : w[1] + " is compared with = or != only";
+    if (!has(kCarNumbers, w[1])) return "the car has no field \"" + w[1] + "\" (x y z speed heading gear scheme frozen hits)";
+    double d = 0;
+    return parseNumber(w[3], d) ? "" : w[1] + " is compared with a number, not \"" + w[3] + "\"";
+}
+
+bool ScenarioRunner::needWorld(const Line& line) {
+    if (world_) return true;
+    scriptFault(line, line.words[0] + " needs the game world, which this run has not plugged in");
+    return false;
+}
+
+void ScenarioRunner::cmdNetwork(const Line& line) {
+    if (!needWorld(line)) return;
+    std::string error;
+    if (!world_->setNetwork(line.words[1], error)) return scriptFault(line, error);
+    frame();
+}
+
+void ScenarioRunner::cmdExpectCar(const Line& line) {
+    if (!needWorld(line)) return;
+    const auto& w = line.words;
+    const std::string& field = w[1];
+    const std::string& op = w[2];
+    double want = 0;
+    parseNumber(w[3], want);
+    if (w[0] == "expect-camera") {
+        const auto cam = world_->camera();
+        if (!cam) return fail(line, "expected the camera's " + field + " " + op + " " + w[3] + ", but no follow camera is in play");
+        const double seen = field == "height" ? cam->height : field == "distance" ? cam->distance : cam->pitch;
+        if (!compare(seen, op, want)) fail(line, "expected the camera's " + field + " " + op + " " + w[3] + ", saw " + number(seen));
+        return;
+    }
+    const auto car = world_->car();
+    if (!car) return fail(line, "expected the car's " + field + " " + op + " " + w[3] + ", but no car is in play");
+    if (has(kCarWords, field)) {
+        const std::string seen = field == "gear" ? car->gear : field == "scheme" ? car->scheme : (car->frozen ? "yes" : "no");
+        const bool same = seen == w[3];
+        if (same != (op == "=")) fail(line, "expected the car's " + field + " " + op + " " + w[3] + ", saw " + seen);
+        return;
+    }
+    const double seen = field == "x"       ? car->position.x
+                        : field == "y"     ? car->position.y
+                        : field == "z"     ? car->position.z
+                        : field == "speed" ? car->speedKmh
+                        : field == "hits"  ? car->hits
+                                           : car->headingDegrees;
+    if (!compare(seen, op, want)) fail(line, "expected the car's " + field + " " + op + " " + w[3] + ", saw " + number(seen));
+}
+
+void ScenarioRunner::cmdExpectRecord(const Line& line) {
+    if (!needWorld(line)) return;
+    const auto& w = line.words;
+    const auto list = w[0] == "expect-sound" ? world_->soundsStarted() : w[0] == "expect-opened" ? world_->addressesOpened() : world_->adCalls();
+    const auto count = std::count(list.begin(), list.end(), w[1]);
+    auto seen = [&] {
+        std::string s;
+        for (const auto& e : list) s += (s.empty() ? "" : ", ") + e;
+        return s.empty() ? std::string("none") : s;
+    };
+    const char* what = w[0] == "expect-sound" ? "the sound " : w[0] == "expect-opened" ? "the address " : "the ad call ";
+    if (w.size() > 2) {
+        long long n = 0;
+        parseInt(w[2], n);
+        if (count != n)
+            fail(line, "expected " + std::string(what) + quoted(w[1]) + " " + w[2] + " times, saw it " + std::to_string(count) +
+                           " times (" + seen() + ")");
+    } else if (count == 0) {
+        fail(line, "expected " + std::string(what) + quoted(w[1]) + ", saw " + seen());
+    }
+}
+
+void ScenarioRunner::cmdExpectImage(const Line& line) {
+    const auto& w = line.words;
+    engine::SceneObject* o = needObject(line, w[1]);
+    if (!o) return;
+    auto* img = o->get<engine::Image>();
+    if (!img) return fail(line, quoted(w[1]) + " has no image");
+    const bool want = w[0] == "expect-image-shown";
+    const bool shown = img->enabled() && o->activeInHierarchy();
+    if (shown != want) fail(line, "expected the image of " + quoted(w[1]) + (want ? " shown" : " hidden") + ", saw it " + (shown ? "shown" : "hidden"));
+}
+
+void ScenarioRunner::cmdExpectInteractable(const Line& line) {
+    const auto& w = line.words;
+    engine::SceneObject* o = needObject(line, w[1]);
+    if (!o) return;
+    if (!o->get<engine::Button>() && !o->get<engine::Slider>()) return fail(line, quoted(w[1]) + " is neither a button nor a slider");
+    const bool want = w.size() < 3 || w[2] == "yes";
+    if (interactable(*o) != want) fail(line, "expected " + quoted(w[1]) + (want ? " interactable, saw it locked" : " locked, saw it interactable"));
+}
+
+void ScenarioRunner::cmdExpectColour(const Line& line) {
+    const auto& w = line.words;
+    engine::SceneObject* o = needObject(line, w[1]);
+    if (!o) return;
+    engine::Color c;
+    if (auto* mesh = o->get<engine::MeshRenderer>(); mesh && mesh->material) c = mesh->material->color;
+    else if (auto* img = o->get<engine::Image>()) c = img->color;
+    else if (auto* text = o->get<engine::Text>()) c = text->color;
+    else return fail(line, quoted(w[1]) + " has no material, image or text to have a colour");
+    double want[4] = {0, 0, 0, 1};
+    for (std::size_t i = 2; i < w.size(); ++i) parseNumber(w[i], want[i - 2]);
+    const float seen[4] = {c.r, c.g, c.b, c.a};
+    bool same = true;
+    for (int i = 0; i < 4; ++i) same = same && std::abs(seen[i] - want[i]) <= 0.02;
+    if (!same)
+        fail(line, "expected the colour of " + quoted(w[1]) + " " + number(want[0]) + " " + number(want[1]) + " " + number(want[2]) + " " +
+                       number(want[3]) + ", saw " + number(c.r) + " " + number(c.g) + " " + number(c.b) + " " + number(c.a));
+}
+
+void ScenarioRunner::cmdDump(const Line& line) {
+    nlohmann::json j;
+    j["scene"] = engine_.scenes().activeIndex();
+    j["gameTime"] = engine::Time::time();
+    j["realTime"] = engine::Time::realtimeSinceStartup();
+    j["timeScale"] = engine::Time::timeScale();
+    j["frame"] = engine::Time::frameCount();
+    nlohmann::json keys = nlohmann::json::object();
+    if (store_)
+        for (const auto& k : dumpKeys_) keys[k] = store_->readInt(k);
+    j["keys"] = keys;
+    nlohmann::json shown = nlohmann::json::array();
+    for (const auto& e : engine::Ui::shownElements()) {
+        nlohmann::json item;
+        item["path"] = e.object->path();
+        item["rect"] = {e.rect.x, e.rect.y, e.rect.w, e.rect.h};
+        if (auto* t = e.object->get<engine::Text>()) item["text"] = t->text;
+        if (e.alpha < 1) item["alpha"] = e.alpha;
+        if (auto* img = e.object->get<engine::Image>()) item["image"] = img->enabled() ? "shown" : "hidden";
+        if (e.object->get<engine::Button>() || e.object->get<engine::Slider>()) item["interactable"] = interactable(*e.object);
+        if (auto* s = e.object->get<engine::Slider>()) item["value"] = s->value();
+        shown.push_back(item);
+    }
+    j["shown"] = shown;
+    j["notices"] = engine::Notices::all();
+    if (world_) {
+        if (const auto car = world_->car()) {
+            j["car"] = {{"position", {car->position.x, car->position.y, car->position.z}},
+                        {"speedKmh", car->speedKmh},
+                        {"heading", car->headingDegrees},
+                        {"gear", car->gear},
+                        {"scheme", car->scheme},
+                        {"frozen", car->frozen},
+                        {"hits", car->hits}};
+        }
+        if (const auto cam = world_->camera()) j["camera"] = {{"height", cam->height}, {"distance", cam->distance}, {"pitch", cam->pitch}};
+        j["sounds"] = world_->soundsStarted();
+        j["opened"] = world_->addressesOpened();
+        j["ads"] = world_->adCalls();
+    }
+    const std::string text = j.dump(1);
+    if (line.words.size() == 2) {
+        std::ofstream f(line.words[1]);
+        f << text << "\n";
+        if (!f) fail(line, "cannot write the dump to " + line.words[1]);
+    } else {
+        out_ << text << "\n";
+    }
+}
+
+} // namespace runner

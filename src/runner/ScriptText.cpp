@@ -1,0 +1,121 @@
+#include "runner/ScriptText.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace runner {
+namespace {
+
+// Splits on spaces; "double quotes" keep spaces inside one word.
+std::vector<std::string> splitWords(std::string_view text, bool& ok) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    ok = true;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (any) words.push_back(cur);
+            cur.clear();
+            any = false;
+        } else if (!quoted && c == '#') {
+            break;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (quoted) ok = false;
+    if (any) words.push_back(cur);
+    return words;
+}
+
+} // namespace
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+// libc++ before 17 (the web build's) has no floating-point from_chars:
+// strtod, held to what from_chars accepts (no space, '+' or hex).
+bool parseNumber(const std::string& s, double& v) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || s[0] == '+' ||
+        s.find_first_of("xX") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return errno == 0 && end == s.c_str() + s.size();
+}
+#else
+bool parseNumber(const std::string& s, double& v) {
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, v);
+    return r.ec == std::errc() && r.ptr == end;
+}
+#endif
+
+bool parseInt(const std::string& s, long long& v) {
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, v);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+std::optional<ScriptText> ScriptText::parse(std::string_view text, std::string_view sourceName, std::string& error) {
+    ScriptText out;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        const std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        ++number;
+        const std::string where = std::string(sourceName) + ":" + std::to_string(number);
+        bool ok = true;
+        auto words = splitWords(raw, ok);
+        if (!ok) {
+            error = where + ": a quote is not closed";
+            return std::nullopt;
+        }
+        if (!words.empty() && (words[0] == "flags" || words[0] == "settings")) {
+            if (!out.lines.empty()) {
+                error = where + ": \"" + words[0] + "\" belongs in the header, before the first command";
+                return std::nullopt;
+            }
+            if (words[0] == "flags") {
+                out.header.flags.insert(out.header.flags.end(), words.begin() + 1, words.end());
+            } else if (words.size() != 2) {
+                error = where + ": settings takes one file name";
+                return std::nullopt;
+            } else {
+                out.header.settingsFile = words[1];
+            }
+        } else if (!words.empty()) {
+            out.lines.push_back(ScriptLine{std::string(sourceName), number, std::move(words)});
+        }
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    return out;
+}
+
+std::optional<ScriptText> ScriptText::read(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the scenario file";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto text = parse(ss.str(), path, error);
+    if (text && !text->header.settingsFile.empty()) {
+        const std::filesystem::path f(text->header.settingsFile);
+        if (f.is_relative()) text->header.settingsFile = (std::filesystem::path(path).parent_path() / f).lexically_normal().string();
+    }
+    return text;
+}
+
+} // namespace runner

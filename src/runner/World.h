@@ -1,0 +1,46 @@
+#pragma once
+// What a scenario can read of the game world beyond the interface, and the
+// device's network it can change: the program (and tests) plug in an
+// implementation (content::ScenarioWorld for the real game). Every readout
+// may be absent (no car in play, no camera) and then reads as such.
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct CarReadout {
+    glm::vec3 position{0.0f};
+    float speedKmh = 0;      // along the nose; negative in reverse
+    float headingDegrees = 0; // 0 along +Z (the way levels start), 90 along +X
+    std::string gear;        // the gear slider's letter: D, R, N or P
+    std::string scheme;      // "buttons", "wheel" or "tilt"
+    bool frozen = false;     // held still by the game (kinematic)
+    int hits = 0;            // hazards touched so far in this level
+};
+
+struct CameraReadout {
+    float height = 0;   // the follow camera's, metres
+    float distance = 0; // metres behind the car (negative: ahead of it)
+    float pitch = 0;    // degrees
+};
+
+class World {
+public:
+    virtual ~World() = default;
+    virtual std::optional<CarReadout> car() const = 0;
+    virtual std::optional<CameraReadout> camera() const = 0;
+    // Clip names in the order they were started.
+    virtual std::vector<std::string> soundsStarted() const = 0;
+    // Addresses the device was asked to open, in order.
+    virtual std::vector<std::string> addressesOpened() const = 0;
+    // Ad calls in order: "show banner@top", "hide banner@top-right", "interstitial", "video rewardedVideo".
+    virtual std::vector<std::string> adCalls() const = 0;
+    // "off", "carrier" or "wifi": what the device reports from now on. False
+    // (with `error`) for any other word.
+    virtual bool setNetwork(const std::string& state, std::string& error) = 0;
+};
+
+} // namespace runner
