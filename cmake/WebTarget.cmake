@@ -19,7 +19,20 @@ add_custom_command(OUTPUT ${baypark_clip_files}
   DEPENDS ${host_sounds}
   COMMENT "Synthesising the sound clips into ${PROJECT_BINARY_DIR}/sounds")
 
-# The files the game opens by their desktop paths, packed at those paths.
+# The page's icons: the desktop's launcher icon tool, built for this machine
+# against Debian's libstb.
+set(host_icon ${PROJECT_BINARY_DIR}/host/baypark_icon)
+set(page_icons ${PROJECT_BINARY_DIR}/icons/192x192/baypark.png ${PROJECT_BINARY_DIR}/icons/512x512/baypark.png)
+add_custom_command(OUTPUT ${page_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
+  COMMAND ${BAYPARK_HOST_CXX} -std=c++20 -O2 ${PROJECT_SOURCE_DIR}/tools/baypark_icon.cpp -lstb -o ${host_icon}
+  COMMAND ${host_icon} ${PROJECT_BINARY_DIR}/icons 192 512
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/baypark_icon.cpp
+  COMMENT "Drawing the page's icons")
+add_custom_target(baypark_page_icons DEPENDS ${page_icons})
+
+# The game's data at /baypark (main.cpp looks there on the web), the fonts
+# at their desktop paths.
 set(font_dir /usr/share/fonts/truetype/dejavu)
 foreach(f DejaVuSans.ttf DejaVuSans-Bold.ttf)
   if(NOT EXISTS ${font_dir}/${f})
@@ -38,20 +51,18 @@ target_link_options(baypark PRIVATE
   -lidbfs.js
   "SHELL:--js-library ${web_js}"
   "SHELL:--pre-js ${web_pre_js}"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${PROJECT_SOURCE_DIR}/assets"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/baypark/assets"
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
-  "SHELL:--preload-file ${PROJECT_BINARY_DIR}/sounds@${PROJECT_BINARY_DIR}/sounds")
+  "SHELL:--preload-file ${PROJECT_BINARY_DIR}/sounds@/baypark/sounds")
 set_property(TARGET baypark APPEND PROPERTY LINK_DEPENDS ${web_js} ${web_pre_js} ${packed_assets} ${baypark_clip_files})
 
 # The page, its manifest, icons and service worker. The worker's cache is
 # named after the built files' hash, so a new build replaces the old cache.
 # Written on every build (it is quick), so a changed page or a new game
 # build always reaches the folder.
-find_program(BAYPARK_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_target(baypark_page ALL
-  COMMAND ${BAYPARK_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_icons.py ${PROJECT_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/web/page -DOUT=${PROJECT_BINARY_DIR}
     -P ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake
   COMMENT "Writing the page, its icons and its service worker")
-add_dependencies(baypark_page baypark)
+add_dependencies(baypark_page baypark baypark_page_icons)

@@ -47,12 +47,6 @@ mergeInto(LibraryManager.library, {
     else if (s.lock) { s.lock.release(); s.lock = null; }
   },
 
-  baypark_web_vibrate: function(ms) {
-    if (navigator.vibrate) {
-      try { navigator.vibrate(ms); } catch (e) { /* not allowed before a touch */ }
-    }
-  },
-
   baypark_web_flush_save_soon: function() {
     Module['bayparkSave'].soon();
   },

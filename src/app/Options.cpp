@@ -27,7 +27,8 @@ const char* usage() {
            "  --offline              play as if no network were reachable (no ads, no links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
-           "  --frames N             quit after N frames\n";
+           "  --frames N             quit after N frames\n"
+           "  --version              print the game's version and its save format's\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -83,6 +84,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshotPath = v.substr(colon + 1);
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -24,6 +24,7 @@ struct Options {
     bool listUi = false;
     int frames = -1;
     bool help = false;
+    bool version = false;  // --version: the game's and the save format's versions
 };
 
 // Parses argv; on a bad flag returns nothing and fills `error`.

@@ -5,6 +5,7 @@
 // Everything lives in one Game on the heap: in a browser main() returns
 // while the game goes on, one frame per animation frame.
 
+#include "app/DataPaths.h"
 #include "app/DirectLevel.h"
 #include "app/Options.h"
 #include "app/ScenarioKeyboard.h"
@@ -49,6 +50,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -57,23 +60,27 @@ constexpr int kMenuScene = 1;
 constexpr int kSampleScene = 90;
 constexpr int kDemoScene = 99;
 
-const std::filesystem::path kAssets = BAYPARK_ASSET_DIR;
-
 #ifdef __EMSCRIPTEN__
-// A page always has its canvas; a tab cannot be closed by the game, so
-// quitting leaves to the menu; there are no threads; every write to the save
-// is followed by a copy out to IndexedDB.
+// A page always has its canvas, and its data packed in at /baypark; a tab
+// cannot be closed by the game, so quitting leaves to the menu; there are no
+// threads; every write to the save is followed by a copy out to IndexedDB.
 using PlatformDevice = sdk::WebDevice;
 constexpr bool kAlwaysHasDisplay = true;
 constexpr bool kQuitLeavesToMenu = true;
 constexpr bool kAdsOnOwnThread = false;
 void watchSave(sdk::SqliteStore& store) { store.setOnWritten(sdk::web::flushSaveSoon); }
+std::optional<app::DataPaths> platformDataPaths(const char*, std::string&) {
+    return app::DataPaths{"/baypark/assets", "/baypark/sounds", "packed into the page"};
+}
 #else
 using PlatformDevice = sdk::DesktopDevice;
 constexpr bool kAlwaysHasDisplay = false;
 constexpr bool kQuitLeavesToMenu = false;
 constexpr bool kAdsOnOwnThread = true;
 void watchSave(sdk::SqliteStore&) {}
+std::optional<app::DataPaths> platformDataPaths(const char* argv0, std::string& error) {
+    return app::findDataPaths(app::programPath(argv0), error);
+}
 #endif
 
 bool hasDisplay() {
@@ -91,10 +98,11 @@ int firstScene(const app::Options& o) {
     return o.scene >= 0 ? o.scene : kBootScene;
 }
 
-int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world) {
+int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world,
+                const std::filesystem::path& assets) {
     // Without a script the sample scenario shows what the runner does.
     const bool sample = o.scenario.empty();
-    const std::string script = sample ? (kAssets / "scenarios" / "sample.scn").string() : o.scenario;
+    const std::string script = sample ? (assets / "scenarios" / "sample.scn").string() : o.scenario;
     if (sample && o.scene < 0) {
         std::cout << "No display found: playing the sample scenario headless (see --help).\n";
         engine.scenes().loadNow(kSampleScene);
@@ -113,12 +121,10 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     return ok ? 0 : 1;
 }
 
-// The clips made at build time, or, for an installed game, a folder of the
-// save directory that the game fills itself.
-std::filesystem::path soundFolder(const std::filesystem::path& saveDir) {
-    const std::filesystem::path built = BAYPARK_BUILD_SOUND_DIR;
-    std::error_code ec;
-    if (std::filesystem::exists(built / "music.wav", ec)) return built;
+// The clips made at build time (installed with the game), or else a folder
+// of the save directory that the game fills itself.
+std::filesystem::path soundFolder(const app::DataPaths& data, const std::filesystem::path& saveDir) {
+    if (!data.sounds.empty()) return data.sounds;
     engine::backend::ensureClips(saveDir / "sounds");
     return saveDir / "sounds";
 }
@@ -126,10 +132,11 @@ std::filesystem::path soundFolder(const std::filesystem::path& saveDir) {
 // A scenario's settings file stands in for the player's, so a run does not
 // depend on the machine it runs on. The front end sees the settings before
 // any service is made.
-sdk::Settings loadFrontEndSettings(const runner::ScriptHeader& header) {
-    sdk::Settings settings = header.settingsFile.empty()
-                                 ? sdk::loadSettings(kAssets / "settings.toml")
-                                 : sdk::loadSettings(kAssets / "settings.toml", std::filesystem::path(header.settingsFile));
+sdk::Settings loadFrontEndSettings(const runner::ScriptHeader& header, const std::filesystem::path& assets) {
+    sdk::Settings settings =
+        header.settingsFile.empty()
+            ? sdk::loadSettings(assets / "settings.toml")
+            : sdk::loadSettings(assets / "settings.toml", std::filesystem::path(header.settingsFile));
     content::setFrontEndSettings(settings);
     return settings;
 }
@@ -138,8 +145,8 @@ sdk::Settings loadFrontEndSettings(const runner::ScriptHeader& header) {
 // record what the game asks of the device, the ads and the speakers, and
 // never open a browser.
 struct Game {
-    Game(const app::Options& o, const runner::ScriptHeader& header, bool headlessRun)
-        : options(o), headless(headlessRun), settings(loadFrontEndSettings(header)),
+    Game(const app::Options& o, const runner::ScriptHeader& header, const app::DataPaths& dataPaths, bool headlessRun)
+        : options(o), data(dataPaths), headless(headlessRun), settings(loadFrontEndSettings(header, data.assets)),
           saveDir(o.saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(o.saveDir)),
           store(saveDir), analytics(saveDir / "analytics.jsonl"),
           machine(PlatformDevice::Options{o.offline, [this] { quit(); }}), scenarioDevice(machine),
@@ -171,6 +178,7 @@ struct Game {
     }
 
     app::Options options;
+    app::DataPaths data;
     bool headless;
     sdk::Settings settings;
     std::filesystem::path saveDir;
@@ -205,7 +213,7 @@ int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w)
 int runWindowed(std::unique_ptr<Game> game) {
     const app::Options& o = game->options;
     try {
-        game->audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(game->saveDir));
+        game->audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(game->data, game->saveDir));
         engine::AudioSource::setDevice(game->audio.get());
     } catch (const std::exception& e) {
         engine::Log::error(std::string("sound is off: ") + e.what());
@@ -234,6 +242,10 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << "baypark " << BAYPARK_VERSION << " (save format " << sdk::SqliteStore::schemaVersion << ")\n";
+        return 0;
+    }
     // A scenario's header says how the program starts for it; flags given on
     // the command line come after its own, so they win.
     runner::ScriptHeader header;
@@ -260,8 +272,14 @@ int main(int argc, char** argv) {
     }
     const bool headless = options->headless || !hasDisplay();
 
-    content::setAssetDirectory(kAssets.string());
-    auto game = std::make_unique<Game>(*options, header, headless);
+    const auto data = platformDataPaths(argv[0], error);
+    if (!data) {
+        std::cerr << "baypark: " << error << "\n";
+        return 2;
+    }
+    engine::Log::debug("game data (" + data->origin + "): " + data->assets.string());
+    content::setAssetDirectory(data->assets.string());
+    auto game = std::make_unique<Game>(*options, header, *data, headless);
     auto& scenes = game->engine->scenes();
     scenes.registerScene(0, "boot", content::buildBootScene);
     scenes.registerScene(kMenuScene, "menu", content::buildMenuScene);
@@ -272,6 +290,6 @@ int main(int argc, char** argv) {
     scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
     scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
     if (options->level > 0 && !app::prepareDirectLevel(*game->engine, options->level, gameplay, options->car)) return 2;
-    if (headless) return runHeadless(*options, *game->engine, game->store, game->world);
+    if (headless) return runHeadless(*options, *game->engine, game->store, game->world, game->data.assets);
     return runWindowed(std::move(game));
 }

@@ -41,6 +41,14 @@ float keySteer() {
     return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
 }
 
+// The pad's stick steers by how far it is pushed; the d-pad steers fully.
+float padSteer() {
+    using engine::PadButton;
+    const float dpad = (Input::padButton(PadButton::DpadRight) ? 1.0f : 0.0f) - (Input::padButton(PadButton::DpadLeft) ? 1.0f : 0.0f);
+    if (dpad != 0) return dpad;
+    return Input::padAxis(engine::PadAxis::LeftX);
+}
+
 } // namespace
 
 void DriverInput::press(Pedal p) { ++count(p); }
@@ -92,6 +100,8 @@ DriveControls DriverInput::read(Scheme scheme) {
         c.steering = keys != 0 && Input::hasAccelerometer() ? keys : tilt();
         break;
     }
+    // A pad in the player's hands steers in every scheme.
+    if (const float pad = padSteer(); pad != 0 && keys == 0) c.steering = pad;
     c.steering = std::clamp(c.steering, -1.0f, 1.0f);
     return c;
 }

@@ -14,7 +14,8 @@
 // Right/D steer. With the tilt scheme on a machine without an accelerometer
 // (a desktop), Left/A and Right/D tilt a virtual device instead: the tilt
 // grows while a key is held (full in 0.4 s) and springs back to level when
-// released.
+// released. A gamepad's left stick (by how far it is pushed) or d-pad
+// (fully) steers in every scheme; its triggers work the pedals (PedalControl).
 
 #include "drive/DriveControls.h"
 #include "platform/VehicleController.h"

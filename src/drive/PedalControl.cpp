@@ -41,15 +41,28 @@ bool PedalControl::locked() const {
 }
 
 namespace {
+// A trigger pulled this far, or the stick pushed this far, holds a pedal.
+constexpr float kPadHold = 0.2f;
+constexpr float kStickHold = 0.5f;
+
 bool keyFor(DriverInput::Pedal pedal) {
     using engine::Input;
     using engine::Key;
+    using engine::PadAxis;
+    using engine::PadButton;
     switch (pedal) {
-    case DriverInput::Pedal::Accelerate: return Input::key(Key::Up) || Input::key(Key::W);
-    case DriverInput::Pedal::Reverse: return Input::key(Key::Down) || Input::key(Key::S);
-    case DriverInput::Pedal::Brake: return Input::key(Key::Space);
-    case DriverInput::Pedal::SteerLeft: return Input::key(Key::Left) || Input::key(Key::A);
-    case DriverInput::Pedal::SteerRight: return Input::key(Key::Right) || Input::key(Key::D);
+    // The right trigger works the go pedal shown, forward in D and back in R.
+    case DriverInput::Pedal::Accelerate:
+        return Input::key(Key::Up) || Input::key(Key::W) || Input::padAxis(PadAxis::RightTrigger) > kPadHold;
+    case DriverInput::Pedal::Reverse:
+        return Input::key(Key::Down) || Input::key(Key::S) || Input::padAxis(PadAxis::RightTrigger) > kPadHold;
+    case DriverInput::Pedal::Brake: return Input::key(Key::Space) || Input::padAxis(PadAxis::LeftTrigger) > kPadHold;
+    case DriverInput::Pedal::SteerLeft:
+        return Input::key(Key::Left) || Input::key(Key::A) || Input::padButton(PadButton::DpadLeft) ||
+               Input::padAxis(PadAxis::LeftX) < -kStickHold;
+    case DriverInput::Pedal::SteerRight:
+        return Input::key(Key::Right) || Input::key(Key::D) || Input::padButton(PadButton::DpadRight) ||
+               Input::padAxis(PadAxis::LeftX) > kStickHold;
     }
     return false;
 }

@@ -9,7 +9,10 @@
 //
 // On a desktop the pedal's keys press it too while it is shown (Up/W
 // accelerate, Down/S reverse, Space brake, Left/A and Right/D steer), so
-// whatever the game binds to the pedal follows the keyboard as well.
+// whatever the game binds to the pedal follows the keyboard as well. A
+// gamepad presses it the same way: the right trigger the go pedal (forward
+// or reverse, whichever is shown), the left trigger the brake, the d-pad or
+// the left stick pushed well over the steering buttons.
 //
 // The game binds its own actions to the same presses:
 //   pedal.onPress.push_back([&] { brakeLights.callByName("brakePress"); });

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
+#include "engine/input/Rumble.h"
 #include "engine/scene/Scenes.h"
 #include "engine/time/Time.h"
 #include "frontend/MainManager.h"
@@ -244,7 +245,10 @@ void GameManager::skipCameraAnimation() {
 void GameManager::setHealthImage(int index) {
     engine::guard("GameManager.setHealthImage", [&] {
         healthTxt->text = std::to_string(index + 1) + "/3";
-        if (sfxOn()) hitSound->play();
+        if (sfxOn()) {
+            hitSound->play();
+            engine::Rumble::play(0.8f, 0.25); // the pad shakes with the hit
+        }
     });
 }
 

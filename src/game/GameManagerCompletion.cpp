@@ -2,6 +2,7 @@
 
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
+#include "engine/input/Rumble.h"
 #include "engine/scene/Scenes.h"
 #include "frontend/MainManager.h"
 #include "game/Need.h"
@@ -29,7 +30,10 @@ void GameManager::completeAnimation() {
         // The gear selector now reads the completion panel's slider.
         component<CarControls>(object(), "CarControls").geraBox = gearSliderDemo;
         need(gearSliderDemo->object().parent(), "parent of gearSliderDemo").setActive(true);
-        if (sfxOn()) completesound->play();
+        if (sfxOn()) {
+            completesound->play();
+            engine::Rumble::play(0.4f, 0.5); // a softer, longer one for parking
+        }
         complete_Particle->setActive(true);
         startSequence(enableComplete());
         component<engine::Image>(*rightBtn, "image").setEnabled(false);

@@ -1,6 +1,6 @@
 #pragma once
 // The device the game runs on: network reachability, the system browser,
-// the screen's sleep timeout, quitting and the vibration motor.
+// the screen's sleep timeout and quitting.
 
 #include <string_view>
 
@@ -36,12 +36,7 @@ public:
     virtual void setScreenSleepTimeout(SleepTimeout timeout) = 0;
 
     // Asks the game to end: the main loop stops after the frame in progress.
-    // Where a program cannot end itself (a browser tab), it leaves to the menu.
     virtual void quit() = 0;
-
-    // A short buzz of the vibration motor, where the device has one (a
-    // desktop has none and ignores it).
-    virtual void vibrate(int milliseconds) = 0;
 };
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/core/SceneObject.h"
 #include "game/GameManager.h"
-#include "game/Haptics.h"
 #include "vehicle/Crash.h"
 
 namespace game {
@@ -19,7 +18,6 @@ void Complete::start() { COMPLETE = false; }
 // Nothing else decides parking: no speed, gear or containment test.
 void Complete::onTriggerEnter(engine::Collider& other) {
     if (!other.object().compareTag("Player") || Crash::FAIL) return;
-    if (!COMPLETE) Haptics::parked();
     COMPLETE = true;
     GameManager::instance->completeAnimation();
 }

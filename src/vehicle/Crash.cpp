@@ -10,7 +10,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameManager.h"
-#include "game/Haptics.h"
 #include "game/Need.h"
 #include "game/record/PlayerRecord.h"
 #include "services/Ads_Manager.h"
@@ -73,7 +72,6 @@ void Crash::onContactEnter(engine::SceneObject& other) {
     // The count before this hit: the display adds one.
     manager().setHealthImage(failIndex);
     ++failIndex;
-    Haptics::hit();
     if (auto* blinker = other.get<HurdleBlinker>()) blinker->enableBlinking();
     if (failIndex >= kHitsToFail) {
         // Already parked: not a failure, and nothing more is counted.

@@ -3,9 +3,11 @@
 splash, the menu's PLAY, the first car, Classic and level 1, then checks that
 the gameplay scene's controls are on screen and that the choice was stored.
 
-usage: window_first_level.py BAYPARK SAVE_DIR
+usage: window_first_level.py BAYPARK SAVE_DIR [keys]
 The program's --list-ui output says where each shown object is, so the clicks
-land on the rectangles the game itself reports."""
+land on the rectangles the game itself reports. With "keys" the same walk is
+made without the mouse: the arrow keys move the interface's focus (reported
+as "focused") towards each button and Return presses it."""
 
 import json
 import os
@@ -26,6 +28,7 @@ def free_display():
 
 def main():
     baypark, save = sys.argv[1], sys.argv[2]
+    by_keys = len(sys.argv) > 3 and sys.argv[3] == "keys"
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             print(f"{tool} is missing: run scripts/setup.sh", file=sys.stderr)
@@ -84,10 +87,39 @@ def main():
             print(f"clicked {r['ui']} at {x},{y}")
             time.sleep(0.8)
 
-        click("MainMenu/Play", 15)   # after the 2.5 s splash
-        click("CarSelection/Select")
-        click("ModePanel/Modes/Classic/Card")
-        click("LevelSelection/ClassicGrid/Page1/Level1/Button")
+        def focused():
+            with lock:
+                hits = [v for v in shown.values() if v.get("focused")]
+            return hits[-1] if hits else None
+
+        def key(name):
+            subprocess.run(["xdotool", "key", "--window", window, name], env=env, check=True)
+            time.sleep(0.35)
+
+        def walk(suffix, seconds=10):
+            # Heads for the button the way a player would: one arrow at a
+            # time in the direction where it lies from the focus.
+            target = wait_for(suffix, seconds)
+            for _ in range(30):
+                at = focused()
+                if at is None:
+                    key("Down")  # the first press brings the focus
+                    continue
+                if at["ui"].endswith(suffix):
+                    key("Return")
+                    print(f"pressed {at['ui']} with Return")
+                    time.sleep(0.8)
+                    return
+                dx = (target["x"] + target["w"] / 2) - (at["x"] + at["w"] / 2)
+                dy = (target["y"] + target["h"] / 2) - (at["y"] + at["h"] / 2)
+                key(("Right" if dx > 0 else "Left") if abs(dx) > abs(dy) else ("Down" if dy > 0 else "Up"))
+            raise SystemExit(f"the focus did not reach {suffix}; it is on {focused()}")
+
+        choose = walk if by_keys else click
+        choose("MainMenu/Play", 15)   # after the 2.5 s splash
+        choose("CarSelection/Select")
+        choose("ModePanel/Modes/Classic/Card")
+        choose("LevelSelection/ClassicGrid/Page1/Level1/Button")
         wait_for("Hud/PauseBtn", 20)  # the level takes over after the 5 s loading panel
         wait_for("Hud/LevelBadge/Number", 5)
         print("the gameplay scene is on screen")

@@ -169,9 +169,9 @@ async function playPhone(phone) {
       const r = await readRecord(page);
       expect(r.Coins === 50 && r.LevelPlayed === 1, `record ${JSON.stringify({ Coins: r.Coins, LevelPlayed: r.LevelPlayed })}`);
     });
-    await check(p('parking buzzed the phone (effects on)'), async () => {
+    await check(p('parking shook the phone (effects on)'), async () => {
       const v = await page.evaluate('window.__vibrations');
-      expect(v.includes(60), `navigator.vibrate calls: ${JSON.stringify(v)}`);
+      expect(v.includes(500), `navigator.vibrate calls: ${JSON.stringify(v)} (parking shakes for 500 ms)`);
     });
     await check(p('the save is copied out to IndexedDB soon after the writes'), async () => {
       const s = await page.waitUntil('the copy-out', 10, () => page.evaluate(

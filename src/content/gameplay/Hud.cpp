@@ -17,8 +17,11 @@
 #include "vehicle/BrakeLights.h"
 #include "vehicle/CarControls.h"
 #include "drive/SteeringWheel.h"
+#include "content/gameplay/PadGearShift.h"
 #include "content/gameplay/SchemeOnly.h"
 #include "content/gameplay/SpeedReadout.h"
+#include "content/ui/DeviceOnly.h"
+#include "engine/ui/PadShortcut.h"
 
 namespace content::gameplay {
 namespace {
@@ -119,7 +122,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
         auto& img = picture(s, name, &controls, {{0, 1}, at, {150, 150}}, arrow, {1, 1, 1, 0.92f});
         img.outline = {0, 0, 0, 0.6f};
         Obj& b = img.object();
-        b.add<engine::Button>();
+        b.add<engine::Button>().navigable = false; // the pad steers with the stick
         b.add<drive::PedalControl>(dir < 0 ? drive::DriverInput::Pedal::SteerLeft : drive::DriverInput::Pedal::SteerRight);
         return b;
     };
@@ -157,6 +160,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
         if (v == 2 || v == 3) ccRef->enableNormalMode();
     });
     slider.onValueChanged.push_back([gmRef](float) { gmRef->disableReverseDemo(); });
+    gearObj.add<PadGearShift>();
     // Letters beside the track at the height of their value.
     const char* letters[] = {"D", "R", "N", "P"};
     engine::Text* letterText[4];
@@ -207,6 +211,9 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     // Top bar: pause, hits, level, camera.
     auto& pause = button(s, "PauseBtn", &hudRoot, {{0, 0}, {30, 30}, {84, 84}}, palette::orange, "", "pause",
                          [gmRef] { gmRef->AllGPButtons("pause"); }, 24);
+    // Start pauses; the d-pad steers while driving, so it does not walk the HUD.
+    pause.get<engine::Button>()->navigable = false;
+    pause.add<engine::PadShortcut>(engine::PadButton::Start);
     auto& hits = panel(s, "Hits", &hudRoot, {{0, 0}, {130, 30}, {170, 84}}, palette::hud, 24);
     picture(s, "Icon", &hits, {{0, 0.5f}, {14, 0}, {46, 46}}, "star", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
     auto& health = label(s, "Count", &hits, {{0.62f, 0.5f}, {0, 0}, {100, 60}}, "0/3", 38, palette::white, true);
@@ -217,6 +224,15 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     speedReadout(s, hudRoot);
     auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::blue, "", "camera",
                           [gmRef] { gmRef->changeCamera(); }, 24);
+    camera.get<engine::Button>()->navigable = false;
+    camera.add<engine::PadShortcut>(engine::PadButton::Y);
+
+    // What the pad does, shown while a pad is the player's last input.
+    auto& padHints = panel(s, "PadHints", &hudRoot, {{0.5f, 0}, {0, 182}, {520, 40}}, palette::hud, 20);
+    label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {510, 36}}, "RT GO   LT BRAKE   X GEAR   Y CAM   START PAUSE", 19,
+          palette::white, true);
+    padHints.get<engine::Image>()->raycastTarget = false; // it never takes a touch
+    padHints.add<ui::DeviceOnly>(engine::InputDevice::Gamepad);
     auto& skip = button(s, "SkipBtn", &hudRoot, {{1, 1}, {-40, -280}, {200, 72}}, palette::orange, "SKIP", "play",
                         [gmRef] { gmRef->skipCameraAnimation(); }, 36);
     skip.setActive(false);

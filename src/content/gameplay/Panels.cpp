@@ -8,6 +8,7 @@
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/PadShortcut.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -98,7 +99,8 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
            [g] {
                g->AllGPButtons("resume");
                g->disableCustomAds();
-           });
+           })
+        .add<engine::PadShortcut>(engine::PadButton::Start); // Start again resumes
     button(s, "Retry", pause.body, {{0.5f, 0}, {0, 172}, {360, 78}}, palette::orange, "RETRY", "", cmd("retry"));
     button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 264}, {170, 70}}, palette::cardLight, "", "gear",
            [g] {

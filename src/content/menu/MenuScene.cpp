@@ -5,10 +5,12 @@
 #include "content/boot/FrontEndSettings.h"
 #include "content/boot/MusicKeeper.h"
 #include "content/menu/MenuBuild.h"
+#include "content/ui/DeviceOnly.h"
 #include "content/ui/UiKit.h"
 #include "content/levels/LevelLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "frontend/MainManager.h"
 #include "platform/VehicleController.h"
@@ -89,6 +91,12 @@ void buildMenuScene(engine::Scene& s) {
     menu::buildModePanel(b);
     menu::buildLevelSelection(b);
     menu::buildCoinBar(b);
+    // What the pad does here, while a pad is the last input; it never takes a touch.
+    auto& padHints = ui::panel(s, "PadHints", &canvas, {{0.5f, 1}, {80, -12}, {460, 40}}, ui::palette::hud, 20);
+    padHints.get<engine::Image>()->raycastTarget = false;
+    ui::label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {450, 36}}, "D-PAD MOVE    A SELECT    B BACK", 20,
+              ui::palette::white, true);
+    padHints.add<ui::DeviceOnly>(engine::InputDevice::Gamepad);
     menu::buildSettingsPanel(b);
     menu::buildQuitPanel(b);
     menu::buildRatePanel(b);

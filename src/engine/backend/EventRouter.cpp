@@ -56,6 +56,7 @@ void EventRouter::releaseAll() {
     for (const auto& [key, id] : fingers_) Input::touchUp(id);
     fingers_.clear();
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) Input::setKey(static_cast<Key>(k), false);
+    gamepads_.releaseAll();
 }
 
 void EventRouter::focus(bool has) {
@@ -64,6 +65,7 @@ void EventRouter::focus(bool has) {
 }
 
 EventRouter::Result EventRouter::handle(const SDL_Event& e) {
+    if (gamepads_.handle(e)) return Result::Handled;
     switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: return Result::Quit;

@@ -3,7 +3,10 @@
 // one more finger through SDL_HINT_MOUSE_TOUCH_EVENTS, so mouse buttons
 // are ignored here) go to engine::Input in pixels and to engine::Ui in
 // reference units; keys, mouse movement and the wheel go to Input; focus
-// changes of the window and of a phone app go to the engine.
+// changes of the window and of a phone app go to the engine; gamepads go
+// to their own Gamepads, which feeds Input too.
+
+#include "engine/backend/Gamepads.h"
 
 #include <SDL.h>
 #include <glm/glm.hpp>
@@ -29,6 +32,7 @@ public:
     void releaseAll();
     bool minimized() const { return minimized_; }
     int fingersDown() const { return static_cast<int>(fingers_.size()); }
+    int gamepads() const { return gamepads_.count(); }
 
 private:
     int pointerFor(SDL_TouchID touch, SDL_FingerID finger, bool create);
@@ -38,6 +42,7 @@ private:
     glm::ivec2 pixels_{1280, 720};
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
     bool minimized_ = false;
+    Gamepads gamepads_;
 };
 
 } // namespace engine::backend

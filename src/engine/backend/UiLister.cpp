@@ -1,6 +1,7 @@
 #include "engine/backend/UiLister.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
@@ -46,6 +47,7 @@ nlohmann::json describeOne(const UiElement& e, float ppu) {
     if (button && button->enabled()) {
         kinds.push_back("Button");
         j["interactable"] = button->interactable;
+        if (UiFocus::visible() && UiFocus::focused() == &o) j["focused"] = true;
         if (const Text* t = firstText(o)) j["label"] = t->text;
     }
     if (slider && slider->enabled()) {

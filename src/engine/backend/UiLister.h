@@ -3,7 +3,8 @@
 // pixels, one JSON object a line, so a test or a user can find a button:
 //   {"ui":"Canvas/Paint","name":"Paint","x":40,"y":600,"w":220,"h":80,
 //    "kinds":["Image","Button"],"label":"Paint","interactable":true,"frame":12}
-// then {"uiFrame":12,"count":7} closes the set. A set is printed when it
+// ("focused":true marks the button the pad's or keys' focus is on), then
+// {"uiFrame":12,"count":7} closes the set. A set is printed when it
 // differs from the last one printed, at most four times a second.
 
 #include "engine/ui/Ui.h"

@@ -7,6 +7,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiFocus.h"
 
 #include <stdexcept>
 
@@ -55,6 +56,7 @@ void Engine::frame(double realDeltaSeconds) { frameNs(Clock::toNs(realDeltaSecon
 
 void Engine::frameNs(std::int64_t realDeltaNs) {
     clock_->advance(realDeltaNs);
+    guard("interface focus", [] { UiFocus::update(); });
     forEachLiveScene([](Scene& s) { s.runStarts(); });
     guard("physics", [&] { physics_->step(Clock::toSeconds(clock_->gameDeltaNs())); });
     forEachLiveScene([](Scene& s) { s.runUpdates(); });

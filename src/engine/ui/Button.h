@@ -12,6 +12,9 @@ namespace engine {
 class Button : public Component {
 public:
     bool interactable = true;
+    // Reached by the d-pad's focus (UiFocus). Controls that the pad works
+    // another way (a pedal, the pause button on Start) opt out.
+    bool navigable = true;
     std::vector<std::function<void()>> onClick;
 
     // Runs the click actions, each in its own guard. False when the button

@@ -33,8 +33,6 @@ public:
     void setScreenSleepTimeout(SleepTimeout timeout) override;
     // Calls onQuit; without one, posts SDL's quit event if SDL events run.
     void quit() override;
-    // A desktop has no vibration motor: nothing happens.
-    void vibrate(int milliseconds) override {}
 
     void setQuitHandler(std::function<void()> onQuit);
     SleepTimeout screenSleepTimeout() const { return sleep_; }

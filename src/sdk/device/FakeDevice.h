@@ -1,6 +1,6 @@
 #pragma once
 // A device for tests of the game: settable reachability, and a record of
-// the addresses, sleep settings, quits and vibrations it was asked for. Addresses are
+// the addresses, sleep settings and quits it was asked for. Addresses are
 // judged by the same UrlPolicy as the desktop's, so a bad address in the
 // game's settings shows up in tests too.
 
@@ -27,7 +27,6 @@ public:
     std::vector<std::string> refusedUrls; // refused by UrlPolicy
     std::optional<SleepTimeout> sleepTimeout;
     int quitCount = 0;
-    std::vector<int> vibrations; // milliseconds, in order
 
     Reachability reachability() const override {
         if (queryFails) throw std::runtime_error("reachability query failed (fake device)");
@@ -45,7 +44,6 @@ public:
 
     void setScreenSleepTimeout(SleepTimeout timeout) override { sleepTimeout = timeout; }
     void quit() override { ++quitCount; }
-    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
 };
 
 } // namespace sdk

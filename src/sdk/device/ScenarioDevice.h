@@ -20,7 +20,6 @@ public:
     bool openUrl(std::string_view url) override;
     void setScreenSleepTimeout(SleepTimeout timeout) override { machine_.setScreenSleepTimeout(timeout); }
     void quit() override { machine_.quit(); }
-    void vibrate(int milliseconds) override { machine_.vibrate(milliseconds); }
 
     // Nothing: the machine's answer again.
     void setReachability(std::optional<Reachability> reachability) { reachability_ = reachability; }

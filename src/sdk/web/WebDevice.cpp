@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 #include "sdk/device/UrlPolicy.h"
 
-#include <emscripten/emscripten.h>
-
 #include <string>
 
 // In web/baypark-library.js.
@@ -12,7 +10,6 @@ extern "C" {
 int baypark_web_reachability();
 int baypark_web_open_url(const char* url);
 void baypark_web_keep_screen_on(int on);
-void baypark_web_vibrate(int milliseconds);
 }
 
 namespace sdk {
@@ -48,10 +45,6 @@ void WebDevice::setScreenSleepTimeout(SleepTimeout timeout) {
 
 void WebDevice::quit() {
     if (options_.onQuit) options_.onQuit();
-}
-
-void WebDevice::vibrate(int milliseconds) {
-    if (milliseconds > 0) baypark_web_vibrate(milliseconds);
 }
 
 } // namespace sdk

@@ -6,8 +6,7 @@
 // UrlPolicy allows open in a new tab with no way back to this page. Keeping
 // the screen on takes a screen wake lock where the browser grants one, held
 // again whenever the page comes back into view. A page cannot close its
-// tab, so quit() calls onQuit (the game leaves to its menu). vibrate() uses
-// navigator.vibrate where the browser has it.
+// tab, so quit() calls onQuit (the game leaves to its menu).
 
 #include "platform/Device.h"
 
@@ -29,7 +28,6 @@ public:
     bool openUrl(std::string_view url) override;
     void setScreenSleepTimeout(SleepTimeout timeout) override;
     void quit() override;
-    void vibrate(int milliseconds) override;
 
 private:
     Options options_;

@@ -9,7 +9,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
-#include "game/Haptics.h"
 #include "vehicle/BrakeLights.h"
 #include "vehicle/Complete.h"
 #include "vehicle/ControlCollider.h"
@@ -112,37 +111,6 @@ TEST_F(GoalTest, CarDrivenAtSpeedIntoTheBayParks) {
     EXPECT_TRUE(gm().GpPannels[2]->activeSelf());
     EXPECT_EQ(store.readInt("Coins"), 170);
     EXPECT_EQ(store.readInt("LevelPlayed"), 7);
-}
-
-// The phone buzzes on each counted hit and on parking, only with the
-// effects switch on: a real car driven into a real cone and into the bay.
-TEST_F(GoalTest, HitsAndParkingBuzzOnlyWithEffectsOn) {
-    struct Case {
-        int level;
-        int sfx;
-        std::vector<int> buzzes;
-    };
-    const Case cases[] = {
-        {6, 1, {game::Haptics::hitMs}},
-        {6, 0, {}},
-        {7, 1, {game::Haptics::parkedMs}},
-        {7, 0, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " sfx " + std::to_string(c.sfx));
-        device.vibrations.clear();
-        play(c.level);
-        store.writeInt("sfx", c.sfx);
-        car().overrideControls(drive::DriveControls{1, 0, 0});
-        if (c.level == 6) {
-            ASSERT_TRUE(clock->runUntil([] { return Crash::failIndex == 1; }, 10.0));
-            clock->runReal(1.0); // still against the cone: within the cooldown, no second buzz
-        } else {
-            ASSERT_TRUE(clock->runUntil([] { return Complete::COMPLETE; }, 15.0));
-            enterGoal(*gm().Player); // the trigger again: parked once
-        }
-        EXPECT_EQ(device.vibrations, c.buzzes);
-    }
 }
 
 TEST_F(GoalTest, BrakeLightsAndPedalDrag) {

@@ -4,6 +4,7 @@
 #include "engine/backend/render/SymbolPainter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -210,6 +211,21 @@ void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, 
         if (const auto* slider = o.get<Slider>(); slider && slider->enabled()) paintSlider(list, *slider, r, look, e.alpha, ppu);
         if (const auto* text = o.get<Text>(); text && text->enabled())
             paintText(list, fonts_, *text, r, text->fontSize * ppu * look.scale * e.scale, pack(apply(text->color, look, e.alpha)));
+    }
+    // The pad's focus: a bright ring with a dark edge around the focused
+    // button, over everything, so it reads on any colour.
+    if (!UiFocus::visible()) return;
+    const SceneObject* focused = UiFocus::focused();
+    for (const UiElement& e : elements) {
+        if (e.object != focused) continue;
+        const float pad = 6.0f * ppu;
+        const ImVec2 a{e.rect.x * ppu - pad, e.rect.y * ppu - pad};
+        const ImVec2 b{(e.rect.x + e.rect.w) * ppu + pad, (e.rect.y + e.rect.h) * ppu + pad};
+        const auto* image = e.object->get<Image>();
+        const float radius = (image ? image->cornerRadius * e.scale : 0.0f) * ppu + pad;
+        list.AddRect(a, b, pack({0.05f, 0.05f, 0.08f, 0.8f}), radius, 0, std::max(2.0f, 8.0f * ppu));
+        list.AddRect(a, b, pack({1.0f, 0.84f, 0.2f, 1.0f}), radius, 0, std::max(1.5f, 4.5f * ppu));
+        break;
     }
 }
 

@@ -2,7 +2,8 @@
 // Paints the shown interface elements into an ImGui draw list, back to
 // front: images (panels or symbols), sliders and text. A pressed button and
 // everything on it sinks slightly and darkens; a button or slider that
-// cannot be used is greyed with everything on it.
+// cannot be used is greyed with everything on it. The gamepad's focus
+// (UiFocus) is a ring around its button, drawn last.
 
 #include "engine/ui/Ui.h"
 
