@@ -26,8 +26,11 @@ const char* usage() {
            "  --autopilot-direct     the same, setting the car's controls directly (for benchmarks)\n"
            "  --offline              play as if no network were reachable (no ads, no links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
+           "  --screenshot-key PREFIX  F12 saves the frame as PREFIX-1.png, PREFIX-2.png...\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
            "  --frames N             quit after N frames\n"
+           "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n"
+
            "  --version              print the game's version and its save format's\n";
 }
 
@@ -84,6 +87,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshotPath = v.substr(colon + 1);
+        } else if (a == "--screenshot-key") {
+            if (!value(o.screenshotKeyPrefix)) return std::nullopt;
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 200 ||
+                h < 200 || w > 8192 || h > 8192) {
+                error = "--window takes WIDTHxHEIGHT in pixels from 200 to 8192, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--help" || a == "-h") {

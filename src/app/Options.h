@@ -21,7 +21,9 @@ struct Options {
     int car = -1;          // --car N: ... driving car N, bought or not
     int screenshotFrame = -1;
     std::string screenshotPath;
+    std::string screenshotKeyPrefix; // --screenshot-key PREFIX
     bool listUi = false;
+    int windowWidth = 1280, windowHeight = 720; // --window WxH
     int frames = -1;
     bool help = false;
     bool version = false;  // --version: the game's and the save format's versions

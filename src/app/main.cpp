@@ -223,7 +223,10 @@ int runWindowed(std::unique_ptr<Game> game) {
     engine::backend::WindowOptions w;
     w.screenshotFrame = o.screenshotFrame;
     w.screenshotPath = o.screenshotPath;
+    w.screenshotKeyPrefix = o.screenshotKeyPrefix;
     w.listUi = o.listUi;
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
     w.maxFrames = o.frames;
     return runLoop(std::move(game), w);
 }

@@ -1,5 +1,6 @@
 #include "cameras/Cam_Move_Anim.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -52,7 +53,10 @@ void Cam_Move_Anim::update() {
 
 void Cam_Move_Anim::stopCam() {
     object().setActive(false);
-    object().get<engine::Camera>()->setEnabled(false);
+    // A flight object without a camera of its own has nothing to switch
+    // off; the hand-over still happens, so the player gets the controls.
+    if (auto* camera = object().get<engine::Camera>()) camera->setEnabled(false);
+    else engine::Log::info("Cam_Move_Anim: the flight object has no camera to switch off");
     GameManager::instance->_controls->setActive(true);
     invoke("activeCAm", 0.01);
     is_move = false;

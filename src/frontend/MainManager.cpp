@@ -1,5 +1,7 @@
 #include "frontend/MainManager.h"
 
+#include "engine/core/Notices.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Guard.h"
 #include "engine/time/Time.h"
@@ -102,6 +104,14 @@ void MainManager::start() {
         }
 
         currentPlayer = readInt(keys::CurrentPlayer);
+        if (currentPlayer < 0 || currentPlayer >= playerCars.count()) {
+            // A record from a build with more cars: the first car, which
+            // every player owns, takes its place, and the player hears why.
+            engine::Notices::post("Your saved car (number " + std::to_string(currentPlayer + 1) +
+                                  ") is not in this version of the game; the first car is selected instead.");
+            currentPlayer = 0;
+            writeInt(keys::CurrentPlayer, 0);
+        }
         rotate(mainAds);
         invoke("startSubMethod", kSubMethodDelay);
     });

@@ -87,6 +87,12 @@ public:
     ObjectRef videoWarning; // carries a ValueAnimation
     ObjectRef doubleCoinsBtn;
     engine::Ref<engine::Text> coinsTxt;
+    // The completion panel's account of this level: the coins paid (a
+    // doubling adds the whole balance) and one star per hit spared.
+    engine::Ref<engine::Text> rewardTxt;
+    ObjectList completeStars;          // earned ones show gold, the others dim
+    engine::Color starEarned, starMissed;
+    ObjectRef allLevelsDonePanel;      // "next" after the very last level
     std::int32_t currentLevel = 0;
     std::int32_t cameraIndex = 0;
     ObjectRef complete_Particle; // carries a ParticleEffect
@@ -109,6 +115,10 @@ public:
     void checkLocks();
     void doubleYourCoins();
     void doubleCoinsReward();
+    // Gold stars for the first `earned`, empty ones for the rest.
+    void showStars(int earned);
+    // "next" has no level to go to.
+    bool isLastLevel() const;
     void disableVideoWarning();
     void carParked();
     engine::Sequence enableComplete();

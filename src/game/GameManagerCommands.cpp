@@ -110,6 +110,12 @@ void GameManager::AllGPButtons(std::string btnpress) {
             engine::Scenes::load(kMenuScene);
         } else if (cmd == "next") {
             playBtnSound();
+            if (isLastLevel()) {
+                // Nothing comes after the very last level: say so, and the
+                // card's own button leads back to the menu.
+                allLevelsDonePanel->setActive(true);
+                return;
+            }
             loadingPanel->setActive(true);
             engine::Time::setTimeScale(1);
             if (Ads_Manager* ads = adManager()) loadingBannerSet(*ads);
@@ -167,6 +173,12 @@ void GameManager::AllGPButtons(std::string btnpress) {
 // Writes "LEVELNUMBER" (and "Mode" at a band's end) before the reload,
 // which only happens after loadscene's 4 s; after the last Challenge level
 // it goes back to the menu and writes nothing.
+bool GameManager::isLastLevel() const {
+    const BandCounts counts{MainManager::classicTotalLevel, MainManager::modernTotalLevel,
+                            MainManager::ConeHurdels_TotalLevel, MainManager::challange_TotalLevel};
+    return game::nextLevel(currentLevel, readInt(keys::Mode), counts).backToMenu;
+}
+
 void GameManager::advanceLevel() {
     const BandCounts counts{MainManager::classicTotalLevel, MainManager::modernTotalLevel,
                             MainManager::ConeHurdels_TotalLevel, MainManager::challange_TotalLevel};

@@ -12,6 +12,11 @@
 #include "services/Ads_Manager.h"
 #include "services/AnalyticsManager.h"
 #include "vehicle/CarControls.h"
+#include "vehicle/Crash.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
 
 #include <string>
 
@@ -57,6 +62,10 @@ engine::Sequence GameManager::enableComplete() {
     // Saturates rather than wrapping to a negative balance.
     const std::int32_t balance = addStoredCoins(levelCompleteCoins);
     coinsTxt->text = std::to_string(balance);
+    engine::guard("GameManager.completion account", [&] {
+        rewardTxt->text = "+" + std::to_string(levelCompleteCoins) + " coins";
+        showStars(3 - std::clamp(Crash::failIndex, 0, 3));
+    });
     GpPannels[2]->setActive(true);
     AnalyticsManager::analytics->levelCompleteAnalytics();
     co_await engine::seconds(0.2);
@@ -96,11 +105,22 @@ void GameManager::doubleYourCoins() {
 
 void GameManager::doubleCoinsReward() {
     engine::guard("GameManager.doubleCoinsReward", [&] {
+        const std::int32_t before = readInt(keys::Coins);
         const std::int32_t doubled = doubleStoredCoins();
         coinsTxt->text = std::to_string(doubled);
         // One doubling per completion panel.
         doubleCoinsBtn->setActive(false);
+        rewardTxt->text = "Coins doubled: +" + std::to_string(doubled - before);
     });
+}
+
+void GameManager::showStars(int earned) {
+    for (int i = 0; i < completeStars.count(); ++i) {
+        auto& star = component<engine::Image>(*completeStars[i], "star image");
+        const bool got = i < earned;
+        star.symbol = got ? "star" : "star-empty";
+        star.color = got ? starEarned : starMissed;
+    }
 }
 
 void GameManager::disableVideoWarning() {

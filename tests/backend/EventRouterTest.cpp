@@ -168,10 +168,14 @@ TEST_F(EventRouterTest, MouseMovementAndWheelComeFromTheRealMouseOnly) {
     move.motion.which = 0;
     move.motion.xrel = 5;
     move.motion.yrel = -3;
+    move.motion.x = 40;
+    move.motion.y = 25;
     send(move);
     move.motion.which = SDL_TOUCH_MOUSEID; // a finger's copy
+    move.motion.x = 900;
     send(move);
     EXPECT_EQ(Input::mouseDelta(), glm::vec2(5, -3));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(40, 25));
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.preciseY = 1.5f;

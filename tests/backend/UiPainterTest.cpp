@@ -5,6 +5,7 @@
 #include "engine/backend/render/FontSet.h"
 #include "engine/backend/render/SymbolPainter.h"
 #include "engine/backend/render/UiPainter.h"
+#include "drive/SteeringWheel.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -159,6 +160,33 @@ TEST_F(UiPainterTest, TextFollowsItsAlignmentAndScalesWithTheScreen) {
     const Box wrapped = paintAll();
     EXPECT_LE(wrapped.x1, 301);
     EXPECT_GT(wrapped.y1 - wrapped.y0, 60);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UiPainterTest, ASteeringWheelTurnedByAFingerIsDrawnTurned) {
+    engine::SceneObject* wheel = nullptr;
+    load([&](engine::Scene& s) {
+        wheel = &element(s, "Wheel"); // 200 x 100 at 100,100: centre 200,150
+        wheel->add<engine::Image>().color = {1, 1, 1, 1};
+        wheel->add<drive::SteeringWheel>();
+    });
+    clock->frames(1);
+    const Box upright = paintAll();
+    EXPECT_NEAR(upright.x1 - upright.x0, 200, 1);
+    EXPECT_NEAR(upright.y1 - upright.y0, 100, 1);
+    // A quarter turn to the right: from above the hub round to its right.
+    Ui::pointerDown(0, {200, 105});
+    Ui::pointerMove(0, {240, 115});
+    Ui::pointerMove(0, {290, 150});
+    const Box turned = paintAll();
+    EXPECT_NEAR(turned.x1 - turned.x0, 100, 1);
+    EXPECT_NEAR(turned.y1 - turned.y0, 200, 1);
+    EXPECT_NEAR((turned.x0 + turned.x1) * 0.5f, 200, 1) << "it turns about its centre";
+    EXPECT_NEAR(Ui::shownElements().front().rotation, 90, 0.5f);
+    Ui::pointerUp(0, {290, 150});
 }
 
 } // namespace

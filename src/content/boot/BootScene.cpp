@@ -1,5 +1,6 @@
 #include "content/boot/BootScene.h"
 
+#include "content/ui/TurnPhoneCard.h"
 #include "content/boot/FrontEndSettings.h"
 #include "content/boot/MusicKeeper.h"
 #include "content/ui/UiKit.h"
@@ -77,6 +78,7 @@ void buildBootScene(engine::Scene& s) {
     splash.add<engine::UiRect>().stretch();
     splash.add<game::SplashScreen>().ads = ads;
     buildSplashArt(s, splash);
+    ui::buildTurnPhoneCard(s);
 }
 
 } // namespace content

@@ -1,7 +1,9 @@
 #include "content/gameplay/GameplayScene.h"
 
+#include "content/ui/TurnPhoneCard.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
+#include "content/ui/BackKey.h"
 #include "content/ui/UiKit.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -33,6 +35,7 @@ void buildGameplayScene(engine::Scene& s) {
     buildCameras(s, gm);
 
     auto& canvas = ui::fill(s, "Canvas", nullptr);
+    canvas.add<ui::BackKey>();
     buildHud(s, canvas, c);
     // The hint the first parking zone shows for 3 s.
     auto& findParking = ui::card(s, "FindParkingPanel", &canvas, {{0.5f, 0}, {0, 110}, {520, 76}}, ui::palette::green, 38);
@@ -41,6 +44,7 @@ void buildGameplayScene(engine::Scene& s) {
     buildPanels(s, canvas, c);
 
     buildCars(s, gm, findParking);
+    ui::buildTurnPhoneCard(s);
 }
 
 } // namespace content

@@ -58,13 +58,14 @@ Obj& pedal(engine::Scene& s, Obj& parent, const char* name, const Place& p, engi
 
 // Height of the gear slider's track and the letter beside value v.
 constexpr float kTrack = 225;
+const Place kGearPanelAt{{1, 1}, {-350, -40}, {130, 275}};
 float letterY(int v) { return (kTrack * 0.5f - 28) - (v / 3.0f) * (kTrack - 56); }
 
-// A small readout of the car's speed under the hit counter: out of the
+// A small readout of the car's speed under the level badge: out of the
 // way of the pedals, the steering and the gear slider.
 void speedReadout(engine::Scene& s, Obj& hudRoot) {
     // A card: touches pass through it to the camera.
-    auto& box = card(s, "Speed", &hudRoot, {{0, 0}, {130, 122}, {170, 50}}, palette::hud, 18);
+    auto& box = card(s, "Speed", &hudRoot, {{0, 0}, {30, 198}, {170, 50}}, palette::hud, 18);
     auto& readout = label(s, "Kmh", &box, {{0.5f, 0.5f}, {0, 0}, {160, 40}}, "0 km/h", 26, palette::white, true);
     auto& keeper = s.create("SpeedReadout", &hudRoot);
     auto& r = keeper.add<SpeedReadout>();
@@ -141,12 +142,11 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     gm.leftBtn->add<SchemeOnly>(platform::VehicleController::Scheme::TouchButtons);
     gm.rightBtn->add<SchemeOnly>(platform::VehicleController::Scheme::TouchButtons);
 
-    // Gear selector: a vertical slider 0..3 (D bottom, then R, N, P on top).
-    auto& gearPanel = panel(s, "GearPanel", &controls, {{1, 0}, {-30, 180}, {130, 275}}, palette::hud, 24);
-    auto& gearObj = group(s, "GearSlider", &gearPanel, {{0.68f, 0.5f}, {0, 0}, {56, kTrack}});
-    auto& track = gearObj.add<engine::Image>();
-    track.color = {0.18f, 0.22f, 0.32f, 1};
-    track.cornerRadius = 28;
+    // Gear selector: a vertical slider 0..3 (D bottom, then R, N, P on top),
+    // in the bottom row beside the pedals, so the right side of the course
+    // ahead stays in view.
+    auto& gearPanel = panel(s, "GearPanel", &controls, kGearPanelAt, palette::hud, 24);
+    auto& gearObj = group(s, "GearSlider", &gearPanel, {{0.68f, 0.5f}, {0, 0}, {72, kTrack}});
     auto& slider = gearObj.add<engine::Slider>();
     slider.minValue = 0;
     slider.maxValue = 3;
@@ -189,11 +189,8 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     cc.gearBtns = {dBadge, rBadge, fwdArrow, backArrow};
 
     // The second gear slider, shown at completion and in the parking hint.
-    auto& demoPanel = panel(s, "GearDemo", &hudRoot, {{1, 0}, {-30, 180}, {130, 275}}, palette::hud, 24);
-    auto& demoObj = group(s, "GearSliderDemo", &demoPanel, {{0.68f, 0.5f}, {0, 0}, {56, kTrack}});
-    auto& demoTrack = demoObj.add<engine::Image>();
-    demoTrack.color = track.color;
-    demoTrack.cornerRadius = track.cornerRadius;
+    auto& demoPanel = panel(s, "GearDemo", &hudRoot, kGearPanelAt, palette::hud, 24);
+    auto& demoObj = group(s, "GearSliderDemo", &demoPanel, {{0.68f, 0.5f}, {0, 0}, {72, kTrack}});
     auto& demo = demoObj.add<engine::Slider>();
     demo.minValue = 0;
     demo.maxValue = 3;
@@ -209,18 +206,22 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     demoPanel.setActive(false);
 
     // Top bar: pause, hits, level, camera.
-    auto& pause = button(s, "PauseBtn", &hudRoot, {{0, 0}, {30, 30}, {84, 84}}, palette::orange, "", "pause",
-                         [gmRef] { gmRef->AllGPButtons("pause"); }, 24);
+    auto& pause = asBack(button(s, "PauseBtn", &hudRoot, {{0, 0}, {30, 30}, {84, 84}}, palette::orange, "", "pause",
+                         [gmRef] { gmRef->AllGPButtons("pause"); }, 24));
     // Start pauses; the d-pad steers while driving, so it does not walk the HUD.
     pause.get<engine::Button>()->navigable = false;
     pause.add<engine::PadShortcut>(engine::PadButton::Start);
     auto& hits = panel(s, "Hits", &hudRoot, {{0, 0}, {130, 30}, {170, 84}}, palette::hud, 24);
-    picture(s, "Icon", &hits, {{0, 0.5f}, {14, 0}, {46, 46}}, "star", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+    picture(s, "Icon", &hits, {{0, 0.5f}, {14, 0}, {46, 46}}, "close", palette::red).object().get<engine::UiRect>()->pivot = {0, 0.5f};
     auto& health = label(s, "Count", &hits, {{0.62f, 0.5f}, {0, 0}, {100, 60}}, "0/3", 38, palette::white, true);
     gm.healthTxt = health;
-    auto& badge = panel(s, "LevelBadge", &hudRoot, {{0.5f, 0}, {0, 24}, {240, 70}}, palette::hud, 35);
-    label(s, "Caption", &badge, {{0.32f, 0.5f}, {0, 0}, {110, 40}}, "LEVEL", 24, palette::muted, true);
-    gm.levelNo = label(s, "Number", &badge, {{0.72f, 0.5f}, {0, 0}, {90, 60}}, "1", 40, palette::gold, true);
+    // The level badge sits under the pause button and the hits, clear of the
+    // top centre, where the goal lies on the default camera.
+    auto& badge = panel(s, "LevelBadge", &hudRoot, {{0, 0}, {30, 128}, {200, 60}}, palette::hud, 30);
+    label(s, "Caption", &badge, {{0.5f, 0.5f}, {-54, 0}, {100, 40}}, "LEVEL", 24, palette::muted, true).align =
+        engine::TextAlign::Right;
+    gm.levelNo = label(s, "Number", &badge, {{0.5f, 0.5f}, {46, 0}, {80, 52}}, "1", 36, palette::gold, true);
+    gm.levelNo->align = engine::TextAlign::Left;
     speedReadout(s, hudRoot);
     auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::blue, "", "camera",
                           [gmRef] { gmRef->changeCamera(); }, 24);
@@ -254,7 +255,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     hands[0] = &hand(s, hudRoot, "Hand0-Start", {1, 1}, {-150, -140}, 0, true);
     hands[1] = &hand(s, hudRoot, "Hand1-Brake", {1, 1}, {-300, -110}, 0, false);
     hands[2] = &hand(s, hudRoot, "Hand2-Steer", {0, 1}, {200, -190}, 0, false);
-    hands[3] = &hand(s, hudRoot, "Hand3-Reverse", {1, 0}, {-160, 230}, 0, false);
+    hands[3] = &hand(s, hudRoot, "Hand3-Reverse", {1, 1}, {-330, -200}, 0, false);
     hands[4] = &hand(s, demoPanel, "Hand4-Park", {0, 0}, {-100, 10}, 0, true);
     hands[5] = &hand(s, hudRoot, "Hand5-Accelerator", {1, 1}, {-150, -140}, 0, false);
     hands[6] = &hand(s, hudRoot, "Hand6-Right", {0, 1}, {290, -190}, 0, false);

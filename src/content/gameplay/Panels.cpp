@@ -3,6 +3,8 @@
 
 #include "content/gameplay/GameplayButton.h"
 #include "content/gameplay/GameplayParts.h"
+#include "content/boot/FrontEndSettings.h"
+#include "content/ui/PromotedTitles.h"
 #include "content/ui/UiKit.h"
 #include "content/levels/AssetDirectory.h"
 #include "engine/anim/ValueAnimation.h"
@@ -48,24 +50,13 @@ Obj& notice(engine::Scene& s, Obj& parent, const char* name, const std::string& 
 
 // One promotion panel per promoted title; the rotator shows one at a time.
 void promotions(engine::Scene& s, Obj& area, engine::RefList<Obj>& list, Ref<game::CustomAdsManager> ads) {
-    struct Title {
-        const char* name;
-        const char* tagline;
-        const char* symbolName;
-        engine::Color colour;
-        void (game::CustomAdsManager::*open)();
-    };
-    const Title titles[] = {{"Moto Rush", "Race bikes through the city", "play", {0.85f, 0.30f, 0.25f, 1}, &game::CustomAdsManager::BikeAd},
-                            {"Tank Clash", "Armoured battles", "star", {0.35f, 0.50f, 0.25f, 1}, &game::CustomAdsManager::tankAd},
-                            {"Pedal Pro", "BMX stunts and tricks", "arrow-up", {0.20f, 0.55f, 0.85f, 1}, &game::CustomAdsManager::cycleAd},
-                            {"Range Master", "Target shooting", "check", {0.60f, 0.35f, 0.80f, 1}, &game::CustomAdsManager::shootingAd}};
-    for (const auto& t : titles) {
+    for (const PromotedTitle& t : promotedTitles(frontEndSettings())) {
         auto& p = panel(s, t.name, &area, {{0.5f, 0.5f}, {0, 0}, {300, 96}}, t.colour, 20);
-        picture(s, "Icon", &p, {{0, 0.5f}, {14, 0}, {60, 60}}, t.symbolName).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+        picture(s, "Icon", &p, {{0, 0.5f}, {14, 0}, {60, 60}}, t.symbol).object().get<engine::UiRect>()->pivot = {0, 0.5f};
         // Name and tagline between the icon and the button, which sits at the right.
         label(s, "Name", &p, {{0, 0.32f}, {84, 0}, {136, 30}}, t.name, 22, palette::white, true).align =
             engine::TextAlign::Left;
-        label(s, "Tagline", &p, {{0, 0.70f}, {84, 0}, {136, 40}}, t.tagline, 14, palette::muted).align =
+        label(s, "Tagline", &p, {{0, 0.70f}, {84, 0}, {136, 40}}, t.line, 14, palette::muted).align =
             engine::TextAlign::Left;
         auto open = t.open;
         button(s, "Get", &p, {{1, 0.5f}, {-12, 0}, {70, 40}}, palette::green, "GET", "", [ads, open] { ((*ads).*open)(); }, 17);
@@ -84,30 +75,30 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     // The promotion rotator of this scene, with the store addresses from the settings.
     auto& adsObj = s.create("CustomAds");
     auto& ads = adsObj.add<game::CustomAdsManager>();
-    engine::guard("promotion settings", [&] {
-        const sdk::Settings settings = sdk::loadSettings(assetPath("settings.toml"));
-        ads.bikeStoreUrl = settings.promotion.bike;
-        ads.tankStoreUrl = settings.promotion.tank;
-        ads.cycleStoreUrl = settings.promotion.cycle;
-        ads.shootingStoreUrl = settings.promotion.shooting;
-    });
+    // The copy the boot read: reading the files again would bring back a
+    // settings notice the player has already dismissed.
+    const sdk::Settings::Promotion& promoted = frontEndSettings().promotion;
+    ads.bikeStoreUrl = promoted.bike;
+    ads.tankStoreUrl = promoted.tank;
+    ads.cycleStoreUrl = promoted.cycle;
+    ads.shootingStoreUrl = promoted.shooting;
     Ref<game::CustomAdsManager> adsRef(ads);
 
     // 0: pause.
     Card pause = card(s, canvas, "PausePanel", "PAUSED", {560, 520}, palette::blue);
-    button(s, "Resume", pause.body, {{0.5f, 0}, {0, 80}, {360, 78}}, palette::green, "RESUME", "play",
+    asBack(button(s, "Resume", pause.body, {{0.5f, 0}, {0, 80}, {360, 78}}, palette::green, "RESUME", "play",
            [g] {
                g->AllGPButtons("resume");
                g->disableCustomAds();
-           })
+           }))
         .add<engine::PadShortcut>(engine::PadButton::Start); // Start again resumes
     button(s, "Retry", pause.body, {{0.5f, 0}, {0, 172}, {360, 78}}, palette::orange, "RETRY", "", cmd("retry"));
-    button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 264}, {170, 70}}, palette::cardLight, "", "gear",
+    button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 274}, {170, 70}}, palette::cardLight, "", "gear",
            [g] {
                g->AllGPButtons("SETTINGSOPEN");
                g->callCustomAdsSettings();
            });
-    button(s, "Menu", pause.body, {{0.5f, 0}, {95, 264}, {170, 70}}, palette::cardLight, "MENU", "", cmd("main"));
+    button(s, "Menu", pause.body, {{0.5f, 0}, {95, 274}, {170, 70}}, palette::cardLight, "MENU", "", cmd("main"));
     auto& pauseAds = group(s, "Promotion", pause.body, {{0.5f, 1}, {0, -24}, {300, 96}});
     promotions(s, pauseAds, gm.customAds, adsRef);
     gm.customAds[0]->setActive(true);
@@ -125,10 +116,16 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
 
     // 2: completion.
     Card done = card(s, canvas, "CompletePanel", "PARKED!", {620, 560}, palette::green);
+    // One star per hit spared: three for a clean run.
     for (int i = 0; i < 3; ++i)
-        picture(s, "Star", done.body, {{0.5f, 0}, {(i - 1) * 96.0f, i == 1 ? 70.0f : 86.0f}, {i == 1 ? 96.0f : 76.0f, i == 1 ? 96.0f : 76.0f}},
-               "star", palette::gold);
-    label(s, "Reward", done.body, {{0.5f, 0}, {0, 190}, {400, 40}}, "+50 coins", 30, palette::gold, true);
+        gm.completeStars.push_back(
+            picture(s, "Star" + std::to_string(i + 1), done.body,
+                    {{0.5f, 0}, {(i - 1) * 96.0f, i == 1 ? 70.0f : 86.0f}, {i == 1 ? 96.0f : 76.0f, i == 1 ? 96.0f : 76.0f}},
+                    "star", palette::gold)
+                .object());
+    gm.starEarned = palette::gold;
+    gm.starMissed = {1, 1, 1, 0.35f};
+    gm.rewardTxt = label(s, "Reward", done.body, {{0.5f, 0}, {0, 190}, {520, 40}}, "+50 coins", 30, palette::gold, true);
     auto& balance = panel(s, "Balance", done.body, {{0.5f, 0}, {0, 240}, {300, 64}}, palette::cardLight, 32);
     picture(s, "Coin", &balance, {{0, 0.5f}, {12, 0}, {44, 44}}, "coin", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
     gm.coinsTxt = label(s, "Coins", &balance, {{0.58f, 0.5f}, {0, 0}, {210, 52}}, "0", 36, palette::white, true);
@@ -152,25 +149,25 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
             .get<engine::UiRect>()
             ->pivot = {0, 0};
     };
-    row("Music", 84);
-    row("Effects", 164);
-    row("Controls", 244);
+    row("Music", 88);
+    row("Effects", 188);
+    row("Controls", 270);
     auto toggle = [&](const char* name, float y, const char* symbolOn, const char* command, engine::Color colour) -> Obj& {
         return button(s, name, settings.body, {{1, 0}, {-40, y}, {220, 64}}, colour, command[std::string(command).size() - 1] == 'N' ? "TURN ON" : "TURN OFF",
                       symbolOn, cmd(command), 32);
     };
     // On-buttons show while the switch is off, and the other way round.
-    gm.musicOnBtn = toggle("MusicOn", 80, "music-off", "SOUNDON", palette::cardLight);
-    gm.musicOffBtn = toggle("MusicOff", 80, "music", "SOUNDOFF", palette::green);
-    gm.sfxOnBtn = toggle("SfxOn", 160, "sfx-off", "SFXON", palette::cardLight);
-    gm.sfxOffBtn = toggle("SfxOff", 160, "sfx", "SFXOFF", palette::green);
+    gm.musicOnBtn = toggle("MusicOn", 84, "music-off", "SOUNDON", palette::cardLight);
+    gm.musicOffBtn = toggle("MusicOff", 84, "music", "SOUNDOFF", palette::green);
+    gm.sfxOnBtn = toggle("SfxOn", 184, "sfx-off", "SFXON", palette::cardLight);
+    gm.sfxOffBtn = toggle("SfxOff", 184, "sfx", "SFXOFF", palette::green);
     gm.musicOnBtn->setActive(false);
     gm.sfxOnBtn->setActive(false);
     gm.settingEnable = palette::orange;
     gm.settingDisable = palette::cardLight;
     auto scheme = [&](const char* name, float x, const char* symbolName, const char* caption, const char* command,
                       engine::Ref<engine::Image>& image, engine::Ref<Obj>& radio) {
-        auto& b = button(s, name, settings.body, {{0.5f, 0}, {x, 350}, {190, 120}}, palette::cardLight, "", "", cmd(command), 24);
+        auto& b = button(s, name, settings.body, {{0.5f, 0}, {x, 360}, {190, 120}}, palette::cardLight, "", "", cmd(command), 24);
         picture(s, "Icon", &b, {{0.5f, 0.4f}, {0, 0}, {60, 60}}, symbolName);
         label(s, "Caption", &b, {{0.5f, 1}, {0, -8}, {180, 30}}, caption, 22, palette::white, true);
         auto& mark = panel(s, "Radio", &b, {{1, 0}, {-10, 10}, {34, 34}}, palette::green, 17);
@@ -184,12 +181,12 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     scheme("Tilt", 205, "arrow-up", "TILT", "TILT", gm.tiltImg, gm.tiltRadio);
     button(s, "RightDrive", settings.body, {{0, 1}, {40, -40}, {300, 64}}, palette::cardLight, "RIGHT-HAND DRIVE", "",
            cmd("RIGHTDRIVE"), 32);
-    button(s, "Close", settings.body, {{1, 0}, {14, -14}, {72, 72}}, palette::red, "", "close",
+    asBack(button(s, "Close", settings.body, {{1, 0}, {14, -14}, {72, 72}}, palette::red, "", "close",
            [g] {
                g->AllGPButtons("SETTINGSCLOSE");
                g->disableCustomAdsSettings();
            },
-           36);
+           36));
     auto& settingAds = group(s, "Promotion", settings.body, {{1, 1}, {-30, -24}, {300, 96}});
     promotions(s, settingAds, gm.customAdsSetting, adsRef);
     settingAds.setActive(false);
@@ -197,6 +194,13 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     gm.notification = notice(s, *settings.root, "RightDriveNotice", "Right-hand drive is coming soon", {0, -30});
 
     gm.GpPannels = {*pause.root, *fail.root, *done.root, *settings.root};
+
+    // Over the completion panel when "next" finds no level after this one.
+    Card allDone = card(s, canvas, "AllLevelsDonePanel", "ALL DONE!", {600, 380}, palette::gold);
+    label(s, "Text", allDone.body, {{0.5f, 0}, {0, 110}, {540, 90}},
+          "You have parked in every level of Baypark. Replay any level from the menu.", 28, palette::white, true);
+    button(s, "Menu", allDone.body, {{0.5f, 1}, {0, -40}, {300, 88}}, palette::green, "MENU", "", cmd("main"));
+    gm.allLevelsDonePanel = *allDone.root;
 
     // Loading screen, shown while the next scene loads.
     auto& loading = shade(s, "LoadingPanel", &canvas, {0.07f, 0.10f, 0.18f, 1});

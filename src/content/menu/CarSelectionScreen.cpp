@@ -1,11 +1,14 @@
 // Car selection: browse arrows, one stats card per car, select or
 // buy with the price, and the not-enough-coins warning.
 
+#include "cameras/RG1_camtouchscreen.h"
 #include "content/menu/MenuBuild.h"
+#include "content/ui/PointerTrigger.h"
 #include "content/menu/MenuButton.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "frontend/MainManager.h"
@@ -52,9 +55,19 @@ void buildCarSelection(MenuBuild& b) {
     screen.setActive(false);
     m.CarSelectionObjs[0] = screen;
 
-    label(s, "Title", &screen, {{0.5f, 0}, {0, 52}, {600, 56}}, "CHOOSE YOUR CAR", 42, palette::white, true);
-    roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
-                b.command("CSBACK"));
+    // Behind every control: dragging here turns the orbit camera.
+    auto& dragArea = fill(s, "OrbitDragArea", &screen);
+    dragArea.add<engine::PointerArea>();
+    auto& trigger = dragArea.add<PointerTrigger>();
+    if (auto* orbit = m.Car_sel_cam ? m.Car_sel_cam->get<game::RG1_camtouchscreen>() : nullptr) {
+        engine::Ref<game::RG1_camtouchscreen> cam = orbit;
+        trigger.onEnter.push_back([cam] { cam->entertouch(); });
+        trigger.onExit.push_back([cam] { cam->outtouch(); });
+    }
+
+    label(s, "Title", &screen, {{0.5f, 0}, {0, 52}, {600, 56}}, "CHOOSE YOUR CAR", 36, palette::white, true);
+    asBack(roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
+                b.command("CSBACK")));
 
     auto& specs = group(s, "Specs", &screen, {{0, 0.5f}, {0, 0}, {420, 340}});
     for (const CarInfo& car : b.cars.cars()) m.carSpecs.push_back(specCard(b, specs, car));

@@ -1,6 +1,7 @@
 // The level grids of the four modes, in pages, and the loading panel.
 
 #include "content/menu/MenuBuild.h"
+#include "content/ui/FitWidth.h"
 #include "content/menu/MenuButton.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -59,6 +60,10 @@ void buildGrid(MenuBuild& b, engine::SceneObject& screen, const Grid& g, int fir
     const int pageCount = (count + kLevelsPerPage - 1) / kLevelsPerPage;
     for (int p = 0; p < pageCount; ++p) {
         auto& page = group(s, "Page" + std::to_string(p + 1), &grid, {{0.5f, 0.5f}, {0, 20}, {860, 340}});
+        // The page arrows keep their place at the screen's sides.
+        auto& fit = page.add<FitWidth>();
+        fit.width = 860;
+        fit.reserve = 2 * (40 + 84 + 16);
         page.setActive(p == 0);
         pages.push_back(page);
         for (int k = 0; k < kLevelsPerPage; ++k) {
@@ -80,8 +85,8 @@ void buildLevelSelection(MenuBuild& b) {
     m.LevelSelectionObjs.push_back(screen); // [0]
     m.LevelSelectionObjs.push_back(nullptr); // [1], the loading panel, set with it
 
-    roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
-                b.command("LSBACK"));
+    asBack(roundButton(s, "Back", &screen, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
+                b.command("LSBACK")));
 
     const LevelBands& n = b.bands;
     buildGrid(b, screen, {"ClassicGrid", "CLASSIC", palette::green}, 1, n.classic, m.mode1LevelPanel);

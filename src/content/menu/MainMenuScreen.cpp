@@ -45,14 +45,14 @@ void buildMainMenu(MenuBuild& b) {
                         b.command("PLAY"), 52, 44);
     pulse(play, 1.0f, 1.05f, 1.0f, 1.0f, 0.9f);
 
-    auto& row = group(s, "Buttons", &screen, {{0, 0.5f}, {60, 130}, {320, 76}});
-    roundButton(s, "Settings", &row, {{0.5f, 0.5f}, {-120, 0}, {72, 72}}, palette::cardLight, "gear",
+    auto& row = group(s, "Buttons", &screen, {{0, 0.5f}, {60, 136}, {384, 80}});
+    roundButton(s, "Settings", &row, {{0.5f, 0.5f}, {-144, 0}, {80, 80}}, palette::cardLight, "gear",
                 b.command("SETTINGSOPEN"));
-    auto& rate = roundButton(s, "Rate", &row, {{0.5f, 0.5f}, {-40, 0}, {72, 72}}, palette::cardLight, "star",
+    auto& rate = roundButton(s, "Rate", &row, {{0.5f, 0.5f}, {-48, 0}, {80, 80}}, palette::cardLight, "star",
                              b.command("RATE"));
     b.manager.rateEnabled = rate;
-    roundButton(s, "More", &row, {{0.5f, 0.5f}, {40, 0}, {72, 72}}, palette::cardLight, "play", b.command("MORE"));
-    roundButton(s, "Quit", &row, {{0.5f, 0.5f}, {120, 0}, {72, 72}}, palette::red, "close", b.command("QUITOPEN"));
+    roundButton(s, "More", &row, {{0.5f, 0.5f}, {48, 0}, {80, 80}}, palette::cardLight, "play", b.command("MORE"));
+    asBack(roundButton(s, "Quit", &row, {{0.5f, 0.5f}, {144, 0}, {80, 80}}, palette::red, "close", b.command("QUITOPEN")));
 
     buildPromoArea(b, "MainAds", &screen, {0, 1}, {60, -30}, b.manager.mainAds);
 }

@@ -1,8 +1,10 @@
 #include "content/menu/MenuScene.h"
 
+#include "content/ui/TurnPhoneCard.h"
 #include "content/menu/NoticeBoard.h"
 
 #include "content/boot/FrontEndSettings.h"
+#include "content/ui/BackKey.h"
 #include "content/boot/MusicKeeper.h"
 #include "content/menu/MenuBuild.h"
 #include "content/ui/DeviceOnly.h"
@@ -74,6 +76,7 @@ void buildMenuScene(engine::Scene& s) {
 
     auto& canvas = s.create("Canvas");
     canvas.add<engine::UiRect>().stretch();
+    canvas.add<ui::BackKey>();
 
     menu::MenuBuild b{s, manager, promotions, canvas, CarCatalog::shipped(), menu::shippedLevelBands()};
     manager.classicLevelCount = b.bands.classic;
@@ -104,6 +107,7 @@ void buildMenuScene(engine::Scene& s) {
     menu::buildLoadingPanel(b);
     menu::buildVideoWarning(b);
     menu::buildNoticeBoard(s, canvas);
+    ui::buildTurnPhoneCard(s);
 }
 
 } // namespace content

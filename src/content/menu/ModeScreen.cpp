@@ -2,6 +2,7 @@
 // glow on the mode most lately opened.
 
 #include "content/menu/MenuBuild.h"
+#include "content/ui/FitWidth.h"
 #include "content/menu/MenuButton.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -60,10 +61,13 @@ void buildModePanel(MenuBuild& b) {
     m.modePanel = panel;
 
     label(s, "Title", &panel, {{0.5f, 0}, {0, 52}, {600, 56}}, "SELECT MODE", 42, palette::white, true);
-    roundButton(s, "Back", &panel, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
-                b.command("modeBack"));
+    asBack(roundButton(s, "Back", &panel, {{0, 0}, {24, 22}, {68, 68}}, palette::cardLight, "arrow-left",
+                b.command("modeBack")));
 
     auto& row = group(s, "Modes", &panel, {{0.5f, 0.5f}, {0, 10}, {1120, 352}});
+    auto& fitRow = row.add<FitWidth>();
+    fitRow.width = 1120;
+    fitRow.reserve = 40;
     const LevelBands& n = b.bands;
     auto range = [](int first, int count) {
         return "LEVELS " + std::to_string(first) + "-" + std::to_string(first + count - 1);

@@ -21,17 +21,22 @@ void NoticeBoard::start() {
     std::string all;
     for (const auto& n : notices) all += (all.empty() ? "" : "\n\n") + n;
     text->text = all;
+    if (shade) shade->setActive(true);
     card->setActive(true);
 }
 
 void NoticeBoard::dismiss() {
+    if (shade) shade->setActive(false);
     card->setActive(false);
     engine::Notices::clear();
 }
 
 void buildNoticeBoard(engine::Scene& s, engine::SceneObject& canvas) {
-    auto& root = ui::group(s, "NoticeBoard", &canvas, {{0.5f, 1.0f}, {0, -24}, {900, 230}});
-    auto& card = ui::panel(s, "Card", &root, {{0.5f, 0.5f}, {0, 0}, {900, 230}}, ui::palette::card, 22);
+    // Over the whole menu until OK: what it covers cannot be touched, and
+    // the shade shows that.
+    auto& root = ui::fill(s, "NoticeBoard", &canvas);
+    auto& shade = ui::shade(s, "Shade", &root);
+    auto& card = ui::panel(s, "Card", &root, {{0.5f, 1.0f}, {0, -24}, {900, 230}}, ui::palette::card, 22);
     card.get<engine::Image>()->outline = ui::palette::gold;
     ui::label(s, "Title", &card, {{0, 0}, {36, 22}, {500, 40}}, "Please note", 26, ui::palette::gold, true)
         .align = engine::TextAlign::Left;
@@ -39,9 +44,11 @@ void buildNoticeBoard(engine::Scene& s, engine::SceneObject& canvas) {
     text.align = engine::TextAlign::Left;
     auto& board = root.add<NoticeBoard>();
     board.card = card;
+    board.shade = shade;
     board.text = text;
     engine::Ref<NoticeBoard> ref(board);
-    button(s, "Ok", &card, {{1, 1}, {-24, -18}, {150, 56}}, ui::palette::green, "OK", "", [ref] { ref->dismiss(); }, 18, 24);
+    ui::asBack(button(s, "Ok", &card, {{1, 1}, {-24, -18}, {150, 56}}, ui::palette::green, "OK", "", [ref] { ref->dismiss(); }, 18, 24));
+    shade.setActive(false);
     card.setActive(false); // the board itself stays awake to look at the notices
 }
 

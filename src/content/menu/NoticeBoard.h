@@ -1,7 +1,8 @@
 #pragma once
 // What the game needs the player to know about this run (a save set aside,
 // a second copy on the same save, a broken settings file, a car without its
-// tuning): shown over the menu until the player taps OK.
+// tuning): shown over the menu, which waits behind a shade, until the
+// player taps OK.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,7 @@ namespace content::menu {
 class NoticeBoard : public engine::Behaviour {
 public:
     engine::Ref<engine::SceneObject> card;
+    engine::Ref<engine::SceneObject> shade; // behind the card, over the menu
     engine::Ref<engine::Text> text;
 
     NoticeBoard();

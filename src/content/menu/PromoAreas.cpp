@@ -1,6 +1,8 @@
 // Cross-promotion areas: the four promoted titles, one panel each.
 
+#include "content/boot/FrontEndSettings.h"
 #include "content/menu/MenuBuild.h"
+#include "content/ui/PromotedTitles.h"
 #include "content/ui/UiKit.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -8,33 +10,11 @@
 #include "engine/ui/Text.h"
 #include "services/CustomAdsManager.h"
 
-#include <array>
 
 namespace content::menu {
 
 using namespace content::ui;
 
-namespace {
-
-struct Title {
-    const char* name;
-    const char* line;
-    const char* symbol;
-    engine::Color colour;
-    void (game::CustomAdsManager::*open)();
-};
-
-const std::array<Title, 4>& titles() {
-    static const std::array<Title, 4> t{{
-        {"Bike Rush", "Race the harbour roads", "wheel", {0.85f, 0.25f, 0.30f, 1}, &game::CustomAdsManager::BikeAd},
-        {"Tank Siege", "Hold the hill", "gear", {0.35f, 0.55f, 0.30f, 1}, &game::CustomAdsManager::tankAd},
-        {"Cycle Dash", "Pedal to the top", "pedal", {0.20f, 0.55f, 0.85f, 1}, &game::CustomAdsManager::cycleAd},
-        {"Sharp Shot", "One shot, one win", "check", {0.60f, 0.35f, 0.85f, 1}, &game::CustomAdsManager::shootingAd},
-    }};
-    return t;
-}
-
-} // namespace
 
 engine::SceneObject& buildPromoArea(MenuBuild& b, const std::string& name, engine::SceneObject* parent,
                                     glm::vec2 anchor, glm::vec2 position,
@@ -43,7 +23,7 @@ engine::SceneObject& buildPromoArea(MenuBuild& b, const std::string& name, engin
     auto& area = group(s, name, parent, {anchor, position, {330, 96}});
     game::CustomAdsManager* rotator = &b.promotions;
     int i = 0;
-    for (const Title& t : titles()) {
+    for (const PromotedTitle& t : promotedTitles(frontEndSettings())) {
         auto& panel = card(s, "Promo" + std::to_string(++i), &area, {{0.5f, 0.5f}, {0, 0}, {330, 96}}, palette::card,
                            20);
         panel.get<engine::Image>()->outline = {t.colour.r, t.colour.g, t.colour.b, 0.9f};

@@ -44,8 +44,8 @@ void buildRatePanel(MenuBuild& b) {
                         [mm] { mm->rateClicked(); }, 38, 30);
     rate.setActive(false);
     m.rateBtn = rate;
-    m.rateCloseBtn = roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, palette::red, "close",
-                                 [mm] { mm->closeRatePanel(); });
+    m.rateCloseBtn = asBack(roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, palette::red, "close",
+                                 [mm] { mm->closeRatePanel(); }));
 
     auto& promos = group(s, "Promotions", &panel, {{0.5f, 1}, {0, -40}, {680, 96}});
     buildPromoArea(b, "RateAds1", &promos, {0, 0.5f}, {0, 0}, m.rate1);
@@ -69,7 +69,7 @@ void buildCoinsPanel(MenuBuild& b) {
           palette::muted);
     button(s, "Watch", &c, {{0.5f, 1}, {0, -36}, {300, 80}}, palette::green, "WATCH", "play",
            [mm] { mm->coinsOnVideo(); }, 40, 32);
-    roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, palette::red, "close", [mm] { mm->closeCoinsPanel(); });
+    asBack(roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, palette::red, "close", [mm] { mm->closeCoinsPanel(); }));
 }
 
 void buildVideoWarning(MenuBuild& b) {

@@ -65,17 +65,17 @@ void buildSettingsPanel(MenuBuild& b) {
 
     auto& c = card(s, "Card", &panel, {{0.5f, 0.5f}, {0, 0}, {760, 600}}, palette::card, 30);
     label(s, "Title", &c, {{0.5f, 0}, {0, 40}, {400, 50}}, "SETTINGS", 40, palette::white, true);
-    roundButton(s, "Close", &c, {{1, 0}, {-20, 20}, {60, 60}}, palette::red, "close", b.command("SETTINGSCLOSE"));
+    asBack(roundButton(s, "Close", &c, {{1, 0}, {-20, 20}, {60, 60}}, palette::red, "close", b.command("SETTINGSCLOSE")));
 
-    auto& music = group(s, "Music", &c, {{0.5f, 0}, {0, 100}, {620, 64}});
+    auto& music = group(s, "Music", &c, {{0.5f, 0}, {0, 112}, {620, 64}});
     soundSwitch(b, music, "Music", "music", "SOUNDON", "SOUNDOFF", m.musicOnBtn, m.musicOffBtn);
-    auto& sfx = group(s, "Effects", &c, {{0.5f, 0}, {0, 174}, {620, 64}});
+    auto& sfx = group(s, "Effects", &c, {{0.5f, 0}, {0, 208}, {620, 64}});
     soundSwitch(b, sfx, "Effects", "sfx", "SFXON", "SFXOFF", m.sfxOnBtn, m.sfxOffBtn);
 
-    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 246}, {300, 40}}, "Controls", 28,
+    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 284}, {300, 40}}, "Controls", 28,
                                 palette::white, true);
     controlsTitle.align = engine::TextAlign::Left;
-    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 290}, {620, 150}});
+    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 326}, {620, 150}});
     schemeCard(b, schemes, "Buttons", -200, "BUTTONS", "BUTTONS", m.btnImg, m.btnRadio, false);
     schemeCard(b, schemes, "Steering", 0, "STEERING", "STEERING", m.steeringImg, m.steeringRadio, false);
     schemeCard(b, schemes, "Tilt", 200, "TILT", "TILT", m.tiltImg, m.tiltRadio, true);
@@ -106,7 +106,7 @@ void buildQuitPanel(MenuBuild& b) {
     label(s, "Title", &c, {{0.5f, 0}, {0, 60}, {500, 50}}, "Leaving so soon?", 38, palette::white, true);
     label(s, "Line", &c, {{0.5f, 0}, {0, 116}, {500, 36}}, "Your bays will be waiting.", 24, palette::muted);
     button(s, "Yes", &c, {{0.5f, 1}, {-120, -40}, {200, 76}}, palette::red, "QUIT", "", b.command("QUITYES"), 38, 30);
-    button(s, "No", &c, {{0.5f, 1}, {120, -40}, {200, 76}}, palette::green, "STAY", "", b.command("QUITNO"), 38, 30);
+    asBack(button(s, "No", &c, {{0.5f, 1}, {120, -40}, {200, 76}}, palette::green, "STAY", "", b.command("QUITNO"), 38, 30));
     buildPromoArea(b, "QuitAds", &panel, {0.5f, 1}, {0, -40}, b.manager.quitAds);
 }
 

@@ -1,6 +1,8 @@
 // The 3D world behind the menu: a parking lot at dusk with a turntable that
 // carries one model per car, the menu camera and the car-selection camera.
 
+#include "cameras/PinchZoom.h"
+#include "cameras/RG1_camtouchscreen.h"
 #include "content/cars/CarBody.h"
 #include "content/menu/MenuBuild.h"
 #include "engine/anim/Animator.h"
@@ -116,8 +118,22 @@ void buildShowroom(MenuBuild& b) {
     // Menu camera: wide, the car to the right of the menu buttons. Car
     // selection: closer, the car to the right of its stats card.
     b.manager.main_cam = camera(s, "MainCamera", &root, {-5.5f, 4.2f, -10.5f}, {-2.2f, 0.9f, 0.0f}, 50);
-    auto& carCam = camera(s, "CarSelectionCamera", &root, {-3.2f, 2.6f, -7.2f}, {-1.2f, 0.7f, 0.0f}, 45);
+    // Car selection: an orbit camera around the car on the turntable; a drag
+    // over the screen turns it, two fingers zoom.
+    auto& orbitTarget = s.create("OrbitTarget", &root);
+    orbitTarget.transform().localPosition = {0, 0.8f, 0};
+    // Far enough back that on a 4:3 screen the car clears the stats card.
+    const glm::vec3 eye{-6.0f, 3.8f, -9.9f};
+    auto& carCam = camera(s, "CarSelectionCamera", &root, eye, orbitTarget.transform().localPosition, 45);
     carCam.get<engine::Camera>()->depth = 1;
+    auto& orbit = carCam.add<game::RG1_camtouchscreen>();
+    orbit.target = orbitTarget;
+    orbit.distance = glm::length(eye - orbitTarget.transform().localPosition);
+    orbit.xSpeed = 250;
+    orbit.ySpeed = 120;
+    orbit.yMinLimit = 5;  // never under the deck
+    orbit.yMaxLimit = 60;
+    carCam.add<game::PinchZoom>();
     carCam.setActive(false);
     b.manager.Car_sel_cam = carCam;
 }

@@ -106,4 +106,9 @@ engine::ValueAnimation& pulse(engine::SceneObject& o, float fromScale, float toS
     return a;
 }
 
+engine::SceneObject& asBack(engine::SceneObject& button) {
+    if (auto* b = button.get<engine::Button>()) b->back = true;
+    return button;
+}
+
 } // namespace content::ui

@@ -70,6 +70,10 @@ engine::SceneObject& buttonFrame(engine::Scene& s, const std::string& name, engi
                                  std::function<void()> onClick);
 
 // A pop-in: fades in and grows from `fromScale` when restarted.
+// Marks a button as its screen's back, close or pause control, which the
+// Back key presses (see BackKey).
+engine::SceneObject& asBack(engine::SceneObject& button);
+
 engine::ValueAnimation& popIn(engine::SceneObject& o, float duration = 0.35f, float fromScale = 0.92f);
 // A slow endless pulse of scale and opacity, playing from wake-up on.
 engine::ValueAnimation& pulse(engine::SceneObject& o, float fromScale, float toScale, float fromAlpha, float toAlpha,

@@ -30,6 +30,15 @@ std::optional<Key> keyOf(SDL_Keycode code) {
 
 } // namespace
 
+glm::vec2 EventRouter::mousePixels(std::uint32_t windowId, int x, int y) const {
+    // Mouse events count window points; the game counts drawable pixels.
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+    const float sx = w > 0 ? static_cast<float>(pixels_.x) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(pixels_.y) / static_cast<float>(h) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
 void EventRouter::setPixels(int width, int height) {
     pixels_ = {width > 0 ? width : 1, height > 0 ? height : 1};
     Ui::setScreenPixels(pixels_.x, pixels_.y);
@@ -94,6 +103,7 @@ EventRouter::Result EventRouter::handle(const SDL_Event& e) {
 
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return Result::Ignored; // a finger, already handled
+        Input::setMousePosition(mousePixels(e.motion.windowID, e.motion.x, e.motion.y));
         Input::addMouseDelta({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
         return Result::Handled;
     case SDL_MOUSEWHEEL: {
@@ -104,7 +114,11 @@ EventRouter::Result EventRouter::handle(const SDL_Event& e) {
         return Result::Handled;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return Result::Ignored; // the same press arrives as a finger
+    case SDL_MOUSEBUTTONUP:
+        // The same press arrives as a finger; only the position is kept.
+        if (e.button.which != SDL_TOUCH_MOUSEID)
+            Input::setMousePosition(mousePixels(e.button.windowID, e.button.x, e.button.y));
+        return Result::Ignored;
 
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

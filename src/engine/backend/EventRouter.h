@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -37,6 +38,7 @@ public:
 private:
     int pointerFor(SDL_TouchID touch, SDL_FingerID finger, bool create);
     void focus(bool has);
+    glm::vec2 mousePixels(std::uint32_t windowId, int x, int y) const;
 
     Engine& engine_;
     glm::ivec2 pixels_{1280, 720};

@@ -57,6 +57,12 @@ nlohmann::json describeOne(const UiElement& e, float ppu) {
     }
     if (const auto* p = o.get<PointerArea>(); p && p->enabled()) kinds.push_back("PointerArea");
     j["kinds"] = kinds;
+    if (button || slider || o.get<PointerArea>()) {
+        // Where it takes touches, which may reach past where it is drawn.
+        const Rect t = Ui::touchRect(o, e.rect);
+        j["touch"] = {{"x", static_cast<int>(std::round(t.x * ppu))}, {"y", static_cast<int>(std::round(t.y * ppu))},
+                      {"w", static_cast<int>(std::round(t.w * ppu))}, {"h", static_cast<int>(std::round(t.h * ppu))}};
+    }
     if (e.alpha < 0.999f) j["alpha"] = std::round(e.alpha * 100.0f) / 100.0f;
     return j;
 }

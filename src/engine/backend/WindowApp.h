@@ -18,6 +18,9 @@ struct WindowOptions {
     // Saves a PNG of that frame (frames count from 1; 0 is the first too).
     int screenshotFrame = -1;
     std::string screenshotPath;
+    // When set, F12 saves the next presented frame as <prefix>-<n>.png
+    // (n from 1), and the log line names the file.
+    std::string screenshotKeyPrefix;
     // Prints the shown interface elements with their rectangles in pixels
     // as JSON lines on stdout whenever the set changes (see UiLister).
     bool listUi = false;

@@ -15,9 +15,14 @@
 
 #include <GLES3/gl3.h>
 #include <algorithm>
+#include <string>
 #include <iostream>
 #include <optional>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_asm.h>
+#endif
 
 namespace engine::backend {
 
@@ -56,6 +61,17 @@ constexpr bool kSleepWhileMinimized = false;
 constexpr bool kSleepWhileMinimized = true;
 #endif
 
+// Phones and tablets: fingers are the only pointer. In a browser, a touch
+// screen says so through navigator.maxTouchPoints.
+#ifdef __EMSCRIPTEN__
+bool fingersOnly() { return EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0; }
+#else
+bool fingersOnly() {
+    const std::string platform = SDL_GetPlatform();
+    return platform == "Android" || platform == "iOS";
+}
+#endif
+
 using Steady = std::chrono::steady_clock;
 
 } // namespace
@@ -70,6 +86,7 @@ struct WindowLoop::State {
     Steady::time_point last = Steady::now();
     int frame = 0;
     bool screenshotTaken = false;
+    int keyShots = 0;
     bool running = false;
 };
 
@@ -92,6 +109,7 @@ bool WindowLoop::start() {
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
     s.router.emplace(engine_);
+    Input::setTouchDevice(fingersOnly());
     const glm::ivec2 startPixels = s.window.drawableSize();
     s.router->setPixels(startPixels.x, startPixels.y);
 
@@ -121,9 +139,14 @@ bool WindowLoop::frame() {
     State& s = *state_;
     EventRouter& router = *s.router;
     bool keep = true;
+    bool keyShotWanted = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat &&
+            !options_.screenshotKeyPrefix.empty())
+            keyShotWanted = true;
         if (router.handle(event) == EventRouter::Result::Quit) keep = false;
+    }
     if (takeQuitRequest()) keep = false;
     if (!keep) return s.running = false;
 
@@ -159,6 +182,12 @@ bool WindowLoop::frame() {
         } else {
             Log::error(error);
         }
+    }
+    if (keyShotWanted) {
+        const std::string path = options_.screenshotKeyPrefix + "-" + std::to_string(++s.keyShots) + ".png";
+        std::string error;
+        if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
+        else Log::error(error);
     }
     s.window.swap();
     Input::endFrame();

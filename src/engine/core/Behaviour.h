@@ -11,6 +11,11 @@
 //   lateUpdate  every frame, after update, deferred calls and sequences
 //
 // Contact, trigger, focus and pointer steps arrive between them (see Engine).
+// Focus changes reach every awake, enabled behaviour on a shown object,
+// started or not; one that wakes with a scene load while the application has
+// no focus hears onFocusChanged(false) once that scene's wake-ups are done.
+// Interface events (press, drag, release, then layout and repaint, every
+// frame before physics) reach only behaviours that asked for them.
 // Every step runs inside a guard: a failure ends that step only.
 
 #include "engine/core/Component.h"
@@ -25,6 +30,7 @@ namespace engine {
 
 class Collider;
 struct PointerEvent;
+struct InterfaceEvent;
 
 class Behaviour : public Component {
 public:
@@ -39,6 +45,7 @@ public:
     virtual void onTriggerExit(Collider& other) {}
     virtual void onFocusChanged(bool hasFocus) {}
     virtual void onPointerEvent(const PointerEvent& event) {}
+    virtual void onInterfaceEvent(const InterfaceEvent& event) {}
 
     // Deferred calls of this behaviour's own operations, by name, after a
     // delay in game time.
@@ -57,6 +64,7 @@ public:
     void stopAllSequences();
 
     bool started() const { return started_; }
+    bool receivesInterfaceEvents() const { return interfaceEvents_; }
     // The class name used in log lines; set by answerAs().
     const std::string& className() const { return className_; }
 
@@ -64,12 +72,15 @@ protected:
     // Declares an operation that deferred calls and button bindings may name.
     void answer(std::string name, std::function<void()> operation);
     void answerAs(std::string className) { className_ = std::move(className); }
+    // Asks for the interface event stream (onInterfaceEvent).
+    void receiveInterfaceEvents() { interfaceEvents_ = true; }
 
 private:
     friend class Scene;
     friend class Engine;
     void wake() final;
     bool started_ = false;
+    bool interfaceEvents_ = false;
     std::string className_ = "Behaviour";
     std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Guard.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/UiFocus.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -56,8 +58,13 @@ void Engine::frame(double realDeltaSeconds) { frameNs(Clock::toNs(realDeltaSecon
 
 void Engine::frameNs(std::int64_t realDeltaNs) {
     clock_->advance(realDeltaNs);
+    Input::beginFrame();
     guard("interface focus", [] { UiFocus::update(); });
     forEachLiveScene([](Scene& s) { s.runStarts(); });
+    std::vector<InterfaceEvent> events = Input::pointerEvents();
+    events.push_back(InterfaceEvent{InterfaceEvent::Type::Layout, {}});
+    events.push_back(InterfaceEvent{InterfaceEvent::Type::Repaint, {}});
+    forEachLiveScene([&](Scene& s) { s.deliverInterfaceEvents(events); });
     guard("physics", [&] { physics_->step(Clock::toSeconds(clock_->gameDeltaNs())); });
     forEachLiveScene([](Scene& s) { s.runUpdates(); });
     scheduler_->tick();
@@ -73,9 +80,20 @@ void Engine::frameNs(std::int64_t realDeltaNs) {
 }
 
 void Engine::setFocus(bool hasFocus) {
-    if (focus_ == hasFocus) return;
-    focus_ = hasFocus;
-    forEachLiveScene([&](Scene& s) { s.broadcastFocus(hasFocus); });
+    windowFocus_ = hasFocus;
+    updateFocus();
+}
+
+void Engine::setScreenPlayable(bool playable) {
+    screenPlayable_ = playable;
+    updateFocus();
+}
+
+void Engine::updateFocus() {
+    const bool now = windowFocus_ && screenPlayable_;
+    if (focus_ == now) return;
+    focus_ = now;
+    forEachLiveScene([&](Scene& s) { s.broadcastFocus(now); });
 }
 
 } // namespace engine

@@ -4,6 +4,8 @@
 // One frame, in order:
 //   1. the clock advances (game time = real time x time scale)
 //   2. start steps of behaviours that are ready (woken, enabled, shown)
+//   2b. interface events to the behaviours that listen: this frame's
+//      presses, drags and releases, then a layout and a repaint event
 //   3. fixed physics steps on game time; contacts and triggers delivered
 //   4. update steps
 //   5. due deferred calls, then due sequences
@@ -37,8 +39,13 @@ public:
     void frame(double realDeltaSeconds);
     void frameNs(std::int64_t realDeltaNs);
 
-    // Tells every listening behaviour; no-op when unchanged.
+    // The window's (or the app's) focus. Behaviours hear the game's focus:
+    // the window has it and the screen can be played as it is. Every
+    // listening behaviour is told when that changes, and only then.
     void setFocus(bool hasFocus);
+    // False while the screen cannot be played as it is (a phone held
+    // upright): the game is then out of focus whatever the window says.
+    void setScreenPlayable(bool playable);
     bool hasFocus() const { return focus_; }
 
     Clock& clock() { return *clock_; }
@@ -61,7 +68,10 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneManager> scenes_;
+    void updateFocus();
     bool focus_ = true;
+    bool windowFocus_ = true;
+    bool screenPlayable_ = true;
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -39,6 +41,30 @@ void Transform::setLocalEulerDegrees(const glm::vec3& d) {
     glm::quat pitch = glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0));
     glm::quat roll = glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
     localRotation = yaw * pitch * roll;
+}
+
+glm::vec3 Transform::eulerDegrees() const {
+    // rotation = yaw(Y) * pitch(X) * roll(Z): forward gives yaw and pitch,
+    // the right and up vectors give the roll.
+    const glm::quat q = rotation();
+    const glm::vec3 f = q * glm::vec3(0, 0, 1);
+    const glm::vec3 r = q * glm::vec3(1, 0, 0);
+    const glm::vec3 u = q * glm::vec3(0, 1, 0);
+    const float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
+    float yaw = 0;
+    float roll = 0;
+    if (std::abs(std::cos(pitch)) > 1e-5f) {
+        yaw = std::atan2(f.x, f.z);
+        roll = std::atan2(r.y, u.y);
+    } else {
+        yaw = std::atan2(-r.z, r.x); // looking straight up or down: all the turn is yaw
+    }
+    auto wrap = [](float radians) {
+        float d = std::fmod(glm::degrees(radians), 360.0f);
+        if (d < 0) d += 360.0f;
+        return d >= 360.0f ? 0.0f : d;
+    };
+    return {wrap(pitch), wrap(yaw), wrap(roll)};
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }

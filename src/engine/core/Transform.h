@@ -25,6 +25,8 @@ public:
     void setRotation(const glm::quat& world);
     // Euler angles in degrees (x pitch, y yaw, z roll), applied as yaw-pitch-roll.
     void setLocalEulerDegrees(const glm::vec3& degrees);
+    // The world rotation as such angles, each from 0 up to 360.
+    glm::vec3 eulerDegrees() const;
 
     glm::vec3 forward() const; // +Z of the object in world space
     glm::vec3 right() const;   // +X

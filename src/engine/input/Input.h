@@ -3,12 +3,19 @@
 // one more finger), keys, mouse movement and the gamepads (every connected
 // pad feeds one shared state, as a player holds one at a time). Cameras, the
 // car and the interface's focus read it.
+//
+// The engine calls beginFrame() at the start of every frame: the interface
+// events fed in before it are what that frame sees.
+
+#include "engine/input/InterfaceEvent.h"
 
 #include <glm/glm.hpp>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
+// Escape is also the phone's Back key and a gamepad's B and Back buttons.
 enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Enter, Count };
 
 // Buttons by their place on the pad (A is the bottom face button). B and
@@ -38,8 +45,17 @@ public:
     static bool keyPressedSince(Key k, unsigned& seen);
     static glm::vec2 mouseDelta(); // pixels this frame
     static float mouseWheel();     // notches this frame
+    static glm::vec2 mousePosition(); // pixels, top left origin
+    // "Mouse X" and "Mouse Y": this frame's mouse movement in tenths of a
+    // pixel, Y counting upwards. Any other name throws std::invalid_argument.
+    static float axis(std::string_view name);
     static glm::vec3 acceleration(); // device tilt in g; zero where there is none
     static bool hasAccelerometer();
+    // A phone or tablet, where fingers are the only pointer.
+    static bool isTouchDevice();
+    // This frame's pointer events (press, drag, release of the primary
+    // pointer: the first finger down until it lifts), in arrival order.
+    static const std::vector<InterfaceEvent>& pointerEvents();
     static bool padButton(PadButton b);
     // Presses of b so far; true when there were more than `seen`, which it
     // then updates. Each reader keeps its own count, so two readers both see
@@ -59,12 +75,16 @@ public:
     static void setKey(Key k, bool down);
     static void addMouseDelta(glm::vec2 d);
     static void addMouseWheel(float notches);
+    static void setMousePosition(glm::vec2 pixels);
     static void setAcceleration(glm::vec3 a, bool present);
+    static void setTouchDevice(bool touch);
     static void setPadButton(PadButton b, bool down);
     static void setPadAxis(PadAxis a, float raw); // raw value, before the dead zone
     static void setPadCount(int count);
     // Lets go of every pad button and centres the sticks (a pad unplugged).
     static void releasePad();
+    // Called by the engine as a frame begins.
+    static void beginFrame();
     // Clears the per-frame movement; call after each frame.
     static void endFrame();
     static void reset();

@@ -1,7 +1,9 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
+#include "engine/input/InterfaceEvent.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -105,6 +107,9 @@ void Scene::activate() {
             if (o.destroying()) break;
         }
     }
+    // A scene that takes over while the application is in the background
+    // (a load finished behind the boot splash) learns it at once.
+    if (Engine::running() && !Engine::current().hasFocus()) broadcastFocus(false);
 }
 
 template <typename F>
@@ -146,8 +151,23 @@ void Scene::runTicks(double gameDelta, double realDelta) {
 }
 
 void Scene::broadcastFocus(bool hasFocus) {
+    // Not only started behaviours: a controller that woke this frame and
+    // starts next must still hear that the application went to the background.
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->awoken() || !b->enabled() || b->object().destroying() || !b->object().activeInHierarchy()) continue;
+        guard(b->className() + ".onFocusChanged", [&] { b->onFocusChanged(hasFocus); });
+    }
+}
+
+void Scene::deliverInterfaceEvents(const std::vector<InterfaceEvent>& events) {
     forEachReadyBehaviour([&](Behaviour& b) {
-        guard(b.className() + ".onFocusChanged", [&] { b.onFocusChanged(hasFocus); });
+        if (!b.receivesInterfaceEvents()) return;
+        for (const InterfaceEvent& e : events) {
+            if (!b.enabled() || b.object().destroying() || !b.object().activeInHierarchy()) return;
+            guard(b.className() + ".onInterfaceEvent", [&] { b.onInterfaceEvent(e); });
+        }
     });
 }
 

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Behaviour;
+struct InterfaceEvent;
 
 // Builds the objects of a template under the given root.
 using Prefab = std::function<void(SceneObject& root)>;
@@ -47,7 +48,9 @@ public:
     void runUpdates();
     void runLateUpdates();
     void runTicks(double gameDelta, double realDelta);
+    // To every awake, enabled behaviour on a shown object, started or not.
     void broadcastFocus(bool hasFocus);
+    void deliverInterfaceEvents(const std::vector<InterfaceEvent>& events);
     void removeDestroyed();          // end of frame
     // Moves every root marked to survive into `target`.
     void moveSurvivorsTo(Scene& target);

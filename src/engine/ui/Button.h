@@ -12,6 +12,9 @@ namespace engine {
 class Button : public Component {
 public:
     bool interactable = true;
+    // The screen's back, close or pause control: the Back key (Escape on a
+    // desktop) presses it while it is the front-most one a finger can reach.
+    bool back = false;
     // Reached by the d-pad's focus (UiFocus). Controls that the pad works
     // another way (a pedal, the pause button on Start) opt out.
     bool navigable = true;

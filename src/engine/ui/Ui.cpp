@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 
 namespace engine {
@@ -31,6 +34,12 @@ State& state() {
 }
 
 constexpr float kInvisibleAlpha = 0.01f;
+constexpr float kShortSideDp = 390.0f;
+constexpr float kMinimumTouchDp = 48.0f;
+
+bool isControl(const SceneObject& o) {
+    return o.get<Button>() || o.get<Slider>() || o.get<PointerArea>();
+}
 
 bool takesTouches(const SceneObject& o) {
     if (auto* b = o.get<Button>(); b && b->enabled()) return true;
@@ -50,7 +59,15 @@ struct Placement {
     Placement scaledAbout(glm::vec2 point, float s) const { return Placement{origin + factor * (1.0f - s) * point, factor * s}; }
 };
 
-void collect(SceneObject& o, const Rect& parent, Placement place, float alpha, std::vector<UiElement>& out) {
+// Clockwise degrees on screen of a transform's turn about Z.
+float screenTurn(const SceneObject& o) {
+    const glm::quat q = o.transform().localRotation;
+    if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
+    const glm::vec3 right = q * glm::vec3(1, 0, 0);
+    return -glm::degrees(std::atan2(right.y, right.x));
+}
+
+void collect(SceneObject& o, const Rect& parent, Placement place, float alpha, float turn, std::vector<UiElement>& out) {
     if (!o.activeSelf() || o.destroying()) return;
     Rect r = parent;
     float a = alpha;
@@ -58,9 +75,10 @@ void collect(SceneObject& o, const Rect& parent, Placement place, float alpha, s
         r = ui->layout(parent);
         place = place.scaledAbout(ui->pivotPoint(r), ui->scale);
         a *= ui->alpha;
-        out.push_back(UiElement{&o, place.apply(r), a, place.factor});
+        turn += screenTurn(o);
+        out.push_back(UiElement{&o, place.apply(r), a, place.factor, turn});
     }
-    for (SceneObject* child : o.children()) collect(*child, r, place, a, out);
+    for (SceneObject* child : o.children()) collect(*child, r, place, a, turn, out);
 }
 
 void slide(Slider& s, const Rect& r, glm::vec2 p) {
@@ -103,7 +121,7 @@ std::vector<UiElement> Ui::shownElements() {
     };
     std::stable_sort(roots.begin(), roots.end(),
                      [&](const SceneObject* a, const SceneObject* b) { return order(a) < order(b); });
-    for (SceneObject* r : roots) collect(*r, root, Placement{}, 1.0f, out);
+    for (SceneObject* r : roots) collect(*r, root, Placement{}, 1.0f, 0.0f, out);
     return out;
 }
 
@@ -121,11 +139,33 @@ Rect Ui::rectOf(const SceneObject& object) {
     return place.apply(r);
 }
 
+float Ui::minimumTouchSize() {
+    const auto& s = state();
+    const float shortSide = static_cast<float>(std::min(s.width, s.height));
+    return kMinimumTouchDp * shortSide / kShortSideDp / pixelsPerUnit();
+}
+
+Rect Ui::touchRect(const SceneObject& object, const Rect& r) {
+    if (!isControl(object)) return r;
+    const float min = minimumTouchSize();
+    Rect t = r;
+    if (t.w < min) {
+        t.x -= (min - t.w) * 0.5f;
+        t.w = min;
+    }
+    if (t.h < min) {
+        t.y -= (min - t.h) * 0.5f;
+        t.h = min;
+    }
+    return t;
+}
+
 SceneObject* Ui::hitTest(glm::vec2 p) {
     const auto elements = shownElements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         // What the player cannot see must not swallow a touch meant for what is under it.
-        if (it->alpha > kInvisibleAlpha && it->rect.contains(p) && takesTouches(*it->object)) return it->object;
+        if (it->alpha > kInvisibleAlpha && takesTouches(*it->object) && touchRect(*it->object, it->rect).contains(p))
+            return it->object;
     return nullptr;
 }
 
@@ -167,7 +207,7 @@ void Ui::pointerMove(int id, glm::vec2 p) {
     if (target) {
         if (auto* s = target->get<Slider>()) slide(*s, rectOf(*target), p);
         if (auto* area = target->get<PointerArea>()) send(area, PointerEvent::Kind::Drag, id, p, delta);
-        if (auto* b = target->get<Button>()) b->setPressed(b->interactable && rectOf(*target).contains(p));
+        if (auto* b = target->get<Button>()) b->setPressed(b->interactable && touchRect(*target, rectOf(*target)).contains(p));
     }
     // Enter and exit follow the finger across pointer areas.
     SceneObject* under = hitTest(p);
@@ -195,8 +235,19 @@ void Ui::pointerUp(int id, glm::vec2 p) {
     if (auto* b = target->get<Button>()) {
         const bool wasPressed = b->pressed();
         b->setPressed(false);
-        if (wasPressed && rectOf(*target).contains(p)) b->click();
+        if (wasPressed && touchRect(*target, rectOf(*target)).contains(p)) b->click();
     }
+}
+
+bool Ui::pressBack() {
+    const auto elements = shownElements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        auto* b = it->object->get<Button>();
+        if (!b || !b->back || !b->enabled() || !b->interactable || it->alpha <= kInvisibleAlpha) continue;
+        if (hitTest(it->rect.centre()) != it->object) continue; // covered by something in front
+        return b->click();
+    }
+    return false;
 }
 
 void Ui::cancelPointers() {

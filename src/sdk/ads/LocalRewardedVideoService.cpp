@@ -32,6 +32,7 @@ struct LocalRewardedVideoService::State {
     engine::Ref<engine::SceneObject> root;
     engine::Ref<engine::SceneObject> panel;
     bool playing = false;
+    bool rewarding = false; // the show reports a result that may pay
     std::int64_t endsAtNs = 0;
     std::function<void(ShowResult)> pendingResult;
     // Results wait for the next frame so a caller never gets one from
@@ -86,8 +87,10 @@ struct LocalRewardedVideoService::State {
                 finish(ShowResult::Finished);
             } else if (auto* p = panel.tryGet()) {
                 const double left = engine::Clock::toSeconds(endsAtNs - t);
+                // A break shown without a result to report pays nothing: say so.
+                const std::string seconds = std::to_string(static_cast<int>(std::ceil(left))) + " s";
                 p->find("Countdown")->get<engine::Text>()->text =
-                    "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+                    rewarding ? "Reward in " + seconds : "Ad break - back to the game in " + seconds;
             }
         }
         auto due = std::move(results);
@@ -142,6 +145,7 @@ void LocalRewardedVideoService::show(std::string_view placement, platform::ShowO
     s.panel->find("Countdown")->get<engine::Text>()->text = rewarded ? "Watch to the end for your reward" : "";
     s.panel->setActive(true);
     s.playing = true;
+    s.rewarding = rewarded;
     s.pendingResult = std::move(options.resultCallback);
     s.endsAtNs = State::now() + engine::Clock::toNs(s.options.videoSeconds);
 }

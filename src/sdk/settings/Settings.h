@@ -22,12 +22,17 @@ struct Settings {
         std::string rewardedGameId;
     } ads;
 
-    // Store pages of the four promoted titles (cross-promotion panels).
+    // The four promoted titles of the cross-promotion panels: store pages,
+    // and the name and one-line pitch every panel shows for them.
     struct Promotion {
         std::string bike;
         std::string tank;
         std::string cycle;
         std::string shooting;
+        std::string bikeName, bikeLine;
+        std::string tankName, tankLine;
+        std::string cycleName, cycleLine;
+        std::string shootingName, shootingLine;
     } promotion;
 
     struct Links {

@@ -119,3 +119,34 @@ TEST_F(LifecycleTest, FocusReachesListeningBehavioursOnlyWhenItChanges) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, FocusReachesABehaviourThatWokeButHasNotStartedYet) {
+    load([&](engine::Scene& s) { s.create("Menu").add<Recorder>(j, "m"); });
+    // Lost before the first frame: the start has not run.
+    engine->setFocus(false);
+    EXPECT_EQ(j, (Journal{"m.awake", "m.blur"}));
+    clock->frames(1);
+    engine->setFocus(true);
+    EXPECT_EQ(j, (Journal{"m.awake", "m.blur", "m.start", "m.focus"}));
+}
+
+TEST_F(LifecycleTest, ASceneThatTakesOverInTheBackgroundHearsItHasNoFocus) {
+    load([&](engine::Scene& s) { s.create("Splash"); });
+    engine->scenes().registerScene(1, "menu", [&](engine::Scene& s) {
+        s.create("Menu").add<Recorder>(j, "m");
+        auto& hidden = s.create("Hidden");
+        hidden.add<Recorder>(j, "h");
+        hidden.setActive(false);
+    });
+    auto load = engine->scenes().loadAsync(1);
+    load->allowSceneActivation = false;
+    clock->frames(2);
+    engine->setFocus(false); // behind the splash, before the menu takes over
+    load->allowSceneActivation = true;
+    clock->frames(2);
+    EXPECT_EQ(j, (Journal{"m.awake", "m.blur", "m.start"}));
+}
+
+} // namespace

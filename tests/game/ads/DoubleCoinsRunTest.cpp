@@ -71,6 +71,7 @@ wait-real 2.2
 expect-hidden HouseAdVideo/RewardedVideo
 expect-key Coins 120
 expect-text CompletePanel/Card/Balance/Coins "120"
+expect-text CompletePanel/Card/Reward "+50 coins"
 tap CompletePanel/Card/DoubleCoins
 expect-shown HouseAdVideo/RewardedVideo
 wait-real 2.2
@@ -78,6 +79,7 @@ expect-hidden HouseAdVideo/RewardedVideo
 frames 2
 expect-key Coins 240
 expect-text CompletePanel/Card/Balance/Coins "240"
+expect-text CompletePanel/Card/Reward "Coins doubled: +120"
 expect-hidden CompletePanel/Card/DoubleCoins
 )",
                                 "double-coins.scn");

@@ -22,7 +22,7 @@ protected:
         game::Cam_Move_Anim::resetStatics();
         game::GameManager::resetStatics();
     }
-    void build(std::vector<glm::vec3> waypoints, float speed) {
+    void build(std::vector<glm::vec3> waypoints, float speed, bool withCamera = true) {
         load([=, this](engine::Scene& s) {
             auto& gmObj = s.create("Controller");
             // A bare controller: only the fields the flight uses are set.
@@ -39,7 +39,7 @@ protected:
             gm._controls = *controls;
             gm.completeCam = *follow;
             flight = &s.create("Flight");
-            flight->add<engine::Camera>();
+            if (withCamera) flight->add<engine::Camera>();
             mover = &flight->add<game::Cam_Move_Anim>();
             mover->speed = speed;
             for (glm::vec3 p : waypoints) {
@@ -93,6 +93,17 @@ TEST_F(CamMoveAnimTest, WithNoSpeedOnlyTheSkipButtonEndsTheFlight) {
     EXPECT_TRUE(controls->activeSelf());
     EXPECT_TRUE(follow->activeSelf());
     EXPECT_FALSE(skip->activeSelf());
+}
+
+TEST_F(CamMoveAnimTest, AFlightObjectWithoutACameraStillHandsOverAtTheEnd) {
+    build({{0, 0, 1}}, 6.0f, false);
+    clock->runGame(0.5);
+    EXPECT_FALSE(game::Cam_Move_Anim::is_move);
+    EXPECT_FALSE(flight->activeSelf());
+    EXPECT_TRUE(controls->activeSelf());
+    EXPECT_FALSE(skip->activeSelf());
+    clock->runGame(0.05);
+    EXPECT_TRUE(follow->activeSelf());
 }
 
 } // namespace

@@ -54,6 +54,20 @@ TEST_F(Boot, ASlowMenuTakesOverAsSoonAsItHasLoaded) {
     EXPECT_NEAR(engine::Time::realtimeSinceStartup(), 4.0 + 1.0 / 60, 2.0 / 60);
 }
 
+TEST_F(Boot, FocusLostBehindTheSplashKeepsTheMenuSilentAndStillWhenItTakesOver) {
+    boot();
+    clock->runGame(1.0);
+    engine->setFocus(false);
+    clock->runUntil([&] { return active() == 1; }, 30.0);
+    ASSERT_EQ(active(), 1);
+    clock->frames(3); // the menu's first frames, in the background
+    EXPECT_TRUE(engine::AudioListener::paused());
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 0.0);
+    engine->setFocus(true);
+    EXPECT_FALSE(engine::AudioListener::paused());
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1.0);
+}
+
 TEST_F(Boot, TheAdManagerStartsAtHalfASecondNeverBefore) {
     boot();
     ASSERT_TRUE(game::Ads_Manager::Instance);

@@ -2,7 +2,9 @@
 
 #include "content/cars/CarCatalog.h"
 #include "engine/anim/ValueAnimation.h"
+#include "engine/core/Notices.h"
 #include "game/frontend/MenuFixture.h"
+#include "support/Fingers.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,39 @@ TEST_F(MenuCars, SelectingAnOwnedCarStoresItAndOpensTheModePanel) {
     EXPECT_TRUE(shown(m.playerCars[2]));
     EXPECT_TRUE(shown(m.Car_sel_cam));
     EXPECT_FALSE(shown(m.modePanel));
+}
+
+} // namespace
+} // namespace frontendtest
+
+namespace frontendtest {
+namespace {
+
+class MenuStoredCar : public MenuCars {};
+
+TEST_F(MenuStoredCar, ACarOutsideTheListFallsBackToTheFirstAndThePlayerIsTold) {
+    for (int stored : {99, -3}) {
+        SCOPED_TRACE(stored);
+        engine::Notices::clear();
+        store.writeInt("CurrentPlayer", stored);
+        openMenu();
+        ASSERT_EQ(engine::Notices::all().size(), 1u);
+        EXPECT_NE(engine::Notices::all()[0].find("first car"), std::string::npos);
+        EXPECT_TRUE(object("NoticeBoard/Card").activeInHierarchy());
+        // The menu waits behind the notice's shade until OK.
+        EXPECT_EQ(engine::Ui::hitTest(engine::Ui::rectOf(object("MainMenu/Play")).centre()), &object("NoticeBoard/Shade"));
+        EXPECT_EQ(store.readInt("CurrentPlayer"), 0);
+        // PLAY now shows a car to drive, and SELECT leads on to the modes.
+        testsupport::Fingers fingers{*clock};
+        fingers.tap(object("NoticeBoard/Card/Ok"));
+        EXPECT_FALSE(object("NoticeBoard/Card").activeInHierarchy());
+        fingers.tap(object("MainMenu/Play"));
+        EXPECT_TRUE(shown(menu().playerCars[0]));
+        ASSERT_TRUE(shown(menu().selectBtn));
+        fingers.tap(*menu().selectBtn);
+        EXPECT_TRUE(object("ModePanel").activeInHierarchy());
+        engine->scenes().loadNow(0);
+    }
 }
 
 } // namespace

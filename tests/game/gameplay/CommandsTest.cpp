@@ -99,7 +99,7 @@ TEST_F(CommandsTest, MainGoesToTheMenuAtOnceAndPutsADemosSchemeBack) {
 struct NextCase {
     int level, mode;
     int storedLevel, storedMode; // afterwards
-    bool reload;                 // gameplay again after 4 s; otherwise the menu at once
+    bool reload;                 // gameplay again after 4 s; otherwise the card that every level is done
 };
 
 class NextCommand : public CommandsTest, public ::testing::WithParamInterface<NextCase> {};
@@ -110,10 +110,13 @@ TEST_P(NextCommand, AdvancesAcrossTheBands) {
     gm().AllGPButtons("next");
     EXPECT_EQ(store.readInt("LEVELNUMBER"), c.storedLevel);
     EXPECT_EQ(store.readInt("Mode"), c.storedMode);
-    EXPECT_TRUE(gm().loadingPanel->activeSelf());
+    EXPECT_EQ(gm().loadingPanel->activeSelf(), c.reload);
+    EXPECT_EQ(gm().allLevelsDonePanel->activeSelf(), !c.reload);
     clock->frames(1);
     if (!c.reload) {
-        EXPECT_EQ(menuLoads, 1);
+        runGame(4.0);
+        EXPECT_EQ(menuLoads, 0);
+        EXPECT_EQ(gameplayBuilds, 1);
         return;
     }
     EXPECT_EQ(menuLoads, 0);

@@ -250,6 +250,9 @@ void GameplayFixture::loadGameplay(SceneOptions options) {
         gm.videoWarning->add<engine::ValueAnimation>();
         gm.doubleCoinsBtn = &make(s, "doubleCoinsBtn", gm.GpPannels[2].get());
         gm.coinsTxt = &make(s, "coinsTxt", gm.GpPannels[2].get()).add<engine::Text>();
+        gm.rewardTxt = &make(s, "rewardTxt", gm.GpPannels[2].get()).add<engine::Text>();
+        for (int i = 0; i < 3; ++i) gm.completeStars.push_back(make(s, "star", gm.GpPannels[2].get()).add<engine::Image>().object());
+        gm.allLevelsDonePanel = &make(s, "allLevelsDonePanel", &canvas, false);
         gm.complete_Particle = &make(s, "complete_Particle", nullptr, false);
         gm.complete_Particle->add<engine::ParticleEffect>();
         gm.barrier = &make(s, "barrier", nullptr, false);

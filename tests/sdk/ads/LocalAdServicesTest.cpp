@@ -246,6 +246,21 @@ TEST_F(LocalVideoTest, AVideoIsReadyAfterTheDelayAndFinishesAfterItsCountdown) {
     EXPECT_TRUE(video.isReady("video"));
 }
 
+TEST_F(LocalVideoTest, OnlyAVideoThatReportsAResultPromisesAReward) {
+    sdk::LocalRewardedVideoService video(device, options());
+    video.initialize("game", true);
+    clock->runReal(1.0);
+    auto countdown = [&] { return video.view()->find("Countdown")->get<engine::Text>()->text; };
+    video.show("video"); // a forced break: no result, nothing paid
+    clock->runReal(1.0);
+    EXPECT_EQ(countdown().find("Reward"), std::string::npos) << countdown();
+    EXPECT_NE(countdown().find("back to the game in"), std::string::npos) << countdown();
+    clock->runReal(5.0);
+    video.show("rewardedVideo", recordResult());
+    clock->runReal(1.0);
+    EXPECT_NE(countdown().find("Reward in"), std::string::npos) << countdown();
+}
+
 TEST_F(LocalVideoTest, SkipFailAndOfflineResults) {
     auto o = options();
     {

@@ -182,6 +182,17 @@ void paintSlider(ImDrawList& list, const Slider& slider, const PixelRect& r, con
     }
 }
 
+// Turns what was drawn since `first` clockwise about `centre`.
+void rotateVertices(ImDrawList& list, int first, ImVec2 centre, float degrees) {
+    const float a = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& p = list.VtxBuffer[i].pos;
+        const float dx = p.x - centre.x, dy = p.y - centre.y;
+        p = {centre.x + dx * c - dy * s, centre.y + dx * s + dy * c};
+    }
+}
+
 } // namespace
 
 void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, float ppu) {
@@ -190,6 +201,7 @@ void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, 
         if (e.alpha <= 0.0f) continue;
         const Look look = lookOf(o, ppu);
         const PixelRect r = toPixels(e.rect, ppu, look);
+        const int firstVertex = list.VtxBuffer.Size;
         if (const auto* image = o.get<Image>(); image && image->enabled()) {
             if (image->symbol.empty()) {
                 const Color c = apply(image->color, look, e.alpha);
@@ -211,6 +223,7 @@ void UiPainter::paint(ImDrawList& list, const std::vector<UiElement>& elements, 
         if (const auto* slider = o.get<Slider>(); slider && slider->enabled()) paintSlider(list, *slider, r, look, e.alpha, ppu);
         if (const auto* text = o.get<Text>(); text && text->enabled())
             paintText(list, fonts_, *text, r, text->fontSize * ppu * look.scale * e.scale, pack(apply(text->color, look, e.alpha)));
+        if (e.rotation != 0.0f) rotateVertices(list, firstVertex, {(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f}, e.rotation);
     }
     // The pad's focus: a bright ring with a dark edge around the focused
     // button, over everything, so it reads on any colour.
