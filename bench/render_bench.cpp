@@ -4,7 +4,8 @@
 // CPU per frame with 1,000 props, cold start < 0.5 s, peak RSS < 150 MB.
 //
 // Each case runs in a fresh copy of this program, so start-up and memory
-// are its own. Without DISPLAY it starts Xvfb on the first free display
+// are its own. Every frame is drawn whole (the game would skip a still
+// lot's frames; frame_cost_bench measures that). Without DISPLAY it starts Xvfb on the first free display
 // from :93 (BAYPARK_BENCH_DISPLAY picks one). Frames are unpaced (no vsync) to show the headroom. Set
 // GLIBC_TUNABLES as scripts/bench.sh does: llvmpipe page-faults every frame
 // with glibc's default malloc thresholds.
@@ -133,6 +134,9 @@ int runCase(int props, int coldFd, double launchWall) {
     engine.scenes().loadNow(1);
     backend::WindowOptions options;
     options.vsync = false;
+    // The lot stands still, so the window would draw nothing after the
+    // first frames: this measures drawing every pixel of every frame.
+    options.redrawAll = true;
     options.maxFrames = props < 0 ? 2 : kWarmupFrames + kMeasuredFrames;
     double wall0 = 0, main0 = 0, all0 = 0;
     Result r;

@@ -9,7 +9,7 @@ export BAYPARK_BUILD_TYPE=Release
 # llvmpipe page-faults every frame with glibc's default malloc thresholds.
 export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=268435456
 for b in "$BAYPARK_BUILD_DIR"/bench/*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue  # files only: bench/CMakeFiles is a directory
   echo "== $(basename "$b")"
   "$b"
 done

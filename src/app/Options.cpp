@@ -16,7 +16,8 @@ const char* usage() {
            "  --headless             run without a window\n"
            "  --scenario FILE        play a scenario script headless (see docs/scenarios.md)\n"
            "  --scene N              start in scene N (0 boot, 1 menu, 2 gameplay)\n"
-           "  --level N              play level N at once (the menu comes back with \"main\")\n"
+           "  --level N              play level N at once (the menu comes back with \"main\");\n"
+           "                         headless, the level runs (with --autopilot, to its end)\n"
            "  --car N                with --level: drive car N of the catalogue (0 first), bought or not\n"
            "  --save DIR             keep the save file in DIR (also BAYPARK_SAVE_DIR)\n"
            "  --demo                 show the rendering demo scene\n"
@@ -29,8 +30,11 @@ const char* usage() {
            "  --screenshot-key PREFIX  F12 saves the frame as PREFIX-1.png, PREFIX-2.png...\n"
            "  --list-ui              print the shown interface objects and their rectangles\n"
            "  --frames N             quit after N frames\n"
+           "  --frame-log            print a JSON line per frame: what is shown, CPU time\n"
+           "  --render-stats         the same with draw calls, triangles, fragments per pass\n"
+           "  --renderer NAME        full (the game's) or reference (flat colours, benchmarks)\n"
+           "  --redraw-all           draw every pixel every frame, changed or not\n"
            "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n"
-
            "  --version              print the game's version and its save format's\n";
 }
 
@@ -77,6 +81,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.directAutopilot = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--frame-log") {
+            o.frameLog = true;
+        } else if (a == "--render-stats") {
+            o.frameLog = o.renderStats = true;
+        } else if (a == "--redraw-all") {
+            o.redrawAll = true;
+        } else if (a == "--renderer") {
+            if (!value(v)) return std::nullopt;
+            if (v != "full" && v != "reference") {
+                error = "--renderer takes full or reference, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.reference = v == "reference";
         } else if (a == "--list-ui") {
             o.listUi = true;
         } else if (a == "--screenshot") {

@@ -25,6 +25,10 @@ struct Options {
     bool listUi = false;
     int windowWidth = 1280, windowHeight = 720; // --window WxH
     int frames = -1;
+    bool frameLog = false;    // --frame-log: a JSON line of CPU time per frame
+    bool renderStats = false; // --render-stats: and per pass counts (implies --frame-log)
+    bool reference = false;   // --renderer reference: the flat benchmark renderer
+    bool redrawAll = false;   // --redraw-all: every pixel every frame
     bool help = false;
     bool version = false;  // --version: the game's and the save format's versions
 };

@@ -7,6 +7,8 @@
 
 #include "app/DataPaths.h"
 #include "app/DirectLevel.h"
+#include "app/FrameLog.h"
+#include "app/HeadlessLevel.h"
 #include "app/Options.h"
 #include "app/ScenarioKeyboard.h"
 #include "content/boot/BootScene.h"
@@ -100,11 +102,14 @@ int firstScene(const app::Options& o) {
 
 int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world,
                 const std::filesystem::path& assets) {
+    // A level without a script plays that level (to its end with --autopilot).
+    if (o.level > 0 && o.scenario.empty())
+        return app::playLevelHeadless(engine, app::HeadlessLevelRun{o.level, o.autopilot, o.frames}, std::cout);
     // Without a script the sample scenario shows what the runner does.
     const bool sample = o.scenario.empty();
     const std::string script = sample ? (assets / "scenarios" / "sample.scn").string() : o.scenario;
     if (sample && o.scene < 0) {
-        std::cout << "No display found: playing the sample scenario headless (see --help).\n";
+        std::cout << (o.headless ? "Headless" : "No display found") << ": playing the sample scenario (see --help).\n";
         engine.scenes().loadNow(kSampleScene);
     } else {
         engine.scenes().loadNow(firstScene(o));
@@ -164,6 +169,7 @@ struct Game {
     // The engine goes first (its objects may still ask the services), then
     // the sound, then the services.
     ~Game() {
+        frameLog.reset();
         engine.reset();
         engine::AudioSource::setDevice(nullptr);
         audio.reset();
@@ -194,6 +200,7 @@ struct Game {
     content::ScenarioWorld world;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::backend::MixerAudioDevice> audio;
+    std::unique_ptr<app::FrameLog> frameLog;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -228,6 +235,16 @@ int runWindowed(std::unique_ptr<Game> game) {
     w.width = o.windowWidth;
     w.height = o.windowHeight;
     w.maxFrames = o.frames;
+    w.referenceRenderer = o.reference;
+    w.redrawAll = o.redrawAll;
+    // Held by the game: in a browser the frames come after this returns.
+    game->frameLog = std::make_unique<app::FrameLog>(*game->engine, std::cout);
+    app::FrameLog* log = game->frameLog.get();
+    if (o.renderStats) {
+        w.onFrameReport = [log](const engine::backend::FrameReport& r) { log->report(r); };
+    } else if (o.frameLog) {
+        w.onFramePresented = [log](int frame) { log->frame(frame); };
+    }
     return runLoop(std::move(game), w);
 }
 

@@ -18,12 +18,8 @@ import sys
 import threading
 import time
 
+import xvfb as xserver
 
-def free_display():
-    for n in range(120, 160):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    raise SystemExit("no free X display number")
 
 
 def main():
@@ -34,13 +30,10 @@ def main():
             print(f"{tool} is missing: run scripts/setup.sh", file=sys.stderr)
             return 1
     shutil.rmtree(save, ignore_errors=True)
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-noreset"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = xserver.start(1280, 720)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     game = None
     try:
-        time.sleep(1.0)
         game = subprocess.Popen([baypark, "--save", save, "--list-ui", "--offline"], env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
         shown = {}

@@ -17,29 +17,22 @@ import sys
 import threading
 import time
 
+import xvfb as xserver
+
 LANDSCAPE = [(844, 390), (1280, 720), (1024, 768), (2400, 1080), (2560, 1080)]
 UPRIGHT = [(390, 844)]
 PEDALS = ("Accelerator", "Brake", "GearSlider")
 
 
-def free_display():
-    for n in range(160, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    raise SystemExit("no free X display number")
-
 
 class Game:
     def __init__(self, baypark, size, out_dir):
         self.w, self.h = size
-        self.display = free_display()
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{self.w}x{self.h}x24", "-noreset"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.xvfb, self.display = xserver.start(self.w, self.h)
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         self.save = os.path.join(out_dir, f"save-{self.w}x{self.h}")
         shutil.rmtree(self.save, ignore_errors=True)
         self.shots = os.path.join(out_dir, f"{self.w}x{self.h}")
-        time.sleep(1.0)
         self.proc = subprocess.Popen([baypark, "--save", self.save, "--list-ui", "--offline", "--window",
                                       f"{self.w}x{self.h}", "--screenshot-key", self.shots], env=self.env,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)

@@ -16,6 +16,8 @@ public:
     // Sleeps until one period after the previous call returned.
     void wait();
     std::chrono::nanoseconds period() const { return period_; }
+    // Takes effect from the next wait.
+    void setPeriod(std::chrono::nanoseconds period) { period_ = period; }
 
 private:
     std::chrono::nanoseconds period_;

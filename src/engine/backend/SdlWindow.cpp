@@ -25,7 +25,8 @@ SdlWindow::~SdlWindow() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
 }
 
-bool SdlWindow::open(const std::string& title, int width, int height, bool vsync, std::string& error) {
+bool SdlWindow::open(const std::string& title, int width, int height, bool vsync, std::string& error, bool desktopGl,
+                     int depthBits) {
     // A click arrives once, as a finger (the mouse is one more finger).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -42,7 +43,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformWindowFlags;
@@ -52,7 +53,16 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
         error = std::string("window: SDL could not open a window: ") + SDL_GetError();
         return false;
     }
-    context_ = SDL_GL_CreateContext(window_);
+    if (desktopGl) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+        context_ = SDL_GL_CreateContext(window_);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    if (!context_) context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;

@@ -14,8 +14,14 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // False with `error` saying what SDL or the driver refused.
-    bool open(const std::string& title, int width, int height, bool vsync, std::string& error);
+    // False with `error` saying what SDL or the driver refused. `desktopGl`
+    // asks for a desktop core context instead (the render benchmark mode
+    // counts fragments with its queries; the shaders run there unchanged),
+    // falling back to OpenGL ES when the driver has none.
+    // `depthBits` 0 leaves the window without a depth buffer (the game draws
+    // into a FrameTarget with its own).
+    bool open(const std::string& title, int width, int height, bool vsync, std::string& error, bool desktopGl = false,
+              int depthBits = 24);
     glm::ivec2 drawableSize() const;
     // Display refresh in Hz (60 when SDL cannot tell).
     int refreshRate() const;

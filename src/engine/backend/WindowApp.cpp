@@ -29,7 +29,10 @@ int runWindow(Engine& engine, const WindowOptions& options, std::function<void()
     WindowLoop loop(engine, options, std::move(onQuit));
     if (!loop.start()) return 1;
     FramePacer pacer(loop.framePeriod());
-    while (loop.frame()) pacer.wait();
+    while (loop.frame()) {
+        pacer.setPeriod(loop.framePeriod());
+        pacer.wait();
+    }
     loop.stop();
     return 0;
 }

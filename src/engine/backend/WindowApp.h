@@ -3,6 +3,8 @@
 // input from the mouse (as a finger), touches and keys, the 3D view and the
 // interface drawn each frame.
 
+#include "engine/backend/FrameReport.h"
+
 #include <functional>
 #include <string>
 
@@ -32,6 +34,16 @@ struct WindowOptions {
     std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
     // Called on the main thread after each presented frame, with its number.
     std::function<void(int frame)> onFramePresented;
+
+    // Each frame redraws only what changed, and a frame where nothing did
+    // draws nothing; this redraws every pixel every frame (comparisons).
+    bool redrawAll = false;
+    // The minimal renderer benchmarks measure against: flat colours, no
+    // light, shadows, fog or sky, every pixel every frame.
+    bool referenceRenderer = false;
+    // The render benchmark mode: counts every pass of every frame (waiting
+    // for the GPU each frame) and calls this after each frame, drawn or not.
+    std::function<void(const FrameReport&)> onFrameReport;
 };
 
 // Runs `engine` (its scene already loaded by the caller) in a window until

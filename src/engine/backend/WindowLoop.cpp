@@ -4,6 +4,8 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/backend/UiLister.h"
+#include "engine/backend/render/FrameTarget.h"
+#include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneRenderer.h"
 #include "engine/backend/render/UiOverlay.h"
 #include "engine/core/Engine.h"
@@ -82,6 +84,12 @@ struct WindowLoop::State {
     SceneRenderer scene;
     UiOverlay overlay;
     UiLister lister;
+    PassStats stats;
+    FrameTarget target;
+    bool counting = false;
+    bool direct = false;      // no frame target: every frame straight to the window
+    bool mustPresent = true;  // the window was shown, uncovered or resized
+    std::chrono::nanoseconds refresh{0};
     std::chrono::nanoseconds period{0};
     Steady::time_point last = Steady::now();
     int frame = 0;
@@ -101,7 +109,10 @@ bool WindowLoop::start() {
     std::string error;
     state_ = std::make_unique<State>();
     State& s = *state_;
-    if (!s.window.open(options_.title, options_.width, options_.height, options_.vsync, error)) {
+    s.counting = static_cast<bool>(options_.onFrameReport);
+    // No depth buffer in the window: frames are drawn into a FrameTarget
+    // (which OpenGL ES 3 always offers), 3.7 MB saved at 1280x720.
+    if (!s.window.open(options_.title, options_.width, options_.height, options_.vsync, error, s.counting, 0)) {
         Log::error(error);
         return false;
     }
@@ -113,6 +124,7 @@ bool WindowLoop::start() {
     const glm::ivec2 startPixels = s.window.drawableSize();
     s.router->setPixels(startPixels.x, startPixels.y);
 
+    s.scene.settings().reference = options_.referenceRenderer;
     if (!s.scene.init(error)) {
         Log::error("renderer: " + error);
         return false;
@@ -123,11 +135,17 @@ bool WindowLoop::start() {
         return false;
     }
     if (!warning.empty()) Log::error("interface: " + warning + "; using the built-in font");
+    if (s.counting) {
+        s.stats.init();
+        s.scene.setStats(&s.stats);
+        s.overlay.setStats(&s.stats);
+    }
     drainGlErrors();
 
     // Pace to the display when vsync is wanted: a swap that does not wait
     // (a virtual display) would otherwise spin a core on an idle menu.
-    if (options_.vsync) s.period = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, s.window.refreshRate()));
+    s.refresh = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, s.window.refreshRate()));
+    if (options_.vsync) s.period = s.refresh;
     s.last = Steady::now();
     s.running = true;
     started_ = true;
@@ -142,6 +160,7 @@ bool WindowLoop::frame() {
     bool keyShotWanted = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) s.mustPresent = true;
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat &&
             !options_.screenshotKeyPrefix.empty())
             keyShotWanted = true;
@@ -168,28 +187,65 @@ bool WindowLoop::frame() {
         return s.running = !last;
     }
 
-    s.scene.render(engine_, pixels.x, pixels.y);
-    s.overlay.render(pixels.x, pixels.y, static_cast<double>(realDelta.count()) * 1e-9);
-    drainGlErrors();
-
-    const bool shotNow = options_.screenshotFrame >= 0 && !s.screenshotTaken &&
-                         s.frame == std::max(1, options_.screenshotFrame);
-    if (shotNow) {
-        s.screenshotTaken = true;
-        std::string error;
-        if (Screenshot::save(options_.screenshotPath, pixels.x, pixels.y, error)) {
-            Log::info("screenshot saved: " + options_.screenshotPath);
-        } else {
-            Log::error(error);
+    if (s.counting) s.stats.beginFrame();
+    const double deltaSeconds = static_cast<double>(realDelta.count()) * 1e-9;
+    Damage damage = s.scene.prepare(engine_, pixels.x, pixels.y);
+    const bool viewMoved = damage.full();
+    damage.add(s.overlay.prepare(pixels.x, pixels.y, deltaSeconds));
+    std::string error;
+    if (!s.direct) {
+        bool remade = false;
+        if (!s.target.fit(pixels.x, pixels.y, remade, error)) {
+            Log::error("window: " + error + "; drawing every frame whole");
+            s.direct = true;
+        } else if (remade) {
+            damage = Damage::everything();
         }
     }
-    if (keyShotWanted) {
-        const std::string path = options_.screenshotKeyPrefix + "-" + std::to_string(++s.keyShots) + ".png";
-        std::string error;
-        if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
-        else Log::error(error);
+    if (s.direct || options_.redrawAll || options_.referenceRenderer) damage = Damage::everything();
+    const std::vector<PixelBox> regions = damage.regions(pixels.x, pixels.y);
+    const bool shotNow = options_.screenshotFrame >= 0 && !s.screenshotTaken &&
+                         s.frame == std::max(1, options_.screenshotFrame);
+    std::int64_t drawnPixels = 0;
+    if (!regions.empty() && !s.direct) s.target.bind();
+    for (const PixelBox& region : regions) {
+        s.scene.draw(region, !s.direct && FrameTarget::kUpsideDown);
+        s.overlay.draw(region, !s.direct && FrameTarget::kUpsideDown);
+        drawnPixels += region.area();
     }
-    s.window.swap();
+    const bool presentNow = !regions.empty() || s.mustPresent || shotNow || keyShotWanted;
+    if (presentNow) {
+        if (!s.direct) s.target.present();
+        drainGlErrors();
+        if (shotNow) {
+            s.screenshotTaken = true;
+            if (Screenshot::save(options_.screenshotPath, pixels.x, pixels.y, error)) {
+                Log::info("screenshot saved: " + options_.screenshotPath);
+            } else {
+                Log::error(error);
+            }
+        }
+        if (keyShotWanted) {
+            const std::string path = options_.screenshotKeyPrefix + "-" + std::to_string(++s.keyShots) + ".png";
+            if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
+            else Log::error(error);
+        }
+        s.window.swap();
+        s.mustPresent = false;
+    }
+    if (s.counting) {
+        s.stats.endFrame();
+        FrameReport report;
+        report.frame = s.frame;
+        report.drawn = !regions.empty();
+        report.drawnPixels = drawnPixels;
+        report.passes = s.stats.frame();
+        guard("frame report", [&] { options_.onFrameReport(report); });
+    }
+    // A frame whose view stood still (the menu) comes at most 60 times a
+    // second, however fast the display: nobody can tell, the battery can.
+    if (options_.vsync)
+        s.period = viewMoved ? s.refresh : std::max<std::chrono::nanoseconds>(s.refresh, std::chrono::nanoseconds(16'666'667));
     Input::endFrame();
 
     if (options_.listUi)

@@ -35,8 +35,9 @@ public:
     bool frame();
     void stop();
 
-    // The display's refresh period when vsync is wanted, else zero: what a
-    // self-paced loop waits between frames.
+    // What a self-paced loop waits after the last frame: zero without vsync,
+    // else the display's refresh, or at least 1/60 s after a frame whose
+    // view stood still.
     std::chrono::nanoseconds framePeriod() const;
     int framesRun() const;
 

@@ -46,11 +46,22 @@ enum BulletOwner : int { ownerNone = 0, ownerStatics = 1, ownerBody = 2, ownerTr
 
 class StaticCompound; // a compound whose bounds widen without visiting every child
 
+// Bullet's default pools hold 4,096 contact manifolds and collision
+// algorithms, 4.4 MB written through at start-up; a level touches a few
+// dozen. Past the pool Bullet allocates on the heap, so small pools only
+// save memory.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

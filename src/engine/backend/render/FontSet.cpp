@@ -79,7 +79,9 @@ bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error)
     boldFonts_.clear();
     pixelSizes_.clear();
     builtFor_ = pixelsPerUnit;
-    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
+    // The atlas as tall as its glyphs need, not the next power of two: a
+    // quarter of its memory on a 1280x720 screen.
+    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors | ImFontAtlasFlags_NoPowerOfTwoHeight;
     for (float units : sizes()) {
         const float px = std::max(8.0f, std::round(units * pixelsPerUnit));
         pixelSizes_.push_back(px);
@@ -102,7 +104,12 @@ bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error)
         regularFonts_.push_back(r ? r : b);
         boldFonts_.push_back(b ? b : r);
     }
-    if (atlas.Build()) return true;
+    if (atlas.Build()) {
+        // ImGui keeps a copy of the font file per size (ten of 0.7 MB);
+        // the glyphs are rasterised, and a rebuild adds them again.
+        atlas.ClearInputData();
+        return true;
+    }
     if (regular_.bytes.empty() && bold_.bytes.empty()) {
         error = "font atlas: even the built-in font could not be rasterised";
         return false;

@@ -1,5 +1,9 @@
 #include "engine/backend/render/ImGuiGlRenderer.h"
 
+#include "engine/backend/render/PassStats.h"
+
+#include <algorithm>
+#include <utility>
 #include <cstddef>
 #include <cstdint>
 #include <imgui.h>
@@ -81,7 +85,13 @@ void ImGuiGlRenderer::uploadFonts(ImFontAtlas& atlas) {
 }
 
 void ImGuiGlRenderer::render(const ImDrawData& data, int framebufferWidth, int framebufferHeight) {
-    if (framebufferWidth <= 0 || framebufferHeight <= 0 || data.CmdListsCount == 0) return;
+    render(data, framebufferWidth, framebufferHeight, {0, 0, framebufferWidth, framebufferHeight});
+}
+
+void ImGuiGlRenderer::render(const ImDrawData& data, int framebufferWidth, int framebufferHeight, const PixelBox& clip,
+                             bool upsideDown) {
+    if (framebufferWidth <= 0 || framebufferHeight <= 0 || data.CmdListsCount == 0 || clip.empty()) return;
+    if (stats_) stats_->begin(Pass::Interface);
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
@@ -91,7 +101,8 @@ void ImGuiGlRenderer::render(const ImDrawData& data, int framebufferWidth, int f
     glEnable(GL_SCISSOR_TEST);
 
     const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
-    const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
+    float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
+    if (upsideDown) std::swap(t, b);
     const float projection[16] = {2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0,
                                   (r + l) / (l - r), (t + b) / (b - t), 0, 1};
     program_.use();
@@ -110,20 +121,29 @@ void ImGuiGlRenderer::render(const ImDrawData& data, int framebufferWidth, int f
                      list->IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (cmd.UserCallback) continue; // none are added
-            const float x0 = (cmd.ClipRect.x - l) * scale.x, y0 = (cmd.ClipRect.y - t) * scale.y;
-            const float x1 = (cmd.ClipRect.z - l) * scale.x, y1 = (cmd.ClipRect.w - t) * scale.y;
+            const float top = data.DisplayPos.y;
+            const float x0 = (cmd.ClipRect.x - l) * scale.x, y0 = (cmd.ClipRect.y - top) * scale.y;
+            const float x1 = (cmd.ClipRect.z - l) * scale.x, y1 = (cmd.ClipRect.w - top) * scale.y;
             if (x1 <= x0 || y1 <= y0) continue;
-            glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(framebufferHeight) - y1),
-                      static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
+            const PixelBox box = PixelBox{static_cast<int>(x0), static_cast<int>(static_cast<float>(framebufferHeight) - y1),
+                                          static_cast<int>(x1), static_cast<int>(static_cast<float>(framebufferHeight) - y0)}
+                                     .clipped(framebufferWidth, framebufferHeight);
+            const PixelBox inside{std::max(box.x0, clip.x0), std::max(box.y0, clip.y0), std::min(box.x1, clip.x1),
+                                  std::min(box.y1, clip.y1)};
+            if (inside.empty()) continue;
+            const int sy = upsideDown ? framebufferHeight - inside.y1 : inside.y0;
+            glScissor(inside.x0, sy, inside.x1 - inside.x0, inside.y1 - inside.y0);
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(cmd.GetTexID())));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                            sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
+            if (stats_) stats_->draw(cmd.ElemCount / 3);
         }
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    if (stats_) stats_->end();
 }
 
 } // namespace engine::backend

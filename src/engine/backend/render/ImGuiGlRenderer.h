@@ -3,6 +3,7 @@
 // streamed vertices and the font atlas as a one-channel texture. ImGui is
 // only a drawing library here; it never sees input.
 
+#include "engine/backend/render/Damage.h"
 #include "engine/backend/render/GlProgram.h"
 
 #include <GLES3/gl3.h>
@@ -14,6 +15,8 @@ struct ImFontAtlas;
 
 namespace engine::backend {
 
+class PassStats;
+
 class ImGuiGlRenderer {
 public:
     ~ImGuiGlRenderer();
@@ -21,6 +24,10 @@ public:
     // Uploads the atlas pixels and tells the atlas its texture.
     void uploadFonts(ImFontAtlas& atlas);
     void render(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
+    // Draws only inside `clip` (GL window pixels), upside down if asked.
+    void render(const ImDrawData& data, int framebufferWidth, int framebufferHeight, const PixelBox& clip,
+                bool upsideDown = false);
+    void setStats(PassStats* stats) { stats_ = stats; }
     // Pixels of the font atlas last uploaded.
     std::pair<int, int> atlasSize() const { return atlasSize_; }
 
@@ -29,6 +36,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0;
     GLint projection_ = -1, texture_ = -1;
     std::pair<int, int> atlasSize_{0, 0};
+    PassStats* stats_ = nullptr;
 };
 
 } // namespace engine::backend

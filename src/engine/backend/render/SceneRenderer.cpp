@@ -1,177 +1,20 @@
 #include "engine/backend/render/SceneRenderer.h"
 
 #include "engine/backend/render/MeshBuilder.h"
+#include "engine/backend/render/PassStats.h"
+#include "engine/backend/render/SceneShaders.h"
 #include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::backend {
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec4 aPositionUnlit;
-layout(location = 1) in vec4 aNormalShine;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-// Normal and colour are the same over a face: flat, they cost nothing per
-// pixel, which on a software rasteriser is most of the frame. The last
-// vertex of a triangle gives them (faces are flat-shaded, low-poly).
-flat out vec4 vNormalLook; // normal, shininess (or -1 when unlit)
-flat out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vNormalLook = vec4(aNormalShine.xyz, aPositionUnlit.w > 0.5 ? -1.0 : aNormalShine.w);
-    vColor = aColor;
-    vWorld = aPositionUnlit.xyz;
-    gl_Position = uViewProjection * vec4(aPositionUnlit.xyz, 1.0);
-}
-)";
-
-const char* kLitFragment = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
-flat in vec4 vNormalLook;
-flat in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uEye;
-uniform vec3 uTowardSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyLight;
-uniform vec3 uGroundLight;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-// Still casters in a cached map; moving ones in a small map of their own.
-uniform mat4 uStillLight;
-uniform mat4 uMovingLight;
-uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
-uniform sampler2DShadow uStillShadow;
-uniform sampler2DShadow uMovingShadow;
-out vec4 fragColor;
-
-// One filtered tap (the sampler compares four texels and blends them):
-// more taps soften edges but the ground, shaded on every pixel, pays each.
-float visibility(sampler2DShadow map, mat4 light, vec3 world) {
-    vec3 p = (light * vec4(world, 1.0)).xyz * 0.5 + 0.5;
-    vec2 edge = abs(p.xy - 0.5) * 2.0;
-    float outside = clamp(max(edge.x, edge.y) * 8.0 - 7.0, 0.0, 1.0);
-    if (outside >= 1.0 || p.z >= 1.0) return 1.0;
-    return mix(texture(map, p), 1.0, outside);
-}
-
-void main() {
-    vec3 world = vWorld;
-    vec3 color;
-    if (vNormalLook.w < 0.0) {
-        color = vColor.rgb;
-    } else {
-        // Lighting in (roughly) linear light: gamma 2 keeps it to a square and a root.
-        vec3 albedo = vColor.rgb * vColor.rgb;
-        vec3 n = vNormalLook.xyz; // unit length from the batch
-        float lambert = dot(n, uTowardSun);
-        float sun = 0.0;
-        if (lambert > 0.0) {
-            float v = 1.0;
-            if (uShadowParams.x > 0.5) v = visibility(uStillShadow, uStillLight, world + n * uShadowParams.y);
-            if (uShadowParams.z > 0.5 && v > 0.0) v = min(v, visibility(uMovingShadow, uMovingLight, world + n * uShadowParams.w));
-            sun = lambert * v;
-        }
-        vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-        vec3 lit = albedo * (uSunColor * sun + ambient);
-        float shine = vNormalLook.w;
-        if (shine > 0.0 && sun > 0.0) {
-            vec3 halfway = normalize(uTowardSun + normalize(uEye - world));
-            float h = max(dot(n, halfway), 0.0);
-            float h4 = h * h; h4 *= h4;
-            float h16 = h4 * h4; h16 *= h16;
-            float h64 = h16 * h16; h64 *= h64;
-            lit += uSunColor * (mix(h16, h64, shine) * shine * 0.6 * sun);
-        }
-        color = sqrt(lit * (1.25 / (1.0 + lit * 0.25))); // a soft shoulder, no hard clip
-    }
-    float fog = clamp((length(world - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
-}
-)";
-
-const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uLight;
-void main() {
-    gl_Position = uLight * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kDepthFragment = R"(#version 300 es
-precision mediump float;
-void main() {}
-)";
-
-const char* kSkyVertex = R"(#version 300 es
-uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vDirection = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: drawn only where nothing else is
-}
-)";
-
-const char* kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec3 vDirection;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-uniform vec3 uTowardSun;
-uniform vec3 uSunColor;
-out vec4 fragColor;
-void main() {
-    vec3 d = normalize(vDirection);
-    float up = sqrt(clamp(d.y, 0.0, 1.0));
-    vec3 c = mix(uHorizon, uZenith, up);
-    float s = max(dot(d, uTowardSun), 0.0);
-    float s8 = s * s; s8 *= s8; s8 *= s8;
-    float s512 = s8 * s8; s512 *= s512; s512 *= s512;
-    c += uSunColor * (s512 * 0.9 + s8 * 0.12);
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-const char* kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPositionSize;
-layout(location = 2) in vec4 iColor;
-layout(location = 3) in vec4 iSpin;
-uniform mat4 uView;
-uniform mat4 uProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 p = uView * vec4(iPositionSize.xyz, 1.0);
-    float c = cos(iSpin.x), s = sin(iSpin.x);
-    p.xy += mat2(c, s, -s, c) * aCorner * iPositionSize.w;
-    vUv = aCorner * 2.0;
-    vColor = iColor;
-    gl_Position = uProjection * p;
-}
-)";
-
-const char* kParticleFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    float d = length(max(abs(vUv) - 0.55, 0.0)) / 0.45; // a rounded square
-    float a = 1.0 - smoothstep(0.7, 1.0, d);
-    if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
-}
-)";
+using namespace shaders;
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -203,6 +46,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(std::string& error) {
     if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error)) return false;
+    if (!flat_.build("flat meshes", kFlatVertex, kFlatFragment, error)) return false;
     if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!particles_.build("particles", kParticleVertex, kParticleFragment, error)) return false;
@@ -234,9 +78,9 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::drawSky(const CameraView& view, glm::vec3 horizon, glm::vec3 zenith) {
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith) {
     sky_.use();
-    const glm::mat4 inverse = glm::inverse(view.projection * view.view);
+    const glm::mat4 inverse = glm::inverse(viewProjection);
     glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
     glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(zenith));
@@ -249,9 +93,10 @@ void SceneRenderer::drawSky(const CameraView& view, glm::vec3 horizon, glm::vec3
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
+    if (stats_) stats_->draw(1);
 }
 
-void SceneRenderer::drawParticles(const CameraView& view) {
+void SceneRenderer::drawParticles(const CameraView& view, const glm::mat4& projection) {
     if (list_.particles.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     // Fresh storage each frame: the last frame may still be reading the old.
@@ -259,7 +104,7 @@ void SceneRenderer::drawParticles(const CameraView& view) {
                  list_.particles.data(), GL_STREAM_DRAW);
     particles_.use();
     glUniformMatrix4fv(particles_.uniform("uView"), 1, GL_FALSE, glm::value_ptr(view.view));
-    glUniformMatrix4fv(particles_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(view.projection));
+    glUniformMatrix4fv(particles_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -267,17 +112,20 @@ void SceneRenderer::drawParticles(const CameraView& view) {
     glBindVertexArray(particleVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list_.particles.size()));
     ++drawCalls_;
+    if (stats_) stats_->draw(2 * static_cast<std::int64_t>(list_.particles.size()));
 }
 
 void SceneRenderer::drawBatch(MeshBatch& batch) {
     if (batch.instanceCount() == 0) return;
     batch.draw();
     ++drawCalls_;
+    if (stats_) stats_->draw(static_cast<std::int64_t>(batch.indices().size() / 3));
 }
 
 SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
     ShadowState state;
-    if (!settings_.shadows || list_.casterCount() == 0) return state;
+    if (!settings_.shadows || settings_.reference || list_.casterCount() == 0) return state;
+    if (stats_) stats_->begin(Pass::Shadow);
     auto begin = [](ShadowMap& map) {
         map.begin();
         glEnable(GL_DEPTH_TEST);
@@ -335,20 +183,36 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
         const glm::vec3 c = (lo + hi) * 0.5f;
         const float r = std::min(std::ceil(glm::length(hi - lo) * 0.5f + 0.5f), radius);
         state.moving = ShadowMap::fitSphere(c, r, settings_.towardSun, movingShadow_.resolution());
-        begin(movingShadow_);
-        depth_.use();
-        glUniformMatrix4fv(depth_.uniform("uLight"), 1, GL_FALSE, glm::value_ptr(state.moving.lightMatrix));
-        drawBatch(movingBatch_);
-        end();
+        // Drawn again only when they moved (or changed): a car waiting at
+        // the start costs no shadow pass.
+        const bool movingChanged = movingBatch_.build();
+        if (movingChanged || !movingValid_ || state.moving.lightMatrix != movingMatrix_) {
+            begin(movingShadow_);
+            depth_.use();
+            glUniformMatrix4fv(depth_.uniform("uLight"), 1, GL_FALSE, glm::value_ptr(state.moving.lightMatrix));
+            drawBatch(movingBatch_);
+            end();
+            movingMatrix_ = state.moving.lightMatrix;
+            movingValid_ = true;
+        }
     }
+    if (stats_) stats_->end();
     return state;
 }
 
 void SceneRenderer::render(Engine& engine, int width, int height) {
+    prepare(engine, width, height);
+    draw({0, 0, width, height}, false);
+}
+
+Damage SceneRenderer::prepare(Engine& engine, int width, int height) {
     drawCalls_ = 0;
-    if (!ready_ || width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    if (!ready_ || width <= 0 || height <= 0) return {};
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const CameraView view = CameraView::of(CameraView::pick(engine), aspect);
+    view_ = CameraView::of(CameraView::pick(engine), aspect);
+    const CameraView& view = view_;
     list_.collect(engine, view);
 
     const glm::mat4 viewProjection = view.projection * view.view;
@@ -357,7 +221,8 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     const float pixelScale = view.orthographic
                                  ? static_cast<float>(height) * 0.5f / view.orthographicSize
                                  : static_cast<float>(height) * 0.5f / std::tan(glm::radians(view.fieldOfView) * 0.5f);
-    const ShadowState shadow = drawShadows(view);
+    const int stillRedrawsBefore = stillRedraws_;
+    shadow_ = drawShadows(view);
 
     // What the camera sees, nearest first so hidden fragments fail the depth
     // test before shading; planes last, small ones (markings) before the
@@ -386,12 +251,115 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
         if (inView.holds(t.instance.centre(), t.instance.radius))
             transparentBatch_.add(meshes_[static_cast<std::size_t>(t.kind)][0], t.instance);
 
-    // Main pass.
-    glViewport(0, 0, width, height);
+    // The whole view changes with the camera, the window, the light or a
+    // redrawn map of still shadows; otherwise only what moved or changed.
+    std::uint64_t key = hashBytes(&view.view, sizeof view.view);
+    key = hashBytes(&view.projection, sizeof view.projection, key);
+    key = hashBytes(&view.background, sizeof view.background, key);
+    key = hashBytes(&settings_, sizeof settings_, key);
+    const int size[2] = {width, height};
+    key = hashBytes(size, sizeof size, key);
+    const bool everything = key != lastViewKey_ || stillRedraws_ != stillRedrawsBefore;
+    lastViewKey_ = key;
+    markDamage(shadow_, width, height);
+    return damage_.update(marks_, everything);
+}
+
+void SceneRenderer::markDamage(const ShadowState& shadow, int width, int height) {
+    const glm::mat4 viewProjection = view_.projection * view_.view;
+    const Frustum inView(viewProjection);
+    const PixelBox whole{0, 0, width, height};
+    // The screen box of points; all of it when one is behind the eye.
+    auto boxOf = [&](const glm::vec3* points, int n) {
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < n; ++i) {
+            const glm::vec4 p = viewProjection * glm::vec4(points[i], 1.0f);
+            if (p.w <= 1e-3f) return whole;
+            lo = glm::min(lo, glm::vec2(p) / p.w);
+            hi = glm::max(hi, glm::vec2(p) / p.w);
+        }
+        const auto px = [&](float ndc, int size) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+        return PixelBox{static_cast<int>(std::floor(px(lo.x, width))), static_cast<int>(std::floor(px(lo.y, height))),
+                        static_cast<int>(std::ceil(px(hi.x, width))), static_cast<int>(std::ceil(px(hi.y, height)))}
+            .grown(2)
+            .clipped(width, height);
+    };
+    // A mesh fills its unit cube, so the cube's corners bound it on screen;
+    // when it casts a moving shadow, so do those corners carried along the
+    // sun's rays down to the ground (or below the mesh, if it stands lower).
+    const glm::vec3 sun = glm::normalize(settings_.towardSun);
+    const std::uint64_t movingFit = hashBytes(&shadow.moving.lightMatrix, sizeof shadow.moving.lightMatrix);
+    auto mark = [&](const MeshInstance& m, std::uint64_t kind, bool caster) {
+        DamageMark d;
+        d.hash = hashBytes(&m, offsetof(MeshInstance, still), kind);
+        const bool moving = caster && shadow.movingOn && m.still < 0.5f;
+        if (moving) d.hash ^= movingFit;
+        const bool seen = inView.holds(m.centre(), m.radius);
+        const bool shadowSeen = moving && sun.y > 0.05f;
+        if (seen || shadowSeen) {
+            glm::vec3 points[16];
+            float lowest = 0.0f;
+            for (int i = 0; i < 8; ++i) {
+                points[i] = glm::vec3(m.model * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f, 1));
+                lowest = std::min(lowest, points[i].y);
+            }
+            int n = 8;
+            if (shadowSeen) {
+                for (int i = 0; i < 8; ++i) {
+                    const float along = std::min((points[i].y - lowest) / sun.y, settings_.shadowDistance);
+                    points[n++] = points[i] - sun * along;
+                }
+            }
+            d.box = boxOf(points, n);
+        }
+        marks_.push_back(d);
+    };
+    marks_.clear();
+    for (std::size_t k = 0; k < kMeshKindCount; ++k) {
+        for (const MeshInstance& m : list_.opaque[k].casters) mark(m, k, true);
+        for (const MeshInstance& m : list_.opaque[k].others) mark(m, k + 100, false);
+    }
+    for (const auto& t : list_.transparent) mark(t.instance, 200 + static_cast<std::uint64_t>(t.kind), false);
+    // The particles as one mark: they come and go every frame.
+    DamageMark particles;
+    for (const ParticleInstance& p : list_.particles) {
+        particles.hash = hashBytes(&p, sizeof p, particles.hash);
+        const glm::vec3 c(p.positionSize);
+        const float r = p.positionSize.w * 0.75f;
+        const glm::vec3 corners[2] = {c - glm::vec3(r), c + glm::vec3(r)};
+        glm::vec3 cube[8];
+        for (int i = 0; i < 8; ++i)
+            cube[i] = {corners[i & 1].x, corners[(i >> 1) & 1].y, corners[(i >> 2) & 1].z};
+        particles.box = particles.box.united(boxOf(cube, 8));
+    }
+    marks_.push_back(particles);
+}
+
+void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
+    if (!ready_ || width_ <= 0 || height_ <= 0 || region.empty()) return;
+    const CameraView& view = view_;
+    const ShadowState& shadow = shadow_;
+    // Upside down, a flip after the projection; it mirrors the winding too.
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, upsideDown ? -1.0f : 1.0f, 1.0f));
+    const glm::mat4 projection = flip * view.projection;
+    const glm::mat4 viewProjection = projection * view.view;
+
+    // Main pass. The scissor test is on for whole frames too: llvmpipe
+    // compiles its pipelines for each state, and one set is 3.5 MB less.
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_SCISSOR_TEST);
+    const int y0 = upsideDown ? height_ - region.y1 : region.y0;
+    glScissor(region.x0, y0, region.x1 - region.x0, region.y1 - region.y0);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::vec3 background = rgb(view.background);
+    if (settings_.reference) {
+        glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        // The sky fills every pixel the meshes leave: clearing the colour
+        // first would be a pass over the whole frame that nobody sees.
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     const glm::vec3 zenith = background * glm::vec3(0.78f, 0.86f, 0.95f);
     const glm::vec3 horizon = glm::mix(background, glm::vec3(0.94f, 0.96f, 0.98f), 0.6f);
 
@@ -401,46 +369,57 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CW); // the view mirrors (see CameraView)
-    lit_.use();
-    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(lit_.uniform("uStillLight"), 1, GL_FALSE, glm::value_ptr(shadow.still.lightMatrix));
-    glUniformMatrix4fv(lit_.uniform("uMovingLight"), 1, GL_FALSE, glm::value_ptr(shadow.moving.lightMatrix));
-    glUniform4f(lit_.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
-                shadow.movingOn ? 1.0f : 0.0f, shadow.moving.texelWorld * 1.5f);
-    glUniform3fv(lit_.uniform("uEye"), 1, glm::value_ptr(view.position));
-    glUniform3fv(lit_.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
-    glUniform3fv(lit_.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
-    glUniform3f(lit_.uniform("uSkyLight"), 0.30f, 0.36f, 0.46f);
-    glUniform3f(lit_.uniform("uGroundLight"), 0.20f, 0.18f, 0.15f);
-    glUniform3fv(lit_.uniform("uFogColor"), 1, glm::value_ptr(horizon));
-    glUniform2f(lit_.uniform("uFog"), settings_.fogStart, settings_.fogEnd);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, stillShadow_.texture());
-    glUniform1i(lit_.uniform("uStillShadow"), 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, movingShadow_.texture());
-    glUniform1i(lit_.uniform("uMovingShadow"), 1);
-    glActiveTexture(GL_TEXTURE0);
+    glFrontFace(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
+    GlProgram& meshes = settings_.reference ? flat_ : lit_;
+    meshes.use();
+    glUniformMatrix4fv(meshes.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    if (!settings_.reference) {
+        glUniformMatrix4fv(lit_.uniform("uStillLight"), 1, GL_FALSE, glm::value_ptr(shadow.still.lightMatrix));
+        glUniformMatrix4fv(lit_.uniform("uMovingLight"), 1, GL_FALSE, glm::value_ptr(shadow.moving.lightMatrix));
+        glUniform4f(lit_.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
+                    shadow.movingOn ? 1.0f : 0.0f, shadow.moving.texelWorld * 1.5f);
+        glUniform3fv(lit_.uniform("uEye"), 1, glm::value_ptr(view.position));
+        glUniform3fv(lit_.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
+        glUniform3fv(lit_.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
+        glUniform3f(lit_.uniform("uSkyLight"), 0.30f, 0.36f, 0.46f);
+        glUniform3f(lit_.uniform("uGroundLight"), 0.20f, 0.18f, 0.15f);
+        glUniform3fv(lit_.uniform("uFogColor"), 1, glm::value_ptr(horizon));
+        glUniform2f(lit_.uniform("uFog"), settings_.fogStart, settings_.fogEnd);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, stillShadow_.texture());
+        glUniform1i(lit_.uniform("uStillShadow"), 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, movingShadow_.texture());
+        glUniform1i(lit_.uniform("uMovingShadow"), 1);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (stats_) stats_->begin(Pass::Opaque);
     drawBatch(opaqueBatch_);
     // The sky after the solid meshes: it fills only what they left empty.
-    drawSky(view, horizon, zenith);
+    if (!settings_.reference) {
+        if (stats_) stats_->begin(Pass::Sky);
+        drawSky(viewProjection, horizon, zenith);
+    }
 
     if (transparentBatch_.instanceCount() > 0) {
-        lit_.use();
+        if (stats_) stats_->begin(Pass::Transparent);
+        meshes.use();
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         drawBatch(transparentBatch_);
     }
-    drawParticles(view);
+    if (stats_ && !list_.particles.empty()) stats_->begin(Pass::Particles);
+    drawParticles(view, projection);
+    if (stats_) stats_->end();
 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glFrontFace(GL_CCW);
 }
 

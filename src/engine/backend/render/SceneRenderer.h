@@ -5,9 +5,12 @@
 //
 // Shadows come from two maps: still casters in a cached map over the near
 // view (drawn again only when the view moves on by a grid step or a still
-// caster changes), moving casters (the car) in a small map every frame.
+// caster changes), moving casters (the car) in a small map whenever they
+// move.
 
 #include "engine/backend/render/CameraView.h"
+#include "engine/backend/render/Damage.h"
+#include "engine/backend/render/DamageTracker.h"
 #include "engine/backend/render/GlProgram.h"
 #include "engine/backend/render/MeshBatch.h"
 #include "engine/backend/render/MeshData.h"
@@ -24,6 +27,8 @@ class Engine;
 
 namespace engine::backend {
 
+class PassStats;
+
 struct RenderSettings {
     glm::vec3 towardSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
     glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
@@ -35,6 +40,9 @@ struct RenderSettings {
     bool shadows = true;
     // Objects smaller than this radius on screen (pixels) use low detail.
     float lowDetailPixels = 28.0f;
+    // The minimal renderer benchmarks compare against: every mesh in its
+    // flat colour, no light, shadows, fog or sky (the background colour).
+    bool reference = false;
 };
 
 class SceneRenderer {
@@ -47,12 +55,26 @@ public:
     // Needs a current GL ES 3 context. False with `error` when a shader or
     // the shadow target cannot be made.
     bool init(std::string& error);
+    // A whole frame: prepare() then draw() of every pixel.
     void render(Engine& engine, int width, int height);
+
+    // Gathers the frame, draws the shadow maps and says which pixels differ
+    // from the last prepared frame (a moved camera or a redrawn map of
+    // still shadows: all of them).
+    Damage prepare(Engine& engine, int width, int height);
+    // Draws the prepared frame into the bound framebuffer, only inside
+    // `region` (GL window pixels), upside down for a FrameTarget; the
+    // scissor test is left off.
+    void draw(const PixelBox& region, bool upsideDown = false);
+    // Forgets what was on screen: the next prepare() damages everything.
+    void forgetFrame() { damage_.reset(); }
 
     // Change before init() (shadows, resolutions) or between frames.
     RenderSettings& settings() { return settings_; }
     // Draw calls of the last frame, shadow passes included.
     int drawCalls() const { return drawCalls_; }
+    // Per pass counts of the last frame, when a PassStats is attached.
+    void setStats(PassStats* stats) { stats_ = stats; }
     // How many times the cached map of still casters has been drawn.
     int stillShadowRedraws() const { return stillRedraws_; }
 
@@ -67,9 +89,10 @@ private:
         bool stillOn = false, movingOn = false;
     };
     ShadowState drawShadows(const CameraView& view);
+    void markDamage(const ShadowState& shadow, int width, int height);
     void drawBatch(MeshBatch& batch);
-    void drawSky(const CameraView& view, glm::vec3 horizon, glm::vec3 zenith);
-    void drawParticles(const CameraView& view);
+    void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith);
+    void drawParticles(const CameraView& view, const glm::mat4& projection);
 
     RenderSettings settings_;
     RenderList list_;
@@ -79,15 +102,24 @@ private:
     MeshBatch transparentBatch_{MeshBatch::Layout::Lit};
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
-    GlProgram lit_, depth_, sky_, particles_;
+    GlProgram lit_, flat_, depth_, sky_, particles_;
     ShadowMap stillShadow_, movingShadow_;
-    glm::mat4 stillMatrix_{1.0f};
-    bool stillValid_ = false;
+    glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
+    bool stillValid_ = false, movingValid_ = false;
     int stillRedraws_ = 0;
     GLuint skyVao_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     int drawCalls_ = 0;
     bool ready_ = false;
+    // The prepared frame.
+    CameraView view_;
+    ShadowState shadow_;
+    int width_ = 0, height_ = 0;
+    // What was on screen, to find what changed.
+    DamageTracker damage_;
+    std::vector<DamageMark> marks_;
+    std::uint64_t lastViewKey_ = 0;
+    PassStats* stats_ = nullptr;
 };
 
 } // namespace engine::backend

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <imgui.h>
 
@@ -36,10 +37,18 @@ bool UiOverlay::init(const std::string& fontDirectory, std::string& error, std::
 }
 
 void UiOverlay::render(int width, int height, double deltaSeconds) {
-    if (!context_ || width <= 0 || height <= 0) return;
+    prepare(width, height, deltaSeconds);
+    draw({0, 0, width, height});
+}
+
+Damage UiOverlay::prepare(int width, int height, double deltaSeconds) {
+    width_ = width;
+    height_ = height;
+    if (!context_ || width <= 0 || height <= 0) return {};
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     const float ppu = Ui::pixelsPerUnit();
+    bool rebuilt = false;
     // Text is rasterised for the screen scale. A resize re-rasterises it
     // (some 30 ms) once the size has held for a moment, not on every step
     // of a dragged window edge; until then the old glyphs are scaled.
@@ -51,6 +60,7 @@ void UiOverlay::render(int width, int height, double deltaSeconds) {
             std::string error;
             if (fonts_.build(*io.Fonts, ppu, error)) {
                 renderer_.uploadFonts(*io.Fonts);
+                rebuilt = true;
             } else {
                 Log::error("interface: " + error);
             }
@@ -59,9 +69,43 @@ void UiOverlay::render(int width, int height, double deltaSeconds) {
     io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
     io.DeltaTime = deltaSeconds > 0 ? static_cast<float>(deltaSeconds) : 1.0f / 60.0f;
     ImGui::NewFrame();
-    painter_.paint(*ImGui::GetBackgroundDrawList(), Ui::shownElements(), ppu);
+    // One element at a time, to know which vertices are whose: an element
+    // whose vertices changed damages the box they covered and now cover.
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    marks_.clear();
+    one_.resize(1);
+    for (const UiElement& e : Ui::shownElements()) {
+        const int first = list.VtxBuffer.Size;
+        one_[0] = e;
+        painter_.paint(list, one_, ppu);
+        DamageMark mark;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int v = first; v < list.VtxBuffer.Size; ++v) {
+            const ImDrawVert& vert = list.VtxBuffer[v];
+            x0 = std::min(x0, vert.pos.x);
+            y0 = std::min(y0, vert.pos.y);
+            x1 = std::max(x1, vert.pos.x);
+            y1 = std::max(y1, vert.pos.y);
+        }
+        if (list.VtxBuffer.Size > first) {
+            mark.hash = hashBytes(list.VtxBuffer.Data + first,
+                                  static_cast<std::size_t>(list.VtxBuffer.Size - first) * sizeof(ImDrawVert));
+            // To GL pixels, bottom up, with a pixel for the antialiased rims.
+            mark.box = PixelBox{static_cast<int>(std::floor(x0)), height - static_cast<int>(std::ceil(y1)),
+                                static_cast<int>(std::ceil(x1)), height - static_cast<int>(std::floor(y0))}
+                           .grown(1)
+                           .clipped(width, height);
+        }
+        marks_.push_back(mark);
+    }
     ImGui::Render();
-    renderer_.render(*ImGui::GetDrawData(), width, height);
+    return damage_.update(marks_, rebuilt);
+}
+
+void UiOverlay::draw(const PixelBox& region, bool upsideDown) {
+    if (!context_ || width_ <= 0 || height_ <= 0 || region.empty()) return;
+    ImGui::SetCurrentContext(context_);
+    renderer_.render(*ImGui::GetDrawData(), width_, height_, region, upsideDown);
 }
 
 } // namespace engine::backend

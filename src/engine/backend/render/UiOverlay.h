@@ -3,11 +3,14 @@
 // for its draw lists and font atlas, the painter of the engine's elements
 // and the GL renderer of the result.
 
+#include "engine/backend/render/Damage.h"
+#include "engine/backend/render/DamageTracker.h"
 #include "engine/backend/render/FontSet.h"
 #include "engine/backend/render/ImGuiGlRenderer.h"
 #include "engine/backend/render/UiPainter.h"
 
 #include <string>
+#include <vector>
 
 struct ImGuiContext;
 
@@ -24,7 +27,17 @@ public:
     // `warning` and the built-in font stands in; false only when drawing
     // cannot work at all.
     bool init(const std::string& fontDirectory, std::string& error, std::string& warning);
+    // A whole frame: prepare() then draw() of every pixel.
     void render(int width, int height, double deltaSeconds);
+
+    // Lays the interface out into draw lists and says which pixels differ
+    // from the last prepared frame.
+    Damage prepare(int width, int height, double deltaSeconds);
+    // Draws the prepared interface, only inside `region` (GL window
+    // pixels), upside down for a FrameTarget.
+    void draw(const PixelBox& region, bool upsideDown = false);
+    void forgetFrame() { damage_.reset(); }
+    void setStats(PassStats* stats) { renderer_.setStats(stats); }
 
 private:
     ImGuiContext* context_ = nullptr;
@@ -33,6 +46,11 @@ private:
     UiPainter painter_{fonts_};
     float pendingScale_ = 0;
     double pendingSeconds_ = 0;
+    int width_ = 0, height_ = 0;
+    bool fontsChanged_ = false;
+    DamageTracker damage_;
+    std::vector<DamageMark> marks_;
+    std::vector<UiElement> one_;
 };
 
 } // namespace engine::backend

@@ -1,0 +1,357 @@
+// What the game's own screens cost to draw, next to the same screens drawn
+// by the minimal reference renderer (flat colours, no light, shadows, fog or
+// sky) and next to the GL floor (an empty SDL window that only clears and
+// swaps), all in one run, at 1280x720 on whatever GL the machine has
+// (llvmpipe on the build machines), paced to 60 Hz as a player runs it.
+//
+//   CPU per frame, all threads: the difference of two runs of the real
+//     program of different length, so start-up drops out: the menu (frames
+//     120 to 420), level 1 driven by the autopilot (frames 150 to 350) and
+//     its completion panel (frames 750 to 900). Runs alternate between the
+//     renderers, twice, and the table gives the lower figure of each.
+//   peak RSS of each run, and of glxgears when mesa-utils is installed.
+//   per pass (shadow, sky, opaque, transparent, particles, interface): draw
+//     calls, triangles, fragment-shader invocations (a desktop GL context
+//     with pipeline statistics) and GPU time, from `baypark --render-stats`.
+//
+// Without DISPLAY it starts Xvfb on the first free display from :93
+// (BAYPARK_BENCH_DISPLAY picks one). BAYPARK_BENCH_BASELINE=/path/to/baypark
+// adds the CPU and memory rows of another build (an older one) to the same
+// alternation. Set GLIBC_TUNABLES as scripts/bench.sh does.
+//
+//   frame_cost_bench             the tables
+//   frame_cost_bench --floor N   the empty GL window for N frames (used by the table)
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* kGame = BAYPARK_EXE;
+
+struct Run {
+    double cpuSeconds = -1; // user + system, all threads
+    long peakRssKb = 0;
+    std::string output;
+    bool ok = false;
+    int status = 0;
+    std::string errors; // the end of its stderr
+};
+
+// Runs a program to its end (or until `killAfter` seconds, with SIGINT),
+// collecting its stdout and what wait4 says it used.
+Run runProgram(const std::vector<std::string>& args, double killAfter = 0) {
+    Run r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    char errPath[] = "/tmp/baypark-frame-cost-stderr-XXXXXX";
+    const int errFd = mkstemp(errPath);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        if (errFd >= 0) dup2(errFd, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::thread killer;
+    if (killAfter > 0)
+        killer = std::thread([pid, killAfter] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
+            kill(pid, SIGINT);
+        });
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.output.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (killer.joinable()) killer.join();
+    r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    r.peakRssKb = usage.ru_maxrss;
+    r.ok = killAfter > 0 ? WIFEXITED(status) || WIFSIGNALED(status) : WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.status = status;
+    if (errFd >= 0) {
+        const off_t size = lseek(errFd, 0, SEEK_END);
+        const off_t from = std::max<off_t>(0, size - 600);
+        lseek(errFd, from, SEEK_SET);
+        for (ssize_t n; (n = read(errFd, buf, sizeof buf)) > 0;) r.errors.append(buf, static_cast<std::size_t>(n));
+        close(errFd);
+        unlink(errPath);
+    }
+    if (!r.ok)
+        std::fprintf(stderr, "frame_cost_bench: %s ended with status %d%s%s\n", args[0].c_str(), status,
+                     r.errors.empty() ? "" : ":\n", r.errors.c_str());
+    return r;
+}
+
+std::string saveDir() {
+    const auto dir = std::filesystem::temp_directory_path() / ("baypark-frame-cost-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+// One screen of the game: how it is reached and which frames count.
+struct Screen {
+    const char* name;
+    std::vector<std::string> args;
+    int from, to; // frames
+};
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> s{
+        {"menu", {"--scene", "1"}, 120, 420},
+        {"level 1, driving", {"--level", "1", "--autopilot"}, 150, 350},
+        {"completion panel", {"--level", "1", "--autopilot"}, 750, 900},
+    };
+    return s;
+}
+
+struct Cost {
+    double cpuMs = -1;
+    long peakRssKb = 0;
+};
+
+// CPU per frame between two frame counts: two runs, one a little longer.
+Cost frameCost(const std::string& exe, const Screen& screen, const std::vector<std::string>& renderer) {
+    auto run = [&](int frames) {
+        std::vector<std::string> args{exe, "--offline", "--save", saveDir(), "--frames", std::to_string(frames)};
+        args.insert(args.end(), screen.args.begin(), screen.args.end());
+        args.insert(args.end(), renderer.begin(), renderer.end());
+        return runProgram(args);
+    };
+    const Run shorter = run(screen.from), longer = run(screen.to);
+    Cost c;
+    if (!shorter.ok || !longer.ok) return c;
+    c.cpuMs = (longer.cpuSeconds - shorter.cpuSeconds) * 1000.0 / (screen.to - screen.from);
+    c.peakRssKb = std::max(shorter.peakRssKb, longer.peakRssKb);
+    return c;
+}
+
+// The GL floor: an empty window of the same kind, cleared and swapped at 60 Hz.
+int floorWindow(int frames) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_OPENGL);
+    if (!window) return 1;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return 1;
+    SDL_GL_SetSwapInterval(1);
+    auto due = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        glClearColor(0.2f, 0.3f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        due += std::chrono::nanoseconds(16'666'667);
+        std::this_thread::sleep_until(due);
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// Per pass averages over a screen's frames, from --render-stats lines.
+struct PassAverages {
+    int frames = 0;
+    double pixels = 0;
+    std::map<std::string, std::array<double, 4>> passes; // calls, triangles, fragments, gpu ms
+};
+
+double number(const std::string& line, const std::string& key, std::size_t from = 0) {
+    const auto at = line.find("\"" + key + "\":", from);
+    return at == std::string::npos ? 0 : std::atof(line.c_str() + at + key.size() + 3);
+}
+
+PassAverages passAverages(const std::string& exe, const Screen& screen, const std::string& phase, bool redrawAll) {
+    std::vector<std::string> args{exe, "--offline", "--save", saveDir(), "--render-stats", "--frames", std::to_string(screen.to)};
+    args.insert(args.end(), screen.args.begin(), screen.args.end());
+    if (redrawAll) args.push_back("--redraw-all");
+    const Run r = runProgram(args);
+    PassAverages a;
+    std::size_t start = 0;
+    static const char* names[] = {"shadow", "sky", "opaque", "transparent", "particles", "interface"};
+    while (start < r.output.size()) {
+        std::size_t end = r.output.find('\n', start);
+        if (end == std::string::npos) end = r.output.size();
+        const std::string line = r.output.substr(start, end - start);
+        start = end + 1;
+        const int frame = static_cast<int>(number(line, "frame"));
+        if (frame < screen.from || frame > screen.to || line.find("\"phase\":\"" + phase + "\"") == std::string::npos)
+            continue;
+        ++a.frames;
+        a.pixels += number(line, "pixels");
+        for (const char* n : names) {
+            const auto at = line.find(std::string("\"") + n + "\":{");
+            auto& p = a.passes[n];
+            p[0] += number(line, "calls", at);
+            p[1] += number(line, "triangles", at);
+            p[2] += number(line, "fragments", at);
+            p[3] += number(line, "gpu_ms", at);
+        }
+    }
+    if (a.frames > 0) {
+        a.pixels /= a.frames;
+        for (auto& [n, p] : a.passes)
+            for (double& v : p) v /= a.frames;
+    }
+    return a;
+}
+
+pid_t startXvfb(const std::string& display) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+    for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) usleep(50'000);
+    return pid;
+}
+
+bool onPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string p = path;
+    for (std::size_t start = 0; start <= p.size();) {
+        const std::size_t end = std::min(p.find(':', start), p.size());
+        if (access((p.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--floor") == 0) return floorWindow(std::atoi(argv[2]));
+
+    pid_t xvfb = -1;
+    if (!std::getenv("DISPLAY")) {
+        std::string display;
+        if (const char* d = std::getenv("BAYPARK_BENCH_DISPLAY")) {
+            display = d;
+        } else {
+            for (int n = 93; n <= 99 && display.empty(); ++n)
+                if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0) display = ":" + std::to_string(n);
+        }
+        xvfb = startXvfb(display);
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0); // a null sound card, as measured for the peers
+    if (!std::getenv("GLIBC_TUNABLES"))
+        std::fprintf(stderr, "frame_cost_bench: GLIBC_TUNABLES is not set; llvmpipe figures will be worse (see scripts/bench.sh)\n");
+
+    bool ok = true;
+    // The floor.
+    const Run floorShort = runProgram({argv[0], "--floor", "120"}), floorLong = runProgram({argv[0], "--floor", "420"});
+    ok = ok && floorShort.ok && floorLong.ok;
+    const double floorCpu = (floorLong.cpuSeconds - floorShort.cpuSeconds) * 1000.0 / 300.0;
+    const long floorRss = std::max(floorShort.peakRssKb, floorLong.peakRssKb);
+    std::printf("GL floor, empty 1280x720 SDL window (clear and swap): %.2f ms CPU a frame, peak RSS %.1f MB\n", floorCpu,
+                floorRss / 1024.0);
+    if (onPath("glxgears")) {
+        const Run gears = runProgram({"glxgears", "-geometry", "1280x720"}, 4.0);
+        std::printf("GL floor, glxgears 1280x720: peak RSS %.1f MB\n", gears.peakRssKb / 1024.0);
+    }
+
+    // CPU per frame and memory, alternating between the renderers.
+    struct Renderer {
+        std::string name, exe;
+        std::vector<std::string> args;
+    };
+    std::vector<Renderer> renderers{{"game", kGame, {}}, {"reference", kGame, {"--renderer", "reference"}}};
+    if (const char* base = std::getenv("BAYPARK_BENCH_BASELINE")) renderers.push_back({"baseline", base, {}});
+    std::map<std::string, std::map<std::string, Cost>> best; // screen -> renderer -> lowest
+    for (int round = 0; round < 2; ++round)
+        for (const Screen& s : screens())
+            for (const Renderer& r : renderers) {
+                const Cost c = frameCost(r.exe, s, r.args);
+                if (c.cpuMs < 0) {
+                    std::fprintf(stderr, "frame_cost_bench: %s with the %s renderer failed\n", s.name, r.name.c_str());
+                    ok = false;
+                    continue;
+                }
+                Cost& b = best[s.name][r.name];
+                if (b.cpuMs < 0 || c.cpuMs < b.cpuMs) b.cpuMs = c.cpuMs;
+                b.peakRssKb = std::max(b.peakRssKb, c.peakRssKb);
+            }
+    std::printf("\n%-20s %-10s %12s %14s %12s %16s\n", "screen", "renderer", "CPU ms/frame", "x reference", "peak RSS MB",
+                "over floor MB");
+    for (const Screen& s : screens())
+        for (const Renderer& r : renderers) {
+            const Cost& c = best[s.name][r.name];
+            const double ref = best[s.name]["reference"].cpuMs;
+            std::printf("%-20s %-10s %12.2f %14.2f %12.1f %16.1f\n", s.name, r.name.c_str(), c.cpuMs, ref > 0 ? c.cpuMs / ref : 0,
+                        c.peakRssKb / 1024.0, (c.peakRssKb - floorRss) / 1024.0);
+        }
+
+    // Per pass, averaged over the same frames.
+    struct Counted {
+        const char* name;
+        const Screen& screen;
+        const char* phase;
+        bool redrawAll;
+    };
+    const std::vector<Counted> counted{
+        {"menu", screens()[0], "menu", false},
+        {"menu, every pixel", screens()[0], "menu", true},
+        {"level 1, driving", screens()[1], "play", false},
+        {"completion panel", screens()[2], "complete", false},
+    };
+    std::printf("\nper frame and pass (--render-stats; fragments are fragment-shader invocations, -1: not counted here)\n");
+    std::printf("%-20s %10s %-12s %6s %10s %12s %9s\n", "screen", "pixels", "pass", "calls", "triangles", "fragments", "GPU ms");
+    for (const Counted& c : counted) {
+        const PassAverages a = passAverages(kGame, c.screen, c.phase, c.redrawAll);
+        if (a.frames == 0) {
+            std::fprintf(stderr, "frame_cost_bench: no %s frames counted\n", c.name);
+            ok = false;
+            continue;
+        }
+        bool first = true;
+        for (const char* n : {"shadow", "sky", "opaque", "transparent", "particles", "interface"}) {
+            const auto& p = a.passes.at(n);
+            std::printf("%-20s %10s %-12s %6.1f %10.0f %12.0f %9.2f\n", first ? c.name : "",
+                        first ? std::to_string(static_cast<long>(a.pixels)).c_str() : "", n, p[0], p[1], p[2], p[3]);
+            first = false;
+        }
+    }
+    std::fflush(stdout);
+    std::error_code ec;
+    std::filesystem::remove_all(saveDir(), ec);
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+    return ok ? 0 : 1;
+}

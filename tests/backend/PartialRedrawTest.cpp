@@ -1,0 +1,222 @@
+// Frames redraw only what changed (see FrameTarget, DamageTracker): the
+// picture must be exactly the one a full redraw gives, whatever moved, and
+// a frame where nothing changed must draw nothing. Through the real window
+// loop on SDL's offscreen driver, checked through its screenshots.
+
+#include "backend/PngImage.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/backend/WindowApp.h"
+#include "engine/backend/render/Damage.h"
+#include "engine/backend/render/DamageTracker.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiRect.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+using backend::Damage;
+using backend::DamageMark;
+using backend::DamageTracker;
+using backend::PixelBox;
+using backendtest::PngImage;
+
+// ---- the boxes and the tracker, without GL ----
+
+TEST(Damage, NearBoxesJoinFarOnesStayApartAndFullSwallowsAll) {
+    struct Case {
+        std::vector<PixelBox> added;
+        std::vector<PixelBox> expected;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{0, 0, 0, 5}}, {}}, // empty boxes add nothing
+        {{{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}},          // overlapping
+        {{{0, 0, 10, 10}, {11, 0, 20, 10}}, {{0, 0, 20, 10}}},         // side by side: little waste
+        {{{0, 0, 10, 10}, {500, 500, 510, 510}}, {{0, 0, 10, 10}, {500, 500, 510, 510}}}, // far apart
+    };
+    for (const Case& c : cases) {
+        Damage d;
+        for (const PixelBox& b : c.added) d.add(b);
+        EXPECT_EQ(d.regions(1000, 1000), c.expected) << c.added.size() << " boxes";
+        EXPECT_EQ(d.none(), c.expected.empty());
+    }
+    // Never more than four boxes, and together they still cover everything added.
+    Damage many;
+    std::vector<PixelBox> added;
+    for (int i = 0; i < 9; ++i) {
+        added.push_back({i * 100, (i % 3) * 300, i * 100 + 10, (i % 3) * 300 + 10});
+        many.add(added.back());
+    }
+    const auto regions = many.regions(1000, 1000);
+    EXPECT_LE(regions.size(), Damage::kMaxBoxes);
+    for (const PixelBox& b : added) {
+        bool covered = false;
+        for (const PixelBox& r : regions) covered = covered || (r.x0 <= b.x0 && r.y0 <= b.y0 && r.x1 >= b.x1 && r.y1 >= b.y1);
+        EXPECT_TRUE(covered) << b.x0 << "," << b.y0;
+    }
+    many.add(Damage::everything());
+    EXPECT_EQ(many.regions(64, 32), (std::vector<PixelBox>{{0, 0, 64, 32}}));
+    // Boxes past the window's edge are cut to it.
+    Damage edge;
+    edge.add(PixelBox{-5, -5, 10, 10});
+    EXPECT_EQ(edge.regions(8, 8), (std::vector<PixelBox>{{0, 0, 8, 8}}));
+}
+
+TEST(DamageTracker, AChangedMarkDamagesWhereItWasAndWhereItIs) {
+    DamageTracker t;
+    auto marks = [](std::vector<DamageMark> m) { return m; };
+    auto first = marks({{1, {0, 0, 10, 10}}, {2, {50, 50, 60, 60}}});
+    EXPECT_TRUE(t.update(first, false).full()) << "nothing to compare with";
+    auto same = marks({{1, {0, 0, 10, 10}}, {2, {50, 50, 60, 60}}});
+    EXPECT_TRUE(t.update(same, false).none());
+    // The second thing moved (its hash changed with it): old and new boxes.
+    auto moved = marks({{1, {0, 0, 10, 10}}, {3, {70, 50, 80, 60}}});
+    EXPECT_EQ(t.update(moved, false).regions(100, 100), (std::vector<PixelBox>{{50, 50, 60, 60}, {70, 50, 80, 60}}));
+    // Moved a little: the two boxes overlap and make one.
+    auto nudged = marks({{1, {0, 0, 10, 10}}, {5, {72, 50, 82, 60}}});
+    EXPECT_EQ(t.update(nudged, false).regions(100, 100), (std::vector<PixelBox>{{70, 50, 82, 60}}));
+    // Something came: the marks no longer pair up.
+    auto more = marks({{1, {0, 0, 10, 10}}, {3, {70, 50, 80, 60}}, {4, {0, 90, 5, 95}}});
+    EXPECT_TRUE(t.update(more, false).full());
+    auto again = marks({{1, {0, 0, 10, 10}}, {3, {70, 50, 80, 60}}, {4, {0, 90, 5, 95}}});
+    EXPECT_TRUE(t.update(again, true).full()) << "a moved camera damages everything";
+    t.reset();
+    auto afterReset = marks({{1, {0, 0, 10, 10}}, {3, {70, 50, 80, 60}}, {4, {0, 90, 5, 95}}});
+    EXPECT_TRUE(t.update(afterReset, false).full());
+}
+
+// ---- the real loop ----
+
+class PartialRedrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Assets::clear();
+        Ui::reset();
+        Input::reset();
+    }
+    void TearDown() override {
+        engine_.reset();
+        Assets::clear();
+        Ui::reset();
+    }
+    // A lot with a still box, a box that the test moves, a panel whose
+    // colour it changes and a label.
+    void build() {
+        engine_.reset();
+        Assets::clear();
+        Ui::reset();
+        engine_ = std::make_unique<Engine>();
+        engine_->scenes().registerScene(5, "lot", [](Scene& s) {
+            auto mesh = [&](const char* name, MeshKind kind, Color c, glm::vec3 at, glm::vec3 size) -> SceneObject& {
+                SceneObject& o = s.create(name);
+                o.transform().localPosition = at;
+                o.add<MeshRenderer>(kind, Assets::material(std::string("test.") + name, c)).size = size;
+                return o;
+            };
+            mesh("Ground", MeshKind::Plane, {0.4f, 0.6f, 0.35f, 1}, {0, 0, 0}, {80, 1, 80});
+            mesh("Still", MeshKind::Box, {0.9f, 0.9f, 0.9f, 1}, {-3, 0.75f, 6}, {1.5f, 1.5f, 1.5f});
+            mesh("Mover", MeshKind::Box, {0.9f, 0.3f, 0.1f, 1}, {0, 0.6f, 4}, {1.2f, 1.2f, 2.4f});
+            SceneObject& cam = s.create("Camera");
+            const glm::vec3 eye{0, 6, -8}, target{0, 0, 6};
+            cam.transform().localPosition = eye;
+            cam.transform().localRotation = glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0));
+            cam.add<Camera>();
+            SceneObject& canvas = s.create("Canvas");
+            canvas.add<UiRect>().stretch();
+            SceneObject& panel = s.create("Panel", &canvas);
+            auto& r = panel.add<UiRect>();
+            r.anchor({0, 1});
+            r.position = {150, -80};
+            r.size = {220, 90};
+            auto& img = panel.add<Image>();
+            img.color = {0.1f, 0.5f, 0.9f, 1};
+            img.cornerRadius = 16;
+            SceneObject& label = s.create("Label", &panel);
+            label.add<UiRect>().stretch();
+            label.add<Text>().text = "Partial";
+        });
+        engine_->scenes().loadNow(5);
+    }
+    SceneObject& find(const char* name) { return *engine_->activeScene().find(name); }
+
+    testsupport::ScopedEnv driver_{"SDL_VIDEODRIVER", "offscreen"};
+    testsupport::TempDir dir_{"partial"};
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(PartialRedrawTest, WhatChangedIsRedrawnAsAFullFrameWouldShowIt) {
+    // The same frames twice, redrawn in part and in full: the box drives
+    // across the view (its shadow with it), the panel changes colour once
+    // and the box stops, so the last frames redraw only small boxes.
+    auto play = [&](bool redrawAll, const std::string& shot) {
+        build();
+        backend::WindowOptions o;
+        o.vsync = false;
+        o.redrawAll = redrawAll;
+        o.maxFrames = 48;
+        o.screenshotFrame = 48;
+        o.screenshotPath = shot;
+        o.onFramePresented = [&](int frame) {
+            if (frame >= 34 && frame < 44) find("Mover").transform().localPosition.x += 0.35f;
+            if (frame == 40) find("Canvas/Panel").get<Image>()->color = {0.9f, 0.2f, 0.5f, 1};
+        };
+        ASSERT_EQ(backend::runWindow(*engine_, o), 0);
+    };
+    const std::string partial = (dir_ / "partial.png").string(), full = (dir_ / "full.png").string();
+    play(false, partial);
+    play(true, full);
+    const PngImage a(partial), b(full);
+    ASSERT_EQ(a.width(), 1280) << "no screenshot at " << partial;
+    ASSERT_EQ(b.width(), 1280) << "no screenshot at " << full;
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const auto p = a.at(x, y), q = b.at(x, y);
+            if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++differing;
+        }
+    EXPECT_EQ(differing, 0) << "pixels where the partly redrawn frame differs from the full one";
+    // And the frame shows what it should: the panel (anchored bottom left,
+    // 150 to 370 across, 550 to 640 down) in its new colour, beside the label.
+    const auto panel = a.meanAround(170, 620, 3);
+    EXPECT_GT(panel.r, panel.b) << "the panel's new colour";
+}
+
+TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {
+    build();
+    std::vector<backend::FrameReport> reports;
+    backend::WindowOptions o;
+    o.vsync = false;
+    o.maxFrames = 50;
+    o.onFrameReport = [&](const backend::FrameReport& r) {
+        reports.push_back(r);
+        if (r.frame == 45) find("Canvas/Panel").get<Image>()->color = {0.2f, 0.8f, 0.3f, 1};
+    };
+    ASSERT_EQ(backend::runWindow(*engine_, o), 0);
+    ASSERT_EQ(reports.size(), 50u);
+    EXPECT_TRUE(reports[0].drawn);
+    EXPECT_EQ(reports[0].drawnPixels, 1280 * 720);
+    // Once the still box has settled into the cached shadow map (30 frames),
+    // nothing changes: nothing is drawn.
+    for (int f = 36; f <= 45; ++f) EXPECT_FALSE(reports[f - 1].drawn) << "frame " << f;
+    // The panel changed after frame 45: frame 46 redraws about its box.
+    EXPECT_TRUE(reports[45].drawn);
+    EXPECT_GT(reports[45].drawnPixels, 220 * 90);
+    EXPECT_LT(reports[45].drawnPixels, 300 * 170);
+    EXPECT_GT(reports[45].passes[static_cast<std::size_t>(backend::Pass::Interface)].drawCalls, 0);
+    EXPECT_FALSE(reports[47].drawn);
+}
+
+} // namespace
