@@ -1,6 +1,7 @@
 # baypark_layer(NAME DIRS d1 [d2 ...] [EXCLUDE regex] [DEPS ...] [PRIVATE_DEPS ...]):
 # a static library of every .cpp under the given folders of src/.
-# Files are globbed so that adding a class never means editing a list.
+# Files are globbed so that adding a class never means editing a list;
+# files in a web/ folder are built for the web only.
 function(baypark_layer name)
   cmake_parse_arguments(L "" "EXCLUDE" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(srcs)
@@ -8,6 +9,10 @@ function(baypark_layer name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.cpp)
     list(APPEND srcs ${found})
   endforeach()
+  # Folders named web/ hold the web build's own implementations.
+  if(NOT EMSCRIPTEN)
+    list(FILTER srcs EXCLUDE REGEX "/web/")
+  endif()
   if(L_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${L_EXCLUDE}")
   endif()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds (optimised) and runs every benchmark under bench/.
+# Builds (optimised) and runs every benchmark under bench/, the web build's too.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export BAYPARK_BUILD_DIR="${BAYPARK_BUILD_DIR:-$root/build-release}"
@@ -13,3 +13,9 @@ for b in "$BAYPARK_BUILD_DIR"/bench/*; do
   echo "== $(basename "$b")"
   "$b"
 done
+
+# The web build's figures, in headless Chromium (sizes, start-up, frames, memory).
+echo "== web_bench"
+"$root/scripts/setup-web.sh"
+"$root/scripts/build-web.sh"
+node "$root/bench/web/web_bench.mjs" "${BAYPARK_WEB_BUILD_DIR:-$root/build-web}"

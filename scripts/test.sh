@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test, then every fuzz
-# target for a short while.
+# Installs what is missing, builds and runs every test: the desktop suite
+# with CTest, every fuzz target for a short while, then the web build in a
+# headless browser (scripts/test-web.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -12,3 +13,4 @@ seconds="${BAYPARK_FUZZ_SECONDS:-15}"
 if [ "$seconds" != 0 ]; then
   "$root/scripts/fuzz.sh" "$seconds"
 fi
+"$root/scripts/test-web.sh"

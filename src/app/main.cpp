@@ -2,6 +2,8 @@
 //
 // Order matters: the services are made first and outlive the engine, since
 // the ad manager's wake-up already asks the device and the ad services.
+// Everything lives in one Game on the heap: in a browser main() returns
+// while the game goes on, one frame per animation frame.
 
 #include "app/DataPaths.h"
 #include "app/DirectLevel.h"
@@ -33,23 +35,58 @@
 #include "sdk/ads/LocalAdService.h"
 #include "sdk/ads/LocalRewardedVideoService.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
-#include "sdk/device/DesktopDevice.h"
 #include "sdk/device/ScenarioDevice.h"
 #include "sdk/settings/Settings.h"
 #include "sdk/store/SqliteStore.h"
+
+// The platform's own device services and loop owner.
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/BrowserLoop.h"
+#include "sdk/web/WebDevice.h"
+#include "sdk/web/WebSave.h"
+#else
+#include "sdk/device/DesktopDevice.h"
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
 constexpr int kBootScene = 0;
+constexpr int kMenuScene = 1;
 constexpr int kSampleScene = 90;
 constexpr int kDemoScene = 99;
 
+#ifdef __EMSCRIPTEN__
+// A page always has its canvas, and its data packed in at /baypark; a tab
+// cannot be closed by the game, so quitting leaves to the menu; there are no
+// threads; every write to the save is followed by a copy out to IndexedDB.
+using PlatformDevice = sdk::WebDevice;
+constexpr bool kAlwaysHasDisplay = true;
+constexpr bool kQuitLeavesToMenu = true;
+constexpr bool kAdsOnOwnThread = false;
+void watchSave(sdk::SqliteStore& store) { store.setOnWritten(sdk::web::flushSaveSoon); }
+std::optional<app::DataPaths> platformDataPaths(const char*, std::string&) {
+    return app::DataPaths{"/baypark/assets", "/baypark/sounds", "packed into the page"};
+}
+#else
+using PlatformDevice = sdk::DesktopDevice;
+constexpr bool kAlwaysHasDisplay = false;
+constexpr bool kQuitLeavesToMenu = false;
+constexpr bool kAdsOnOwnThread = true;
+void watchSave(sdk::SqliteStore&) {}
+std::optional<app::DataPaths> platformDataPaths(const char* argv0, std::string& error) {
+    return app::findDataPaths(app::programPath(argv0), error);
+}
+#endif
+
 bool hasDisplay() {
+    if (kAlwaysHasDisplay) return true;
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     const char* v = std::getenv("SDL_VIDEODRIVER");
@@ -97,16 +134,98 @@ std::filesystem::path soundFolder(const app::DataPaths& data, const std::filesys
     return saveDir / "sounds";
 }
 
-int runWindowed(const app::Options& o, engine::Engine& engine, const app::DataPaths& data,
-                const std::filesystem::path& saveDir) {
+// A scenario's settings file stands in for the player's, so a run does not
+// depend on the machine it runs on. The front end sees the settings before
+// any service is made.
+sdk::Settings loadFrontEndSettings(const runner::ScriptHeader& header, const std::filesystem::path& assets) {
+    sdk::Settings settings =
+        header.settingsFile.empty()
+            ? sdk::loadSettings(assets / "settings.toml")
+            : sdk::loadSettings(assets / "settings.toml", std::filesystem::path(header.settingsFile));
+    content::setFrontEndSettings(settings);
+    return settings;
+}
+
+// What the game holds while it runs, made in this order. Headless runs
+// record what the game asks of the device, the ads and the speakers, and
+// never open a browser.
+struct Game {
+    Game(const app::Options& o, const runner::ScriptHeader& header, const app::DataPaths& dataPaths, bool headlessRun)
+        : options(o), data(dataPaths), headless(headlessRun), settings(loadFrontEndSettings(header, data.assets)),
+          saveDir(o.saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(o.saveDir)),
+          store(saveDir), analytics(saveDir / "analytics.jsonl"),
+          machine(PlatformDevice::Options{o.offline, [this] { quit(); }}), scenarioDevice(machine),
+          device(headless ? static_cast<platform::Device&>(scenarioDevice) : machine),
+          ads(device, settings.localAds, kAdsOnOwnThread), videos(device, settings.localAds), adLog(ads, videos),
+          world(&speakers, &scenarioDevice, &adLog), engine(std::make_unique<engine::Engine>()) {
+        watchSave(store);
+        if (headless) engine::AudioSource::setDevice(&speakers);
+        platform::Services::setStore(&store);
+        platform::Services::setAnalytics(&analytics);
+        platform::Services::setDevice(&device);
+        platform::Services::setAds(headless ? static_cast<platform::AdService*>(&adLog) : &ads);
+        platform::Services::setRewardedVideo(headless ? static_cast<platform::RewardedVideoService*>(&adLog) : &videos);
+    }
+    // The engine goes first (its objects may still ask the services), then
+    // the sound, then the services.
+    ~Game() {
+        frameLog.reset();
+        engine.reset();
+        engine::AudioSource::setDevice(nullptr);
+        audio.reset();
+        platform::Services::reset();
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void quit() {
+        if (kQuitLeavesToMenu) engine->scenes().load(kMenuScene);
+        else engine::backend::requestQuit();
+    }
+
+    app::Options options;
+    app::DataPaths data;
+    bool headless;
+    sdk::Settings settings;
+    std::filesystem::path saveDir;
+    sdk::SqliteStore store;
+    sdk::JsonLinesAnalytics analytics;
+    PlatformDevice machine;
+    sdk::ScenarioDevice scenarioDevice;
+    platform::Device& device;
+    sdk::LocalAdService ads;
+    sdk::LocalRewardedVideoService videos;
+    sdk::AdCallLog adLog;
+    engine::RecordingAudioDevice speakers;
+    content::ScenarioWorld world;
+    std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::backend::MixerAudioDevice> audio;
+    std::unique_ptr<app::FrameLog> frameLog;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: main() returns at once and the game, handed to
+// the loop, goes when the loop stops.
+int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w) {
+    engine::Engine& engine = *game->engine;
+    auto held = std::shared_ptr<Game>(std::move(game));
+    return engine::backend::startWindowInBrowser(engine, w, {}, [held](int) mutable { held.reset(); }) ? 0 : 1;
+}
+#else
+int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w) {
+    return engine::backend::runWindow(*game->engine, w);
+}
+#endif
+
+int runWindowed(std::unique_ptr<Game> game) {
+    const app::Options& o = game->options;
     try {
-        audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(data, saveDir));
-        engine::AudioSource::setDevice(audio.get());
+        game->audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(game->data, game->saveDir));
+        engine::AudioSource::setDevice(game->audio.get());
     } catch (const std::exception& e) {
         engine::Log::error(std::string("sound is off: ") + e.what());
     }
-    engine.scenes().loadNow(firstScene(o));
+    game->engine->scenes().loadNow(firstScene(o));
 
     engine::backend::WindowOptions w;
     w.screenshotFrame = o.screenshotFrame;
@@ -118,15 +237,15 @@ int runWindowed(const app::Options& o, engine::Engine& engine, const app::DataPa
     w.maxFrames = o.frames;
     w.referenceRenderer = o.reference;
     w.redrawAll = o.redrawAll;
-    app::FrameLog log(engine, std::cout);
+    // Held by the game: in a browser the frames come after this returns.
+    game->frameLog = std::make_unique<app::FrameLog>(*game->engine, std::cout);
+    app::FrameLog* log = game->frameLog.get();
     if (o.renderStats) {
-        w.onFrameReport = [&log](const engine::backend::FrameReport& r) { log.report(r); };
+        w.onFrameReport = [log](const engine::backend::FrameReport& r) { log->report(r); };
     } else if (o.frameLog) {
-        w.onFramePresented = [&log](int frame) { log.frame(frame); };
+        w.onFramePresented = [log](int frame) { log->frame(frame); };
     }
-    const int code = engine::backend::runWindow(engine, w);
-    engine::AudioSource::setDevice(nullptr);
-    return code;
+    return runLoop(std::move(game), w);
 }
 
 } // namespace
@@ -173,58 +292,24 @@ int main(int argc, char** argv) {
     }
     const bool headless = options->headless || !hasDisplay();
 
-    const auto data = app::findDataPaths(app::programPath(argv[0]), error);
+    const auto data = platformDataPaths(argv[0], error);
     if (!data) {
         std::cerr << "baypark: " << error << "\n";
         return 2;
     }
     engine::Log::debug("game data (" + data->origin + "): " + data->assets.string());
     content::setAssetDirectory(data->assets.string());
-    // A scenario's settings file stands in for the player's, so a run does
-    // not depend on the machine it runs on.
-    const sdk::Settings settings =
-        header.settingsFile.empty()
-            ? sdk::loadSettings(data->assets / "settings.toml")
-            : sdk::loadSettings(data->assets / "settings.toml", std::filesystem::path(header.settingsFile));
-    content::setFrontEndSettings(settings);
-    const std::filesystem::path saveDir =
-        options->saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(options->saveDir);
-    sdk::SqliteStore store(saveDir);
-    sdk::JsonLinesAnalytics analytics(saveDir / "analytics.jsonl");
-    sdk::DesktopDevice machine(sdk::DesktopDevice::Options{options->offline, [] { engine::backend::requestQuit(); }});
-    // Headless runs record what the game asks of the device, the ads and the
-    // speakers, and never open a browser.
-    sdk::ScenarioDevice scenarioDevice(machine);
-    platform::Device& device = headless ? static_cast<platform::Device&>(scenarioDevice) : machine;
-    sdk::LocalAdService ads(device, settings.localAds);
-    sdk::LocalRewardedVideoService videos(device, settings.localAds);
-    sdk::AdCallLog adLog(ads, videos);
-    engine::RecordingAudioDevice speakers;
-    if (headless) engine::AudioSource::setDevice(&speakers);
-    content::ScenarioWorld world(&speakers, &scenarioDevice, &adLog);
-    platform::Services::setStore(&store);
-    platform::Services::setAnalytics(&analytics);
-    platform::Services::setDevice(&device);
-    platform::Services::setAds(headless ? static_cast<platform::AdService*>(&adLog) : &ads);
-    platform::Services::setRewardedVideo(headless ? static_cast<platform::RewardedVideoService*>(&adLog) : &videos);
-
-    int code = 0;
-    {
-        engine::Engine engine;
-        auto& scenes = engine.scenes();
-        scenes.registerScene(0, "boot", content::buildBootScene);
-        scenes.registerScene(1, "menu", content::buildMenuScene);
-        void (*gameplay)(engine::Scene&) = !options->autopilot        ? content::buildGameplayScene
-                                           : options->directAutopilot ? content::buildGameplaySceneWithDirectAutopilot
-                                                                      : content::buildGameplaySceneWithAutopilot;
-        scenes.registerScene(2, "gameplay", gameplay);
-        scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
-        scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
-        if (options->level > 0 && !app::prepareDirectLevel(engine, options->level, gameplay, options->car)) code = 2;
-        else code = headless ? runHeadless(*options, engine, store, world, data->assets)
-                             : runWindowed(*options, engine, *data, saveDir);
-    }
-    if (headless) engine::AudioSource::setDevice(nullptr);
-    platform::Services::reset();
-    return code;
+    auto game = std::make_unique<Game>(*options, header, *data, headless);
+    auto& scenes = game->engine->scenes();
+    scenes.registerScene(0, "boot", content::buildBootScene);
+    scenes.registerScene(kMenuScene, "menu", content::buildMenuScene);
+    void (*gameplay)(engine::Scene&) = !options->autopilot        ? content::buildGameplayScene
+                                       : options->directAutopilot ? content::buildGameplaySceneWithDirectAutopilot
+                                                                  : content::buildGameplaySceneWithAutopilot;
+    scenes.registerScene(2, "gameplay", gameplay);
+    scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
+    scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
+    if (options->level > 0 && !app::prepareDirectLevel(*game->engine, options->level, gameplay, options->car)) return 2;
+    if (headless) return runHeadless(*options, *game->engine, game->store, game->world, game->data.assets);
+    return runWindowed(std::move(game));
 }

@@ -1,8 +1,11 @@
 #include "runner/ScriptText.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,13 +41,33 @@ std::vector<std::string> splitWords(std::string_view text, bool& ok) {
 
 } // namespace
 
-// Numbers of a script: finite and at most a million (seconds, a time scale),
-// so "inf", "nan" or 1e300 are script faults, not a clock that never stops.
-bool parseNumber(const std::string& s, double& v) {
+namespace {
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+// libc++ before 17 (the web build's) has no floating-point from_chars:
+// strtod, held to what from_chars accepts (no space, '+' or hex).
+bool parseDouble(const std::string& s, double& v) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || s[0] == '+' ||
+        s.find_first_of("xX") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return errno == 0 && end == s.c_str() + s.size();
+}
+#else
+bool parseDouble(const std::string& s, double& v) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, v);
-    return r.ec == std::errc() && r.ptr == end && std::isfinite(v) && std::fabs(v) <= 1e6;
+    return r.ec == std::errc() && r.ptr == end;
 }
+#endif
+
+} // namespace
+
+// Numbers of a script: finite and at most a million (seconds, a time scale),
+// so "inf", "nan" or 1e300 are script faults, not a clock that never stops.
+bool parseNumber(const std::string& s, double& v) { return parseDouble(s, v) && std::isfinite(v) && std::fabs(v) <= 1e6; }
 
 // Whole numbers of a script fit 32 bits (frames, keys, scene numbers): a
 // larger one is a script fault, never wrapped.

@@ -9,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/backend/DemoScene.h"
 #include "engine/backend/WindowApp.h"
+#include "engine/backend/WindowLoop.h"
 #include "engine/backend/render/CameraView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -136,6 +137,42 @@ TEST_F(WindowOffscreenTest, BothBoxesShowTheSharedMaterialsColour) {
                                        << seen.r << "," << seen.g << "," << seen.b << " at " << p.x << "," << p.y;
         }
     }
+}
+
+// The loop driven from outside, one frame per call, as the browser drives
+// it: it ends at maxFrames, draws nothing after that, and quits once,
+// whether stopped by hand or by going out of scope.
+TEST_F(WindowOffscreenTest, AnOutsideDriverRunsTheLoopFrameByFrame) {
+    int presented = 0, quits = 0;
+    WindowOptions o;
+    o.vsync = false;
+    o.maxFrames = 3;
+    o.onFramePresented = [&](int frame) { presented = frame; };
+    {
+        engine::backend::WindowLoop loop(*engine_, o, [&] { ++quits; });
+        ASSERT_TRUE(loop.start());
+        EXPECT_TRUE(loop.frame());
+        EXPECT_TRUE(loop.frame());
+        EXPECT_FALSE(loop.frame()); // the third is the last
+        EXPECT_FALSE(loop.frame());
+        EXPECT_EQ(presented, 3);
+        EXPECT_EQ(loop.framesRun(), 3);
+        EXPECT_EQ(quits, 0);
+        loop.stop();
+        loop.stop();
+        EXPECT_EQ(quits, 1);
+        EXPECT_FALSE(loop.frame());
+    }
+    EXPECT_EQ(quits, 1);
+    {
+        o.maxFrames = -1;
+        engine::backend::WindowLoop loop(*engine_, o, [&] { ++quits; });
+        ASSERT_TRUE(loop.start());
+        EXPECT_TRUE(loop.frame());
+        engine::backend::requestQuit();
+        EXPECT_FALSE(loop.frame());
+    } // not stopped by hand: the loop stops itself
+    EXPECT_EQ(quits, 2);
 }
 
 TEST_F(WindowOffscreenTest, TheLoopCountsFramesAndHonoursAQuitRequest) {

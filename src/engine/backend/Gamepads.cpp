@@ -7,8 +7,19 @@
 #include <algorithm>
 #include <optional>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine::backend {
 namespace {
+
+// In a browser the phone itself shakes too (navigator.vibrate), pads or not.
+#ifdef __EMSCRIPTEN__
+void shakePhone(Uint32 ms) { emscripten_vibrate(static_cast<int>(ms)); }
+#else
+void shakePhone(Uint32) {}
+#endif
 
 std::optional<PadButton> buttonOf(Uint8 b) {
     switch (b) {
@@ -94,6 +105,7 @@ void Gamepads::rumble(float strength, double seconds) {
     const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0, 5.0) * 1000.0);
     // Pads without motors say so; that is no fault of ours.
     for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad, level, level, ms);
+    shakePhone(ms);
 }
 
 bool Gamepads::handle(const SDL_Event& e) {

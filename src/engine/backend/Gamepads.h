@@ -3,7 +3,8 @@
 // plugged in (and those present at the start), closes it when it goes, and
 // turns its buttons and axes into engine::Input. B and Back also arrive as
 // Key::Escape, so whatever backs on Escape backs on B. While it lives it
-// plays engine::Rumble on every pad that can rumble.
+// plays engine::Rumble on every pad that can rumble (and, in a browser, on
+// the phone itself).
 
 #include <SDL.h>
 #include <map>

@@ -3,6 +3,20 @@
 #include <GLES3/gl3.h>
 
 namespace engine::backend {
+namespace {
+
+// In a browser the canvas is sized by the page's CSS; asking for its full
+// pixel ratio keeps it sharp on a phone. The swap interval belongs to the
+// browser's animation frames there, so it is not set.
+#ifdef __EMSCRIPTEN__
+constexpr Uint32 kPlatformWindowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+constexpr bool kSetsSwapInterval = false;
+#else
+constexpr Uint32 kPlatformWindowFlags = 0;
+constexpr bool kSetsSwapInterval = true;
+#endif
+
+} // namespace
 
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -32,7 +46,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformWindowFlags;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
                                height > 0 ? height : 720, flags);
     if (!window_) {
@@ -55,7 +69,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
     }
     SDL_GL_MakeCurrent(window_, context_);
     // Without vsync (or where it is refused) the loop paces itself.
-    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    if (kSetsSwapInterval) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) SDL_SensorOpen(i);
     return true;

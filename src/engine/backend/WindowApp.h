@@ -49,11 +49,12 @@ struct WindowOptions {
 // Runs `engine` (its scene already loaded by the caller) in a window until
 // the window closes, requestQuit() is called or maxFrames have run. Calls
 // onQuit once before the window goes. Returns 0, or 1 when no window or
-// drawing could be set up (the reason is logged).
+// drawing could be set up (the reason is logged). The loop is WindowLoop's,
+// paced here by FramePacer.
 int runWindow(engine::Engine& engine, const WindowOptions& options, std::function<void()> onQuit = {});
 
 // Asks the running window to close after the current frame. Safe from any
-// thread; asked before runWindow, the window closes before its first frame.
+// thread; asked before the first frame, the window closes before drawing.
 void requestQuit();
 
 } // namespace engine::backend

@@ -1,5 +1,6 @@
 #include "sdk/store/SqliteStore.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 #include "sdk/store/SaveInspection.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -114,6 +116,7 @@ struct SqliteStore::Impl {
     int failedWrites = 0;
     int failedWritesInRun = 0;
     std::string firstWriteFault;
+    std::function<void()> onWritten;
 
     std::string where() const { return "save file " + file.string(); }
 
@@ -502,6 +505,7 @@ struct SqliteStore::Impl {
                 if (auto it = memory.find(key); it != memory.end()) memory.erase(it);
                 if (failedWrites > 0) saveKept();
             }
+            if (onWritten) engine::guard("save written", onWritten);
             return;
         }
         std::string why = fault(db, rc);
@@ -578,6 +582,8 @@ fs::path SqliteStore::defaultDirectory() {
 
 std::int32_t SqliteStore::readInt(std::string_view key) const { return impl_->read(key); }
 void SqliteStore::writeInt(std::string_view key, std::int32_t value) { impl_->write(key, value); }
+
+void SqliteStore::setOnWritten(std::function<void()> onWritten) { impl_->onWritten = std::move(onWritten); }
 SqliteStore::Status SqliteStore::status() const { return impl_->status; }
 const fs::path& SqliteStore::path() const { return impl_->file; }
 const fs::path& SqliteStore::setAsidePath() const { return impl_->setAside; }

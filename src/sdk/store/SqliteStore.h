@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -51,6 +52,11 @@ public:
     // When the file cannot take the write (read-only, or the write failed) the
     // value is kept in memory, so the rest of this run still sees it.
     void writeInt(std::string_view key, std::int32_t value) override;
+
+    // Called after each write that reached the file (the web build copies
+    // the file out to IndexedDB then). Failures inside it are logged, never
+    // thrown to the writer.
+    void setOnWritten(std::function<void()> onWritten);
 
     Status status() const;
     bool writable() const { return status() == Status::Writable; }

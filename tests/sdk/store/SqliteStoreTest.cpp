@@ -330,6 +330,29 @@ TEST_F(SqliteStoreTest, SecondCopyReadsButDoesNotWrite) {
     EXPECT_EQ(first.readInt("Coins"), 6);
 }
 
+// The hook the web build copies the file out with: once per write that
+// reached the file (the value is already there when it runs), never for a
+// write that stayed in memory, and a failing hook does not undo the write.
+TEST_F(SqliteStoreTest, OnWrittenRunsAfterEachWriteThatReachedTheFile) {
+    SqliteStore first(dir.path());
+    std::vector<std::int32_t> seen;
+    first.setOnWritten([&] { seen.push_back(first.readInt("Coins")); });
+    first.writeInt("Coins", 5);
+    first.writeInt("Coins", 7);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{5, 7}));
+
+    SqliteStore second(dir.path()); // in use: its writes stay in memory
+    int secondCalls = 0;
+    second.setOnWritten([&] { ++secondCalls; });
+    second.writeInt("Coins", 9);
+    EXPECT_EQ(secondCalls, 0);
+
+    first.setOnWritten([] { throw std::runtime_error("copy-out failed"); });
+    first.writeInt("Coins", 11);
+    EXPECT_EQ(first.readInt("Coins"), 11);
+    EXPECT_EQ(RawDb(file()).queryInt("SELECT value FROM record WHERE key = 'Coins'"), 11);
+}
+
 TEST_F(SqliteStoreTest, LockIsReleasedWhenTheStoreCloses) {
     { SqliteStore first(dir.path()); }
     SqliteStore again(dir.path());

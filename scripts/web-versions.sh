@@ -1,0 +1,21 @@
+# Sourced by the web scripts: the Debian versions the web libraries are built
+# from. They are those of the desktop's -dev packages, so both platforms run
+# the same library code; the cache folder is named after them.
+web_pkg_version() {
+  dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || {
+    echo "web: package $1 is not installed (run scripts/setup.sh and scripts/setup-web.sh)" >&2
+    return 1
+  }
+}
+EMSCRIPTEN_VERSION="$(web_pkg_version emscripten)"
+SDL2_VERSION="$(web_pkg_version libsdl2-dev)"
+SDL2_MIXER_VERSION="$(web_pkg_version libsdl2-mixer-dev)"
+BULLET_VERSION="$(web_pkg_version libbullet-dev)"
+SQLITE3_VERSION="$(web_pkg_version libsqlite3-dev)"
+IMGUI_VERSION="$(web_pkg_version libimgui-dev)"
+# One folder name for the lot; bump the leading number when web-deps.sh
+# changes how a library is built.
+web_versions_key() {
+  echo "1-em${EMSCRIPTEN_VERSION}-sdl${SDL2_VERSION}-mix${SDL2_MIXER_VERSION}-bt${BULLET_VERSION}-sq${SQLITE3_VERSION}-ig${IMGUI_VERSION}" |
+    tr -c 'A-Za-z0-9.+\n-' '_'
+}

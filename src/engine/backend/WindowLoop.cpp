@@ -1,0 +1,276 @@
+#include "engine/backend/WindowLoop.h"
+
+#include "engine/backend/EventRouter.h"
+#include "engine/backend/Screenshot.h"
+#include "engine/backend/SdlWindow.h"
+#include "engine/backend/UiLister.h"
+#include "engine/backend/render/FrameTarget.h"
+#include "engine/backend/render/PassStats.h"
+#include "engine/backend/render/SceneRenderer.h"
+#include "engine/backend/render/UiOverlay.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Ui.h"
+
+#include <GLES3/gl3.h>
+#include <algorithm>
+#include <string>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_asm.h>
+#endif
+
+namespace engine::backend {
+
+bool takeQuitRequest(); // WindowApp.cpp
+
+namespace {
+
+// Each glGetError is a round trip to the GPU process in a browser, so the
+// web's release build leaves the errors where they are.
+#if defined(__EMSCRIPTEN__) && defined(NDEBUG)
+constexpr bool kDrainGlErrors = false;
+#else
+constexpr bool kDrainGlErrors = true;
+#endif
+
+// A GL error left behind must not be blamed on the next frame's first
+// call (the screenshot checks for one); the first is logged for debugging.
+void drainGlErrors() {
+    if (!kDrainGlErrors) return;
+    static bool reported = false;
+    for (int i = 0; i < 32; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) return;
+        if (!reported) {
+            reported = true;
+            Log::debug("window: GL error " + std::to_string(e) + " during a frame");
+        }
+    }
+}
+
+// A minimized desktop window ticks slowly; in a browser a hidden page gets
+// no animation frames at all, and a sleep there would block the page.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSleepWhileMinimized = false;
+#else
+constexpr bool kSleepWhileMinimized = true;
+#endif
+
+// Phones and tablets: fingers are the only pointer. In a browser, a touch
+// screen says so through navigator.maxTouchPoints.
+#ifdef __EMSCRIPTEN__
+bool fingersOnly() { return EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0; }
+#else
+bool fingersOnly() {
+    const std::string platform = SDL_GetPlatform();
+    return platform == "Android" || platform == "iOS";
+}
+#endif
+
+using Steady = std::chrono::steady_clock;
+
+} // namespace
+
+struct WindowLoop::State {
+    SdlWindow window;
+    std::optional<EventRouter> router;
+    SceneRenderer scene;
+    UiOverlay overlay;
+    UiLister lister;
+    PassStats stats;
+    FrameTarget target;
+    bool counting = false;
+    bool direct = false;      // no frame target: every frame straight to the window
+    bool mustPresent = true;  // the window was shown, uncovered or resized
+    std::chrono::nanoseconds refresh{0};
+    std::chrono::nanoseconds period{0};
+    Steady::time_point last = Steady::now();
+    int frame = 0;
+    bool screenshotTaken = false;
+    int keyShots = 0;
+    bool running = false;
+};
+
+WindowLoop::WindowLoop(Engine& engine, WindowOptions options, std::function<void()> onQuit)
+    : engine_(engine), options_(std::move(options)), onQuit_(std::move(onQuit)) {}
+
+WindowLoop::~WindowLoop() {
+    if (started_) stop();
+}
+
+bool WindowLoop::start() {
+    std::string error;
+    state_ = std::make_unique<State>();
+    State& s = *state_;
+    s.counting = static_cast<bool>(options_.onFrameReport);
+    // No depth buffer in the window: frames are drawn into a FrameTarget
+    // (which OpenGL ES 3 always offers), 3.7 MB saved at 1280x720.
+    if (!s.window.open(options_.title, options_.width, options_.height, options_.vsync, error, s.counting, 0)) {
+        Log::error(error);
+        return false;
+    }
+    Log::debug(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    s.router.emplace(engine_);
+    Input::setTouchDevice(fingersOnly());
+    const glm::ivec2 startPixels = s.window.drawableSize();
+    s.router->setPixels(startPixels.x, startPixels.y);
+
+    s.scene.settings().reference = options_.referenceRenderer;
+    if (!s.scene.init(error)) {
+        Log::error("renderer: " + error);
+        return false;
+    }
+    std::string warning;
+    if (!s.overlay.init(options_.fontDirectory, error, warning)) {
+        Log::error("interface: " + error);
+        return false;
+    }
+    if (!warning.empty()) Log::error("interface: " + warning + "; using the built-in font");
+    if (s.counting) {
+        s.stats.init();
+        s.scene.setStats(&s.stats);
+        s.overlay.setStats(&s.stats);
+    }
+    drainGlErrors();
+
+    // Pace to the display when vsync is wanted: a swap that does not wait
+    // (a virtual display) would otherwise spin a core on an idle menu.
+    s.refresh = std::chrono::nanoseconds(1'000'000'000LL / std::max(1, s.window.refreshRate()));
+    if (options_.vsync) s.period = s.refresh;
+    s.last = Steady::now();
+    s.running = true;
+    started_ = true;
+    return true;
+}
+
+bool WindowLoop::frame() {
+    if (!state_ || !state_->running || stopped_) return false;
+    State& s = *state_;
+    EventRouter& router = *s.router;
+    bool keep = true;
+    bool keyShotWanted = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) s.mustPresent = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat &&
+            !options_.screenshotKeyPrefix.empty())
+            keyShotWanted = true;
+        if (router.handle(event) == EventRouter::Result::Quit) keep = false;
+    }
+    if (takeQuitRequest()) keep = false;
+    if (!keep) return s.running = false;
+
+    const glm::ivec2 pixels = s.window.drawableSize();
+    if (pixels != router.pixels()) router.setPixels(pixels.x, pixels.y);
+
+    const Steady::time_point now = Steady::now();
+    // A long stall (a debugger, a dragged window) counts as one slow frame.
+    const auto realDelta = std::min<std::chrono::nanoseconds>(now - s.last, std::chrono::milliseconds(250));
+    s.last = now;
+    engine_.frameNs(s.frame == 0 ? 16'666'667 : realDelta.count());
+    ++s.frame;
+    const bool last = options_.maxFrames > 0 && s.frame >= options_.maxFrames;
+
+    if (router.minimized()) {
+        // Nothing to draw into: keep the game ticking, slowly.
+        Input::endFrame();
+        if (kSleepWhileMinimized) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return s.running = !last;
+    }
+
+    if (s.counting) s.stats.beginFrame();
+    const double deltaSeconds = static_cast<double>(realDelta.count()) * 1e-9;
+    Damage damage = s.scene.prepare(engine_, pixels.x, pixels.y);
+    const bool viewMoved = damage.full();
+    damage.add(s.overlay.prepare(pixels.x, pixels.y, deltaSeconds));
+    std::string error;
+    if (!s.direct) {
+        bool remade = false;
+        if (!s.target.fit(pixels.x, pixels.y, remade, error)) {
+            Log::error("window: " + error + "; drawing every frame whole");
+            s.direct = true;
+        } else if (remade) {
+            damage = Damage::everything();
+        }
+    }
+    if (s.direct || options_.redrawAll || options_.referenceRenderer) damage = Damage::everything();
+    const std::vector<PixelBox> regions = damage.regions(pixels.x, pixels.y);
+    const bool shotNow = options_.screenshotFrame >= 0 && !s.screenshotTaken &&
+                         s.frame == std::max(1, options_.screenshotFrame);
+    std::int64_t drawnPixels = 0;
+    if (!regions.empty() && !s.direct) s.target.bind();
+    for (const PixelBox& region : regions) {
+        s.scene.draw(region, !s.direct && FrameTarget::kUpsideDown);
+        s.overlay.draw(region, !s.direct && FrameTarget::kUpsideDown);
+        drawnPixels += region.area();
+    }
+    const bool presentNow = !regions.empty() || s.mustPresent || shotNow || keyShotWanted;
+    if (presentNow) {
+        if (!s.direct) s.target.present();
+        drainGlErrors();
+        if (shotNow) {
+            s.screenshotTaken = true;
+            if (Screenshot::save(options_.screenshotPath, pixels.x, pixels.y, error)) {
+                Log::info("screenshot saved: " + options_.screenshotPath);
+            } else {
+                Log::error(error);
+            }
+        }
+        if (keyShotWanted) {
+            const std::string path = options_.screenshotKeyPrefix + "-" + std::to_string(++s.keyShots) + ".png";
+            if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
+            else Log::error(error);
+        }
+        s.window.swap();
+        s.mustPresent = false;
+    }
+    if (s.counting) {
+        s.stats.endFrame();
+        FrameReport report;
+        report.frame = s.frame;
+        report.drawn = !regions.empty();
+        report.drawnPixels = drawnPixels;
+        report.passes = s.stats.frame();
+        guard("frame report", [&] { options_.onFrameReport(report); });
+    }
+    // A frame whose view stood still (the menu) comes at most 60 times a
+    // second, however fast the display: nobody can tell, the battery can.
+    if (options_.vsync)
+        s.period = viewMoved ? s.refresh : std::max<std::chrono::nanoseconds>(s.refresh, std::chrono::nanoseconds(16'666'667));
+    Input::endFrame();
+
+    if (options_.listUi)
+        s.lister.update(std::cout, Ui::shownElements(), Ui::pixelsPerUnit(), static_cast<std::uint64_t>(s.frame),
+                        Clock::toSeconds(engine_.clock().realNs()));
+    const int number = s.frame;
+    if (options_.onFramePresented) guard("frame presented", [&] { options_.onFramePresented(number); });
+    return s.running = !last;
+}
+
+void WindowLoop::stop() {
+    if (stopped_ || !started_) return;
+    stopped_ = true;
+    State& s = *state_;
+    if (options_.screenshotFrame >= 0 && !s.screenshotTaken)
+        Log::error("screenshot " + options_.screenshotPath + ": frame " + std::to_string(options_.screenshotFrame) +
+                   " was never drawn (the window closed after frame " + std::to_string(s.frame) + ")");
+    if (s.router) s.router->releaseAll();
+    s.running = false;
+    if (onQuit_) guard("quit", onQuit_);
+    state_.reset();
+}
+
+std::chrono::nanoseconds WindowLoop::framePeriod() const { return state_ ? state_->period : std::chrono::nanoseconds(0); }
+
+int WindowLoop::framesRun() const { return state_ ? state_->frame : 0; }
+
+} // namespace engine::backend

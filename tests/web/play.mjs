@@ -1,0 +1,235 @@
+// Plays the web build in Debian's Chromium, set up as a phone, by touch
+// only: splash, menu, car, mode, level 1 driven into the bay with a held
+// pedal and simultaneous steering touches, the completion panel and its
+// coins; then the save after a reload (and after the browser is killed),
+// and a start with no server and no network, from the service worker.
+//
+// usage: node tests/web/play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
+// Prints one line per check and "N passed, M failed"; exits 1 on a failure.
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { tmpdir } from 'node:os';
+import { launchChromium } from './lib/chromium.mjs';
+import { serveFolder } from './lib/server.mjs';
+import { GamePage, sleep } from './lib/game.mjs';
+import { readRecord } from './lib/record.mjs';
+
+const [buildDir, shotDir = join(buildDir || '.', 'web-test-shots')] = process.argv.slice(2);
+if (!buildDir || !existsSync(join(buildDir, 'baypark.wasm'))) {
+  console.error(`usage: play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR] (no baypark.wasm in ${buildDir}: run scripts/build-web.sh)`);
+  process.exit(2);
+}
+mkdirSync(shotDir, { recursive: true });
+
+// Landscape phones at pixel ratio 3: an iPhone's 844x390 and a 2400x1080
+// Android screen (800x360 CSS pixels).
+const phones = [
+  { name: '844x390', width: 844, height: 390, dpr: 3, restart: 'reload' },
+  { name: '2400x1080', width: 800, height: 360, dpr: 3, restart: 'kill', menuButtons: true },
+];
+
+let passed = 0, failed = 0;
+function record(ok, name, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+async function check(name, fn) {
+  try {
+    const detail = await fn();
+    return record(true, name, typeof detail === 'string' ? detail : '');
+  } catch (e) {
+    return record(false, name, e.message);
+  }
+}
+function expect(cond, message) { if (!cond) throw new Error(message); }
+
+async function shot(page, phone, what) {
+  const file = join(shotDir, `${phone.name}-${what}.png`);
+  writeFileSync(file, await page.screenshot());
+}
+
+async function toLevelSelection(page) {
+  await page.tap('MainMenu/Play', 20);
+  await sleep(700);
+  await page.tap('CarSelection/Select');
+  await sleep(700);
+  await page.tap('ModePanel/Modes/Classic/Card');
+  await page.waitFor('LevelSelection/ClassicGrid/Page1/Level1/Button');
+  await sleep(700);
+}
+
+const locked = (page, level) => page.find(`ClassicGrid/Page1/Level${level}/Lock`) !== null;
+
+async function playPhone(phone) {
+  const profile = mkdtempSync(join(tmpdir(), 'baypark-chromium-'));
+  const server = await serveFolder(buildDir);
+  const url = `${server.url}index.html?list-ui`;
+  let chrome = await launchChromium(profile);
+  let browser = chrome.cdp;
+  let page = await GamePage.open(browser, phone);
+  const p = (name) => `${phone.name}: ${name}`;
+  const stages = [];
+  try {
+    const ok = await check(p('the page starts and shows the splash, then the menu'), async () => {
+      await page.navigate(url);
+      await page.waitUntil('a first interface set', 30, () => page.setsSeen > 0);
+      const splashSeen = [...page.shown.keys()].some((k) => k.includes('Splash'));
+      await page.waitFor('MainMenu/Play', 20);
+      expect(splashSeen, 'the first frames showed no splash');
+    });
+    if (!ok) return;
+    await check(p('the canvas is drawn at the pixel ratio'), async () => {
+      const [w, h, cw, ch] = await page.evaluate(
+        '(() => { const c = document.getElementById("canvas"); return [c.width, c.height, c.clientWidth, c.clientHeight]; })()');
+      expect(w === Math.round(cw * phone.dpr) && h === Math.round(ch * phone.dpr),
+             `drawing buffer ${w}x${h} for ${cw}x${ch} CSS pixels`);
+      expect(cw === phone.width && ch === phone.height, `canvas ${cw}x${ch} does not fill ${phone.width}x${phone.height}`);
+      return `${w}x${h}`;
+    });
+    await check(p('a fresh save starts at 0 coins with level 2 locked'), async () => {
+      await page.waitFor('CoinBar/CoinsText', 5, (e) => GamePage.shows(e) === '0');
+    });
+    await shot(page, phone, '1-menu');
+
+    const pageState = () => page.evaluate(`({ fullscreen: !!document.fullscreenElement,
+      audio: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none',
+      awake: !!(Module.bayparkScreen && Module.bayparkScreen.lock) })`);
+    const before = await pageState();
+    if (phone.menuButtons) {
+      await check(p('MORE opens the https developer page in a new tab that cannot reach back'), async () => {
+        await browser.send('Target.setDiscoverTargets', { discover: true });
+        const opened = new Promise((resolve) => {
+          const seen = (q) => { if (q.targetInfo.url.startsWith('https://')) resolve(q.targetInfo); };
+          browser.on('Target.targetCreated', seen);
+          browser.on('Target.targetInfoChanged', seen);
+        });
+        await page.tap('MainMenu/Buttons/More');
+        let timer;
+        const tab = await Promise.race([opened, new Promise((_, reject) => {
+          timer = setTimeout(() => reject(new Error('no new tab within 15 s')), 15000);
+        })]);
+        clearTimeout(timer);
+        await browser.send('Target.closeTarget', { targetId: tab.targetId }).catch(() => {});
+        await browser.send('Target.setDiscoverTargets', { discover: false });
+        expect(tab.url === 'https://games.baypark.example/', `opened ${tab.url}`);
+        expect(tab.canAccessOpener === false, 'the new tab can reach the game through window.opener');
+        return tab.url;
+      });
+      await check(p('QUIT, YES leaves to the menu (a page cannot close its tab)'), async () => {
+        await sleep(500);
+        await page.tap('MainMenu/Buttons/Quit');
+        await page.tap('QuitPanel/Card/Yes');
+        await page.waitUntil('the menu again, without the quit panel', 10,
+                             () => !page.find('QuitPanel') && page.find('MainMenu/Play'));
+        expect(await page.evaluate('1 + 1') === 2, 'the page stopped answering');
+      });
+    }
+    const played = await check(p('touch goes from the menu through car and mode to level 1'), async () => {
+      await toLevelSelection(page);
+      expect(locked(page, 2), 'level 2 shows no lock on a fresh save');
+      await page.tap('LevelSelection/ClassicGrid/Page1/Level1/Button');
+      await page.waitFor('Hud/PauseBtn', 30);
+      await page.waitFor('Controls/DriveSet/Accelerator', 10);
+      await sleep(800);
+    });
+    if (!played) return;
+    await shot(page, phone, '2-level1');
+    await check(p('the first touch brought full screen and sound; the screen is kept awake'), async () => {
+      const after = await pageState();
+      expect(!before.fullscreen && after.fullscreen, `full screen before/after the first touch: ${before.fullscreen}/${after.fullscreen}`);
+      expect(before.audio === 'suspended' && after.audio === 'running', `sound before/after: ${before.audio}/${after.audio}`);
+      expect(after.awake, 'no screen wake lock is held');
+    });
+
+    const parked = await check(p('a held pedal, taken over by a second finger, drives into the bay'), async () => {
+      const t0 = Date.now();
+      const first = await page.press('Controls/DriveSet/Accelerator', -0.2, 0);
+      await sleep(1500);
+      // A second finger joins on the pedal, then the first lifts: the pedal
+      // stays down as long as either holds it.
+      const second = await page.press('Controls/DriveSet/Accelerator', 0.2, 0.2);
+      await sleep(400);
+      await shot(page, phone, '3-two-fingers');
+      await page.release(first);
+      // The hit counter as last shown before the panel (the HUD goes then).
+      let hits;
+      await page.waitUntil('the completion panel', 40, () => {
+        const count = GamePage.shows(page.find('Hud/Hits/Count'));
+        if (count !== undefined) hits = count;
+        return page.find('CompletePanel');
+      });
+      await page.release(second);
+      await shot(page, phone, '4-complete');
+      expect(hits === '0/3', `the car hit something on the way (hits ${hits})`);
+      return `parked ${((Date.now() - t0) / 1000).toFixed(1)} s after the pedal went down, hits ${hits}`;
+    });
+    if (!parked) return;
+    await check(p('parking pays 50 coins and opens level 2 in the saved record'), async () => {
+      const r = await readRecord(page);
+      expect(r.Coins === 50 && r.LevelPlayed === 1, `record ${JSON.stringify({ Coins: r.Coins, LevelPlayed: r.LevelPlayed })}`);
+    });
+    await check(p('parking shook the phone (effects on)'), async () => {
+      const v = await page.evaluate('window.__vibrations');
+      expect(v.includes(500), `navigator.vibrate calls: ${JSON.stringify(v)} (parking shakes for 500 ms)`);
+    });
+    await check(p('the save is copied out to IndexedDB soon after the writes'), async () => {
+      const s = await page.waitUntil('the copy-out', 10, () => page.evaluate(
+        '(() => { const s = Module.bayparkSave; return s.flushed === s.requested && !s.busy && s.copies > 0 ? ' +
+        '{ lag: s.lastFlushAt - s.lastRequestAt, copies: s.copies, writes: s.requested, failures: s.failures } : null; })()'));
+      expect(s.failures === 0, `${s.failures} copies failed`);
+      return `${s.writes} writes in ${s.copies} copies; last copy done ${s.lag.toFixed(0)} ms after the last write`;
+    });
+
+    // The save across a reload, or across a browser killed outright.
+    await check(p(`after a ${phone.restart === 'kill' ? 'killed browser' : 'reload'} the coins and the lock are kept`), async () => {
+      if (phone.restart === 'kill') {
+        await chrome.kill();
+        chrome = await launchChromium(profile);
+        browser = chrome.cdp;
+        page = await GamePage.open(browser, phone);
+        await page.navigate(url);
+      } else {
+        await page.reload();
+      }
+      await page.waitFor('MainMenu/Play', 30);
+      await page.waitFor('CoinBar/CoinsText', 5, (e) => GamePage.shows(e) === '50');
+      const r = await readRecord(page);
+      expect(r.Coins === 50 && r.LevelPlayed === 1, `record after restart ${JSON.stringify(r)}`);
+      await shot(page, phone, '5-menu-after-restart');
+      await toLevelSelection(page);
+      expect(!locked(page, 2), 'level 2 is locked again');
+      expect(locked(page, 3), 'level 3 is open');
+    });
+
+    await check(p('with no server and no network the page starts from the service worker'), async () => {
+      await page.waitUntil('the service worker controls the page', 30,
+                           () => page.evaluate('!!(navigator.serviceWorker && navigator.serviceWorker.controller)'));
+      await server.close();
+      await page.send('Network.enable');
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await page.reload();
+      await page.waitFor('MainMenu/Play', 30);
+      await page.waitFor('CoinBar/CoinsText', 5, (e) => GamePage.shows(e) === '50');
+      expect(await page.evaluate('navigator.onLine') === false, 'the browser still says it is online');
+      await shot(page, phone, '6-offline-menu');
+    });
+  } finally {
+    if (page.errors.length) console.log(`${phone.name}: page errors:\n  ${page.errors.join('\n  ')}`);
+    if (failed) console.log(`${phone.name}: last console lines:\n  ${page.console.filter((l) => !l.startsWith('{')).slice(-15).join('\n  ')}`);
+    await chrome.close();
+    await server.close().catch(() => {});
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  }
+}
+
+for (const phone of phones) {
+  try {
+    await playPhone(phone);
+  } catch (e) {
+    record(false, `${phone.name}: the run`, e.stack || e.message);
+  }
+}
+console.log(`screenshots: ${shotDir}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
