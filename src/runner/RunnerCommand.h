@@ -24,5 +24,7 @@ struct ScenarioRunner::Command {
 
 // The checks of expect-car and expect-camera lines (RunnerWorld.cpp).
 std::string checkReadoutLine(const std::vector<std::string>& words);
+// expect-view: the comparison is one of < <= = != >= >.
+std::string checkViewLine(const std::vector<std::string>& words);
 
 } // namespace runner

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Notices.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -68,6 +69,10 @@ std::string checkReadoutLine(const std::vector<std::string>& w) {
     if (!has(kCarNumbers, w[1])) return "the car has no field \"" + w[1] + "\" (x y z speed heading gear scheme frozen hits)";
     double d = 0;
     return parseNumber(w[3], d) ? "" : w[1] + " is compared with a number, not \"" + w[3] + "\"";
+}
+
+std::string checkViewLine(const std::vector<std::string>& w) {
+    return has(kOps, w[2]) ? "" : "\"" + w[2] + "\" is not a comparison (< <= = != >= >)";
 }
 
 bool ScenarioRunner::needWorld(const Line& line) {
@@ -173,6 +178,18 @@ void ScenarioRunner::cmdExpectColour(const Line& line) {
     if (!same)
         fail(line, "expected the colour of " + quoted(w[1]) + " " + number(want[0]) + " " + number(want[1]) + " " + number(want[2]) + " " +
                        number(want[3]) + ", saw " + number(c.r) + " " + number(c.g) + " " + number(c.b) + " " + number(c.a));
+}
+
+void ScenarioRunner::cmdExpectView(const Line& line) {
+    const auto& w = line.words;
+    engine::SceneObject* o = needObject(line, w[1]);
+    if (!o) return;
+    const auto* cam = o->get<engine::Camera>();
+    if (!cam) return fail(line, quoted(w[1]) + " has no camera");
+    double want = 0;
+    parseNumber(w[3], want);
+    const double seen = cam->orthographic ? cam->orthographicSize : cam->fieldOfView;
+    if (!compare(seen, w[2], want)) fail(line, "expected the view of " + quoted(w[1]) + " " + w[2] + " " + w[3] + ", saw " + number(seen));
 }
 
 void ScenarioRunner::cmdDump(const Line& line) {

@@ -94,6 +94,8 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
         {"expect-image-hidden", "w", "an object name or path", &R::cmdExpectImage},
         {"expect-interactable", "w ? w", "an object and optionally yes or no", &R::cmdExpectInteractable, "", "yes|no"},
         {"expect-colour", "w x x x ? x", "an object and red, green, blue (and alpha) from 0 to 1", &R::cmdExpectColour},
+        {"expect-view", "w w x", "a camera object, < <= = != >= > and its field of view in degrees (view size when orthographic)",
+         &R::cmdExpectView, "", "", checkViewLine},
         {"dump", "? w", "at most a file name", &R::cmdDump},
         {"print", "*", "words", &R::cmdPrint},
     };

@@ -112,6 +112,7 @@ private:
     void cmdExpectImage(const Line&);
     void cmdExpectInteractable(const Line&);
     void cmdExpectColour(const Line&);
+    void cmdExpectView(const Line&);
     void cmdDump(const Line&);
     bool needWorld(const Line& line);
 
