@@ -3,7 +3,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
-#include "sdk/store/SaveInspection.h"
+#include "sdk/store/SaveVerdict.h"
 #include "sdk/store/SqliteSupport.h"
 
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "sdk/store/SaveInspection.h"
+#include "sdk/store/SaveVerdict.h"
 
 #include "sdk/store/SqliteStore.h"
 #include "sdk/store/SqliteSupport.h"
