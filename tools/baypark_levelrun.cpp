@@ -17,6 +17,7 @@
 #include "content/gameplay/GameplayScene.h"
 #include "content/cars/CarBody.h"
 #include "content/cars/CarCatalog.h"
+#include "content/menu/MenuBuild.h"
 #include "drive/DriverInput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -167,11 +168,7 @@ Run driveLevel(int level) {
     drive::DriverInput::reset();
     engine::Input::reset();
     engine::Notices::clear();
-    game::MainManager::classicTotalLevel = 20;
-    game::MainManager::modernTotalLevel = 20;
-    game::MainManager::ConeHurdels_TotalLevel = 35;
-    game::MainManager::challange_TotalLevel = 25;
-    game::MainManager::totalLevels = 99;
+    content::menu::applyShippedLevelBands();
 
     sdk::MemoryStore store;
     sdk::RecordingAnalytics analytics;

@@ -5,7 +5,6 @@
 #include "content/menu/MenuBuild.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
-#include "frontend/MainManager.h"
 #include "game/record/LevelNumbering.h"
 #include "game/record/PlayerRecord.h"
 
@@ -14,17 +13,11 @@
 namespace app {
 
 bool prepareDirectLevel(engine::Engine& engine, int level, void (*gameplay)(engine::Scene&), int car) {
-    const content::menu::LevelBands bands = content::menu::shippedLevelBands();
-    const game::BandCounts counts{bands.classic, bands.modern, bands.coneHurdles, bands.challenge};
+    const game::BandCounts counts = content::menu::applyShippedLevelBands();
     if (level > game::levelCount(counts)) {
         std::cerr << "baypark: there is no level " << level << "; the game has " << game::levelCount(counts) << "\n";
         return false;
     }
-    game::MainManager::classicTotalLevel = counts.classicTotalLevel;
-    game::MainManager::modernTotalLevel = counts.modernTotalLevel;
-    game::MainManager::ConeHurdels_TotalLevel = counts.ConeHurdels_TotalLevel;
-    game::MainManager::challange_TotalLevel = counts.challange_TotalLevel;
-    game::MainManager::totalLevels = game::totalLevels(counts);
 
     if (game::readInt(game::keys::GAMESTART) == 0) game::writeFirstRunDefaults();
     if (car >= content::CarCatalog::shipped().count()) {

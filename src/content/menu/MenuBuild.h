@@ -5,6 +5,7 @@
 #include "content/cars/CarCatalog.h"
 #include "engine/core/RefList.h"
 #include "engine/core/SceneObject.h"
+#include "game/record/LevelNumbering.h"
 
 #include <glm/glm.hpp>
 
@@ -35,6 +36,10 @@ struct LevelBands {
 // The bands for the shipped levels: Challenge takes every level after 75
 // that the level folder holds (25 while the folder holds no more than 75).
 LevelBands shippedLevelBands();
+// Leaves the shipped bands in the menu's level-count statics, as the menu's
+// start-up does, for a level played without the menu (`--level`, tools);
+// returns them.
+game::BandCounts applyShippedLevelBands();
 
 inline constexpr int kLevelsPerPage = 10; // two rows of five
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "frontend/MainManager.h"
+#include "game/record/LevelNumbering.h"
 #include "platform/VehicleController.h"
 #include "services/CustomAdsManager.h"
 
@@ -27,6 +28,17 @@ LevelBands shippedLevelBands() {
     const int firstChallenge = bands.classic + bands.modern + bands.coneHurdles + 1;
     if (highest >= firstChallenge) bands.challenge = highest - firstChallenge + 1;
     return bands;
+}
+
+game::BandCounts applyShippedLevelBands() {
+    const LevelBands bands = shippedLevelBands();
+    const game::BandCounts counts{bands.classic, bands.modern, bands.coneHurdles, bands.challenge};
+    game::MainManager::classicTotalLevel = counts.classicTotalLevel;
+    game::MainManager::modernTotalLevel = counts.modernTotalLevel;
+    game::MainManager::ConeHurdels_TotalLevel = counts.ConeHurdels_TotalLevel;
+    game::MainManager::challange_TotalLevel = counts.challange_TotalLevel;
+    game::MainManager::totalLevels = game::totalLevels(counts);
+    return counts;
 }
 
 std::function<void()> MenuBuild::command(const std::string& name) const {
