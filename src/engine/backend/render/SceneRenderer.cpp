@@ -4,6 +4,7 @@
 #include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneShaders.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +46,12 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
+    // The flat program (the reference renderer) and the particles' are built
+    // when first drawn: each linked program holds some 0.4 MB of the
+    // driver's, and most screens need neither.
     if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error)) return false;
-    if (!flat_.build("flat meshes", kFlatVertex, kFlatFragment, error)) return false;
     if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
-    if (!particles_.build("particles", kParticleVertex, kParticleFragment, error)) return false;
     if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
     if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
@@ -96,8 +98,18 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, 
     if (stats_) stats_->draw(1);
 }
 
+bool SceneRenderer::builtOnce(GlProgram& program, bool& failed, const char* name, const char* vertex, const char* fragment) {
+    if (program.id() || failed) return program.id() != 0;
+    std::string error;
+    if (program.build(name, vertex, fragment, error)) return true;
+    failed = true; // one message, not one a frame
+    Log::error("renderer: " + error + "; what it draws is left out");
+    return false;
+}
+
 void SceneRenderer::drawParticles(const CameraView& view, const glm::mat4& projection) {
     if (list_.particles.empty()) return;
+    if (!builtOnce(particles_, particlesFailed_, "particles", kParticleVertex, kParticleFragment)) return;
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     // Fresh storage each frame: the last frame may still be reading the old.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.particles.size() * sizeof(ParticleInstance)),
@@ -371,6 +383,7 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     glCullFace(GL_BACK);
     glFrontFace(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
     GlProgram& meshes = settings_.reference ? flat_ : lit_;
+    const bool meshesReady = !settings_.reference || builtOnce(flat_, flatFailed_, "flat meshes", kFlatVertex, kFlatFragment);
     meshes.use();
     glUniformMatrix4fv(meshes.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     if (!settings_.reference) {
@@ -394,14 +407,14 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
         glActiveTexture(GL_TEXTURE0);
     }
     if (stats_) stats_->begin(Pass::Opaque);
-    drawBatch(opaqueBatch_);
+    if (meshesReady) drawBatch(opaqueBatch_);
     // The sky after the solid meshes: it fills only what they left empty.
     if (!settings_.reference) {
         if (stats_) stats_->begin(Pass::Sky);
         drawSky(viewProjection, horizon, zenith);
     }
 
-    if (transparentBatch_.instanceCount() > 0) {
+    if (meshesReady && transparentBatch_.instanceCount() > 0) {
         if (stats_) stats_->begin(Pass::Transparent);
         meshes.use();
         glEnable(GL_CULL_FACE);

@@ -34,7 +34,7 @@ struct RenderSettings {
     glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
     float shadowDistance = 60.0f;
     int shadowResolution = 2048;       // still casters, cached
-    int movingShadowResolution = 1024; // moving casters, every frame
+    int movingShadowResolution = 512;  // moving casters, every frame
     float fogStart = 70.0f;
     float fogEnd = 260.0f;
     bool shadows = true;
@@ -93,6 +93,8 @@ private:
     void drawBatch(MeshBatch& batch);
     void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith);
     void drawParticles(const CameraView& view, const glm::mat4& projection);
+    // Builds `program` on its first use; false (logged once) when it cannot be.
+    bool builtOnce(GlProgram& program, bool& failed, const char* name, const char* vertex, const char* fragment);
 
     RenderSettings settings_;
     RenderList list_;
@@ -103,6 +105,7 @@ private:
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
     GlProgram lit_, flat_, depth_, sky_, particles_;
+    bool flatFailed_ = false, particlesFailed_ = false;
     ShadowMap stillShadow_, movingShadow_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
     bool stillValid_ = false, movingValid_ = false;
