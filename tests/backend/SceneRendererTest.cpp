@@ -127,4 +127,28 @@ TEST_F(SceneRendererTest, TheReferenceRendererDrawsFlatColoursFromItsFirstFrame)
     EXPECT_EQ(renderer.stillShadowRedraws(), 0) << "the reference renderer draws no shadows";
 }
 
+// The props stand in one corner of the view: the still map starts at half
+// size and stays so; a caster far out on the lot makes it grow, once.
+TEST_F(SceneRendererTest, TheStillMapGrowsOnlyWhenItsCastersSpreadPastIt) {
+    const int full = renderer.settings().shadowResolution;
+    frames(2);
+    EXPECT_EQ(renderer.stillShadowResolution(), full / 2);
+    EXPECT_EQ(renderer.stillShadowRedraws(), 1);
+    load([this](engine::Scene& s) {
+        auto& ground = s.create("Ground");
+        ground.add<MeshRenderer>(MeshKind::Plane, Assets::material("ground")).size = {200, 1, 200};
+        for (float x : {-45.0f, 0.0f, 45.0f}) {
+            auto& o = s.create("Prop");
+            o.transform().localPosition = {x, 0.5f, 40.0f};
+            o.add<MeshRenderer>(MeshKind::Box, Assets::material("red"));
+        }
+        camera = &s.create("Camera");
+        camera->add<engine::Camera>();
+        place({0, 10, -15}, {0, 0, 10});
+    }, 1);
+    frames(2);
+    EXPECT_EQ(renderer.stillShadowResolution(), full);
+    EXPECT_EQ(renderer.stillShadowRedraws(), 2) << "made again at full size and drawn once";
+}
+
 } // namespace

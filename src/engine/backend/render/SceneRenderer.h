@@ -33,7 +33,7 @@ struct RenderSettings {
     glm::vec3 towardSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
     glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
     float shadowDistance = 60.0f;
-    int shadowResolution = 2048;       // still casters, cached
+    int shadowResolution = 2048;       // still casters, cached (half while they fit)
     int movingShadowResolution = 512;  // moving casters, every frame
     float fogStart = 70.0f;
     float fogEnd = 260.0f;
@@ -77,6 +77,8 @@ public:
     void setStats(PassStats* stats) { stats_ = stats; }
     // How many times the cached map of still casters has been drawn.
     int stillShadowRedraws() const { return stillRedraws_; }
+    // Texels across the map of still casters (half the setting until its casters need it all).
+    int stillShadowResolution() const { return stillShadow_.resolution(); }
 
 private:
     struct Drawn {
@@ -109,6 +111,8 @@ private:
     ShadowMap stillShadow_, movingShadow_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
     bool stillValid_ = false, movingValid_ = false;
+    bool stillGrown_ = false; // the still map had to be full size once
+    int stillCap_ = 0;        // the most the still map could be made (0: as set)
     int stillRedraws_ = 0;
     GLuint skyVao_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
