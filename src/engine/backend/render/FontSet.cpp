@@ -112,7 +112,10 @@ bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error)
             if (bytes.empty()) return nullptr;
             ImFontConfig config;
             config.FontDataOwnedByAtlas = false; // the bytes live until the atlas is built
-            config.OversampleH = 2;
+            // Two samples across sharpen small text placed between pixels;
+            // from 32 px up a glyph's edges are soft over more pixels than
+            // that half pixel, and the big sizes are most of the atlas.
+            config.OversampleH = px < 32.0f ? 2 : 1;
             config.OversampleV = 1;
             config.PixelSnapH = false;
             return atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), px, &config, kRanges);
