@@ -132,7 +132,8 @@ const std::vector<Screen>& screens() {
 }
 
 struct Cost {
-    double cpuMs = -1;
+    bool ok = false;
+    double cpuMs = 0; // may come out a little below zero when a screen costs less than the noise
     long peakRssKb = 0;
 };
 
@@ -147,6 +148,7 @@ Cost frameCost(const std::string& exe, const Screen& screen, const std::vector<s
     const Run shorter = run(screen.from), longer = run(screen.to);
     Cost c;
     if (!shorter.ok || !longer.ok) return c;
+    c.ok = true;
     c.cpuMs = (longer.cpuSeconds - shorter.cpuSeconds) * 1000.0 / (screen.to - screen.from);
     c.peakRssKb = std::max(shorter.peakRssKb, longer.peakRssKb);
     return c;
@@ -333,8 +335,10 @@ int main(int argc, char** argv) {
     ok = ok && shaded.ok;
     std::printf("GL floor, the same window drawing one triangle with a GLSL ES 3.00 program: peak RSS %.1f MB\n",
                 shaded.peakRssKb / 1024.0);
+    long gearsRss = 0;
     if (onPath("glxgears")) {
         const Run gears = runProgram({"glxgears", "-geometry", "1280x720"}, 4.0);
+        gearsRss = gears.peakRssKb;
         std::printf("GL floor, glxgears 1280x720: peak RSS %.1f MB\n", gears.peakRssKb / 1024.0);
     }
 
@@ -350,23 +354,32 @@ int main(int argc, char** argv) {
         for (const Screen& s : screens())
             for (const Renderer& r : renderers) {
                 const Cost c = frameCost(r.exe, s, r.args);
-                if (c.cpuMs < 0) {
+                if (!c.ok) {
                     std::fprintf(stderr, "frame_cost_bench: %s with the %s renderer failed\n", s.name, r.name.c_str());
                     ok = false;
                     continue;
                 }
                 Cost& b = best[s.name][r.name];
-                if (b.cpuMs < 0 || c.cpuMs < b.cpuMs) b.cpuMs = c.cpuMs;
+                if (!b.ok || c.cpuMs < b.cpuMs) b.cpuMs = c.cpuMs;
+                b.ok = true;
                 b.peakRssKb = std::max(b.peakRssKb, c.peakRssKb);
             }
-    std::printf("\n%-20s %-10s %12s %14s %12s %16s\n", "screen", "renderer", "CPU ms/frame", "x reference", "peak RSS MB",
-                "over floor MB");
+    // Memory over the floors: glxgears (any GL window on the machine's GL)
+    // when installed, else the empty window, and the shaded window.
+    const long floorForRss = gearsRss > 0 ? gearsRss : floorRss;
+    std::printf("\n%-20s %-10s %12s %14s %12s %16s %16s\n", "screen", "renderer", "CPU ms/frame", "x reference", "peak RSS MB",
+                gearsRss > 0 ? "over glxgears MB" : "over floor MB", "over shaded MB");
     for (const Screen& s : screens())
         for (const Renderer& r : renderers) {
             const Cost& c = best[s.name][r.name];
-            const double ref = best[s.name]["reference"].cpuMs;
-            std::printf("%-20s %-10s %12.2f %14.2f %12.1f %16.1f\n", s.name, r.name.c_str(), c.cpuMs, ref > 0 ? c.cpuMs / ref : 0,
-                        c.peakRssKb / 1024.0, (c.peakRssKb - floorRss) / 1024.0);
+            const Cost& reference = best[s.name]["reference"];
+            if (!c.ok) {
+                std::printf("%-20s %-10s %12s\n", s.name, r.name.c_str(), "failed");
+                continue;
+            }
+            std::printf("%-20s %-10s %12.2f %14.2f %12.1f %16.1f %16.1f\n", s.name, r.name.c_str(), c.cpuMs,
+                        reference.ok && reference.cpuMs > 0 ? c.cpuMs / reference.cpuMs : 0, c.peakRssKb / 1024.0,
+                        (c.peakRssKb - floorForRss) / 1024.0, (c.peakRssKb - shaded.peakRssKb) / 1024.0);
         }
 
     // Per pass, averaged over the same frames.
