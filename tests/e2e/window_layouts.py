@@ -115,13 +115,14 @@ def is_control(e):
     return any(k in e.get("kinds", []) for k in ("Button", "Slider", "PointerArea"))
 
 
-def faults(game, screen):
-    """Every fault of the controls shown now, one line each."""
+def faults(game, screen, within=""):
+    """Every fault of the controls shown now, one line each; with `within`,
+    of those under that element only (the others lie under its shade)."""
     w, h = game.w, game.h
     dp = min(w, h) / 390.0
     controls = []
     for e in game.snapshot():
-        if not is_control(e) or e.get("alpha", 1.0) <= 0.01:
+        if not is_control(e) or e.get("alpha", 1.0) <= 0.01 or within not in e["ui"]:
             continue
         t = e.get("touch", e)
         backdrop = "PointerArea" in e["kinds"] and "Button" not in e["kinds"] and e["w"] * e["h"] >= 0.8 * w * h
@@ -191,7 +192,9 @@ def completion(baypark, size, out_dir):
     try:
         game.wait_for("CompletePanel/Card/Buttons/Next", 90)
         time.sleep(1.2)
-        found.extend(faults(game, "completion"))
+        # The panel's shade covers the whole screen: the driving controls
+        # left under it take no touch.
+        found.extend(faults(game, "completion", "CompletePanel/"))
         shown = game.snapshot()
         maps = [e for e in shown if e["ui"].endswith("CompletePanel/MapCard")]
         if not maps:

@@ -88,6 +88,8 @@ struct Drive {
     std::size_t maxPoints; // 0: as the scene has it
 };
 
+void PrintTo(const Drive& d, std::ostream* os) { *os << "level " << d.level << ", at most " << d.maxPoints << " points"; }
+
 // Whether the level's driving line goes forwards, and backwards, somewhere.
 bool drivesInGear(const content::LevelData& level, int gear) {
     return std::any_of(level.drivingLine.begin(), level.drivingLine.end(),
