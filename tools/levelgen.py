@@ -918,6 +918,57 @@ def open_run(c, length, side, style, open_last, parked=0, lamps=False):
           open_left_last=open_last if side < 0 else 0.0, parked=parked, lamps=lamps)
 
 
+def leaving_car(c, side, left, right_, length=18.0, at=14.0, ahead=12.0, travel=8.0, seconds=2.5):
+    """A car stands across the lane `at` metres on and drives off to `side`,
+    out through a gap in that edge, when the car comes within `ahead` metres of
+    it (a "MoveCar" zone across the lane). The checks see it where it ends."""
+    m, start = c.h, c.pos
+    path = straight_path(start, m, length)
+
+    def gap(q):
+        return abs(along_of(start, m, q) - at) < 3.4
+
+    c.edge_run(path, -1, left, skip=gap if side < 0 else None)
+    c.edge_run(path, 1, right_, skip=gap if side > 0 else None)
+    hc = m + 90.0 * side
+    at_p = c.local(at, 0.0)
+    zone = sub(c.local(at - ahead, 0.0), at_p)
+    r, f = right(hc), fwd(hc)
+    end = add(at_p, f, travel)
+    if dist(end, PLAY_CENTRE) > PLAY_RADIUS[mode_of(c.number)[0]] - 3.0:
+        raise LevelError("level %d: the leaving car would drive into the scenery at (%.1f, %.1f)" % (c.number, end[0], end[1]))
+    c.prop("parkedCar", at_p, rotation=hc, move={"by": [0.0, 0.0, travel], "seconds": seconds},
+           trigger={"tag": "MoveCar", "offset": [r2(zone[0] * r[0] + zone[1] * r[1]) + 0.0, 0.0, r2(zone[0] * f[0] + zone[1] * f[1]) + 0.0],
+                    "size": [2.0, 2.0, r2(c.width)]})
+    n = max(1, int(math.ceil(length / 4.0)))
+    for i in range(1, n + 1):
+        c.point(c.local(length * i / n, 0.0))
+    c.pos = c.local(length, 0.0)
+
+
+class PlazaCourse(Course):
+    """A course whose moving props are checked where their move ends."""
+
+    def solids(self):
+        saved = []
+        for p in self.props:
+            if "move" in p:
+                saved.append((p, p["position"], p.get("rotation", 0.0)))
+                by, h = p["move"]["by"], p.get("rotation", 0.0)
+                at = add(add((p["position"][0], p["position"][2]), right(h), by[0]), fwd(h), by[2])
+                p["position"] = [at[0], p["position"][1] + by[1], at[1]]
+                p["rotation"] = h + p["move"].get("turn", 0.0)
+        try:
+            return Course.solids(self)
+        finally:
+            for p, pos, rot in saved:
+                p["position"], p["rotation"] = pos, rot
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
 def room_after(c, angle, radius, need):
     """How good a bend of `angle` would be before an ending needing `need` metres:
     the straight room it leaves, less a penalty when the way on would pass the start."""
@@ -1121,9 +1172,9 @@ MODERN_PLAN = [
     # 38 Downtown
     dict(edge=("planters", "hedge"), width=4.8, behind="lamps", start=9.0, parked=-1, lamps=True,
          pieces=[("boom", 4.0, True), ("bend", -1, 90, 6.5)], end=("parallel", -1, 8.2, 4.7)),
-    # 39 Rush hour
+    # 39 Rush hour: a car pulls out across the way as the car comes
     dict(edge=("kerb", "hedge"), width=4.8, behind="block", start=6.0,
-         pieces=[("boom", 4.0, False), ("chicane", -2.8, 9.5), ("run", 3.0), ("boom", 3.8, True)],
+         pieces=[("leaving", 1), ("bend", None, 90, 7.0), ("boom", 3.8, True)],
          end=("reverse", -1, "cars", 2.7)),
     # 40 City master
     dict(edge=("kerb", "kerb"), width=4.8, behind="planter", start=7.0, lamps=True,
@@ -1187,6 +1238,8 @@ def lay_plan(c, plan, chicane_edge, variant):
             c.cone_gate(piece[1])
         elif kind == "boom":
             c.boom_gate(opening=piece[1], stop=piece[2], style=left)
+        elif kind == "leaving":
+            leaving_car(c, piece[1], left, right_)
     return left, right_
 
 
@@ -1234,7 +1287,7 @@ def classic(n, d, rng, title):
 def modern(n, d, rng, title):
     # 21..40: the plaza between the towers: kerbs, hedges, planters, lamps, boom gates.
     plan = MODERN_PLAN[n - 21]
-    c = Course(n, title, rng, plan["width"])
+    c = PlazaCourse(n, title, rng, plan["width"])
     c.speed = lerp(4.0, 3.5, d)
     left, right_ = lay_plan(c, plan, "cones", rng.variant)
     lay_ending(c, plan["end"], left, right_, lerp(8.0, 6.5, d), rng.variant)
