@@ -3,9 +3,10 @@
 
 Every level is a course of pieces laid one after the other from the start
 (the car at the origin facing +Z): lanes, bends, chicanes, slaloms, gates of
-cones, boom gates, junctions where the gear changes, and one of the endings
-(a bay ahead, a reverse into a side bay, a parallel park between cars, a
-lift up to a deck). Each piece adds its props and the stretch of driving
+cones, boom gates, junctions where the gear changes, a car that drives off
+out of the way, and one of the endings (a bay ahead, an angled stall off the
+aisle, a reverse into a side bay, a parallel park between cars, a lift up to
+a deck). Each piece adds its props and the stretch of driving
 line through it, so the line is known by construction; the level is then
 checked before it is written:
 
