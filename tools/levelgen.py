@@ -1077,7 +1077,8 @@ def side_choice(rng):
 # Classic and Modern are laid from a plan, one entry per level of the mode in
 # order, so that no two levels open or end alike and the curve rises: the
 # edges, the lane's width, the run to the first piece and what stands behind
-# the start; the pieces (turn signs + right, - left; None turns back towards
+# the start (or, with back_out, a start backing out that turns off to that
+# side); the pieces (turn signs + right, - left; None turns back towards
 # the middle); the ending.
 
 CLASSIC_PLAN = [
@@ -1110,8 +1111,8 @@ CLASSIC_PLAN = [
     dict(edge="cones", width=5.0, behind="barrier", start=14.0, parked=-1,
          pieces=[("bend", -1, 45, 7.0), ("chicane", 2.8, 10.0), ("run", 3.0), ("bend", 1, 45, 7.0)],
          end=("reverse", -1, "mixed", 2.8)),
-    # 20 Lot master
-    dict(edge="striped", width=4.8, behind="car", start=6.0,
+    # 20 Lot master: backs out of its stall to start
+    dict(edge="striped", width=4.8, behind="car", start=8.0, back_out=1,
          pieces=[("gate", 3.6), ("run", 3.0), ("bend", None, 90, 7.0), ("run", 3.0), ("chicane", 2.2, 12.0)],
          end=("reverse", 1, "cars", 2.7)),
 ]
@@ -1166,8 +1167,8 @@ MODERN_PLAN = [
     # 36 Parallel
     dict(edge=("kerb", "kerb"), width=4.9, behind="block", start=8.0, lamps=True, pieces=[("bend", -1, 90, 7.0), ("run", 3.0)],
          end=("parallel", 1, 8.4, 5.0)),
-    # 37 Plaza loop
-    dict(edge=("planters", "kerb"), width=4.9, behind="planter", start=5.0,
+    # 37 Plaza loop: backs out to start
+    dict(edge=("planters", "kerb"), width=4.9, behind="planter", start=8.0, back_out=-1,
          pieces=[("bend", 1, 90, 7.0), ("run", 3.0), ("bend", 1, 90, 7.0), ("run", 3.0), ("bend", 1, 90, 7.0)],
          end=("reverse", 1, "mixed", 2.7)),
     # 38 Downtown
@@ -1177,8 +1178,8 @@ MODERN_PLAN = [
     dict(edge=("kerb", "hedge"), width=4.8, behind="block", start=6.0,
          pieces=[("leaving", 1), ("bend", None, 90, 7.0), ("boom", 3.8, True)],
          end=("reverse", -1, "cars", 2.7)),
-    # 40 City master
-    dict(edge=("kerb", "kerb"), width=4.8, behind="planter", start=7.0, lamps=True,
+    # 40 City master: backs out to start
+    dict(edge=("kerb", "kerb"), width=4.8, behind="planter", start=8.0, lamps=True, back_out=-1,
          pieces=[("chicane", 2.2, 12.0), ("run", 3.0), ("bend", None, 90, 7.0), ("boom", 4.0, True)],
          end=("parallel", 1, 7.8, 4.4)),
 ]
@@ -1208,6 +1209,19 @@ def edges(plan_edge):
     return plan_edge if isinstance(plan_edge, tuple) else (plan_edge, plan_edge)
 
 
+def backing_start(c, plan, left, right_):
+    """The car starts backing out: tail first down a short lane, then it stops,
+    changes to drive and turns off to the plan's side."""
+    side = plan["back_out"]
+    w = c.width
+    c.prop("barrier", (0, 3.4), rotation=90, size=[0.35, 1.0, w + 0.6])
+    c.h, c.gear, c.speed = 180.0, "R", 2.6
+    open_run(c, plan["start"], side, left, 8.5)
+    c.switch(side, far_barrier=False)
+    c.speed = 3.8
+    c.run(3.0, left, right_)
+
+
 def lay_plan(c, plan, chicane_edge, variant):
     """Lays the plan's start and pieces. A variant that is laid again (the one
     before failed a check) turns some bends the other way (bit i of the
@@ -1216,9 +1230,12 @@ def lay_plan(c, plan, chicane_edge, variant):
     left, right_ = edges(plan["edge"])
     bends = 0
     spacing = plan.get("spacing")
-    behind_start(c, plan["behind"])
-    c.run(plan["start"] + (2.0 if variant >= 32 else 0.0), left=left, right_=right_, lamps=plan.get("lamps", False),
-          parked=plan.get("parked", 0), spacing=spacing)
+    if plan.get("back_out"):
+        backing_start(c, plan, left, right_)
+    else:
+        behind_start(c, plan["behind"])
+        c.run(plan["start"] + (2.0 if variant >= 32 else 0.0), left=left, right_=right_,
+              lamps=plan.get("lamps", False), parked=plan.get("parked", 0), spacing=spacing)
     for piece in plan["pieces"]:
         kind = piece[0]
         if kind == "bend":
