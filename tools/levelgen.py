@@ -913,10 +913,14 @@ def check(course):
 
 # --- pieces for Classic and Modern ---
 
-def open_run(c, length, side, style, open_last, parked=0, lamps=False):
+def open_run(c, length, side, style, open_last):
     """A straight lane whose `side` edge stays open for its last `open_last` metres."""
     c.run(length, left=style, right_=style, open_right_last=open_last if side > 0 else 0.0,
-          open_left_last=open_last if side < 0 else 0.0, parked=parked, lamps=lamps)
+          open_left_last=open_last if side < 0 else 0.0)
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
 
 
 def leaving_car(c, side, left, right_, length=18.0, at=14.0, ahead=12.0, travel=8.0, seconds=2.5):
@@ -937,10 +941,12 @@ def leaving_car(c, side, left, right_, length=18.0, at=14.0, ahead=12.0, travel=
     r, f = right(hc), fwd(hc)
     end = add(at_p, f, travel)
     if dist(end, PLAY_CENTRE) > PLAY_RADIUS[mode_of(c.number)[0]] - 3.0:
-        raise LevelError("level %d: the leaving car would drive into the scenery at (%.1f, %.1f)" % (c.number, end[0], end[1]))
+        raise LevelError("level %d: the leaving car would drive into the scenery at (%.1f, %.1f)"
+                         % (c.number, end[0], end[1]))
+    # the zone in the car's own space: its x runs along the lane, its z across it
+    offset = [r2(zone[0] * r[0] + zone[1] * r[1]) + 0.0, 0.0, r2(zone[0] * f[0] + zone[1] * f[1]) + 0.0]
     c.prop("parkedCar", at_p, rotation=hc, move={"by": [0.0, 0.0, travel], "seconds": seconds},
-           trigger={"tag": "MoveCar", "offset": [r2(zone[0] * r[0] + zone[1] * r[1]) + 0.0, 0.0, r2(zone[0] * f[0] + zone[1] * f[1]) + 0.0],
-                    "size": [2.0, 2.0, r2(c.width)]})
+           trigger={"tag": "MoveCar", "offset": offset, "size": [2.0, 2.0, r2(c.width)]})
     n = max(1, int(math.ceil(length / 4.0)))
     for i in range(1, n + 1):
         c.point(c.local(length * i / n, 0.0))
@@ -964,10 +970,6 @@ class PlazaCourse(Course):
         finally:
             for p, pos, rot in saved:
                 p["position"], p["rotation"] = pos, rot
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1])
 
 
 def room_after(c, angle, radius, need):
@@ -1017,7 +1019,8 @@ def lamp_flank(c, width=3.0, length=5.5):
     for side in (-1, 1):
         for a in (-length / 2.0 + 0.4, length / 2.0 - 0.4):
             c.prop("lamp", add(add(bc, fwd(h), a), right(h), side * (width / 2.0 + 0.7)))
-    c.prop("block", add(bc, fwd(h), length / 2.0 + 0.5), rotation=h, size=[width + 1.0, KERB_STONE, 0.4], material="kerb")
+    c.prop("block", add(bc, fwd(h), length / 2.0 + 0.5), rotation=h, size=[width + 1.0, KERB_STONE, 0.4],
+           material="kerb")
 
 
 # --- the levels ------------------------------------------------------------
@@ -1105,8 +1108,8 @@ CLASSIC_PLAN = [
     dict(edge="striped", width=5.2, behind="car", start=12.0,
          pieces=[("bend", 1, 90, 7.5), ("run", 8.0), ("bend", 1, 90, 7.5), ("run", 6.0)], end=("angled", -1, "cars")),
     # 18 The narrow lot
-    dict(edge="barriers", width=4.9, behind="cones", start=5.0, pieces=[("bend", None, 90, 7.5), ("run", 3.0), ("gate", 3.8)],
-         end=("reverse", 1, "cars", 2.8)),
+    dict(edge="barriers", width=4.9, behind="cones", start=5.0,
+         pieces=[("bend", None, 90, 7.5), ("run", 3.0), ("gate", 3.8)], end=("reverse", 1, "cars", 2.8)),
     # 19 Reverse at the end
     dict(edge="cones", width=5.0, behind="barrier", start=14.0, parked=-1,
          pieces=[("bend", -1, 45, 7.0), ("chicane", 2.8, 10.0), ("run", 3.0), ("bend", 1, 45, 7.0)],
@@ -1125,8 +1128,8 @@ MODERN_PLAN = [
     dict(edge=("kerb", "kerb"), width=5.7, behind="planter", start=10.0, parked=1, lamps=True,
          pieces=[("run", 8.0, -1), ("bend", None, 90, 8.0)], end=("ahead", "cars")),
     # 23 Boom gate
-    dict(edge=("hedge", "hedge"), width=5.6, behind="block", start=5.0, pieces=[("boom", 5.0, False), ("run", 3.0), ("bend", None, 90, 8.0)],
-         end=("ahead", "cars")),
+    dict(edge=("hedge", "hedge"), width=5.6, behind="block", start=5.0,
+         pieces=[("boom", 5.0, False), ("run", 3.0), ("bend", None, 90, 8.0)], end=("ahead", "cars")),
     # 24 Lamp row
     dict(edge=("kerb", "hedge"), width=5.6, behind="lamps", start=12.0, lamps=True, pieces=[("bend", -1, 90, 8.0)],
          end=("ahead", "lamps")),
@@ -1146,17 +1149,20 @@ MODERN_PLAN = [
     dict(edge=("kerb", "kerb"), width=5.2, behind="planter", start=10.0, pieces=[("chicane", 2.4, 11.0)],
          end=("angled", 1, "cars")),
     # 30 Parked up
-    dict(edge=("hedge", "hedge"), width=5.2, behind="block", start=8.0, parked=1, pieces=[("bend", -1, 90, 7.5), ("run", 4.0)],
+    dict(edge=("hedge", "hedge"), width=5.2, behind="block", start=8.0, parked=1,
+         pieces=[("bend", -1, 90, 7.5), ("run", 4.0)],
          end=("parallel", -1, 9.0, 6.0)),
     # 31 Corner shop
-    dict(edge=("kerb", "planters"), width=5.1, behind="lamps", start=5.0, pieces=[("boom", 4.5, False), ("bend", 1, 90, 7.0)],
+    dict(edge=("kerb", "planters"), width=5.1, behind="lamps", start=5.0,
+         pieces=[("boom", 4.5, False), ("bend", 1, 90, 7.0)],
          end=("angled", -1, "mixed")),
     # 32 Two gates
     dict(edge=("kerb", "kerb"), width=5.1, behind="block", start=6.0,
          pieces=[("boom", 4.4, True), ("bend", None, 90, 7.0), ("run", 3.0), ("boom", 4.2, False)],
          end=("reverse", 1, "cars", 2.9)),
     # 33 Narrow street
-    dict(edge=("kerb", "hedge"), width=4.9, behind="planter", start=10.0, pieces=[("chicane", -2.5, 10.0), ("run", 3.0)],
+    dict(edge=("kerb", "hedge"), width=4.9, behind="planter", start=10.0,
+         pieces=[("chicane", -2.5, 10.0), ("run", 3.0)],
          end=("parallel", -1, 8.8, 5.5)),
     # 34 Side street
     dict(edge=("planters", "planters"), width=5.0, behind="block", start=7.0,
@@ -1165,7 +1171,8 @@ MODERN_PLAN = [
     dict(edge=("kerb", "kerb"), width=5.0, behind="lamps", start=6.0,
          pieces=[("chicane", 2.8, 10.0), ("run", 3.0), ("boom", 4.2, False)], end=("angled", 1, "cones")),
     # 36 Parallel
-    dict(edge=("kerb", "kerb"), width=4.9, behind="block", start=8.0, lamps=True, pieces=[("bend", -1, 90, 7.0), ("run", 3.0)],
+    dict(edge=("kerb", "kerb"), width=4.9, behind="block", start=8.0, lamps=True,
+         pieces=[("bend", -1, 90, 7.0), ("run", 3.0)],
          end=("parallel", 1, 8.4, 5.0)),
     # 37 Plaza loop: backs out to start
     dict(edge=("planters", "kerb"), width=4.9, behind="planter", start=8.0, back_out=-1,
