@@ -1012,6 +1012,29 @@ def angled_bay(c, side, angle=45.0, radius=6.5, neighbours="cars", style="cones"
     c.bay_ahead(neighbours, width=width, run_in=1.2, speed=2.4)
 
 
+def reverse_angled_bay(c, side, angle=45.0, radius=8.5, neighbours="cars", style="kerb", approach=10.0, width=3.0):
+    """Drive past a stall set at `angle` degrees to the aisle, stop, and back
+    into it: the tail swings round `angle` degrees to `side` on the way in."""
+    open_len = radius * math.sin(math.radians(angle)) + 10.0
+    open_run(c, approach, side, style, open_len)
+    s, m = c.pos, c.h
+    c.point(add(s, fwd(m), 1.45), 2.5)  # the car comes to rest about 1.45 m short of it
+    c.prop("barrier", add(s, fwd(m), 4.8), rotation=m, size=[c.width + 0.6, 1.0, 0.35])
+    # the aisle's far edge runs on past the stop
+    c.edge_run(straight_path(s, m, 6.0), -side, style)
+    c.gear = "R"
+    sv = right(m) if side > 0 else (-right(m)[0], -right(m)[1])
+    centre = add(s, sv, radius)
+    k = 6
+    for i in range(1, k + 1):
+        phi = math.radians(angle * i / k)
+        c.point(add(add(centre, sv, -radius * math.cos(phi)), fwd(m), -radius * math.sin(phi)), 2.3)
+    phi = math.radians(angle)
+    c.pos = add(add(centre, sv, -radius * math.cos(phi)), fwd(m), -radius * math.sin(phi))
+    c.h = m + 180.0 - side * angle  # the way the car moves, tail first, into the stall
+    c.bay_ahead(neighbours, width=width, run_in=1.0, speed=2.2)
+
+
 def lamp_flank(c, width=3.0, length=5.5):
     """Lamps at the four corners of the bay just laid, and a low kerb stone across its head."""
     b = c.bay
@@ -1037,9 +1060,9 @@ def mode_of(n):
 
 
 TITLES = {
-    "Classic": ["Lot lanes", "Tight aisle", "Round the block", "Back in", "Cars either side", "Cone corridor",
+    "Classic": ["Lot lanes", "Tight aisle", "Round the block", "Cars either side", "Back in", "Cone corridor",
                 "Long way round", "The narrow lot", "Reverse at the end", "Lot master"],
-    "Modern": ["Plaza", "Kerbside", "Boom gate", "Lamp row", "Square turn", "Under the lamps", "Gatehouse",
+    "Modern": ["Plaza", "Kerbside", "Boom gate", "Lamp row", "Square turn", "Gatehouse", "Under the lamps",
                "City block", "Between kerbs", "Parked up", "Corner shop", "Two gates", "Narrow street",
                "Side street", "Kerb and cone", "Parallel", "Plaza loop", "Downtown", "Rush hour", "City master"],
     "Cone hurdles": ["First slalom", "Weave", "Gate of cones", "Zig", "Zag", "Chicane", "Blinkers", "Tight gate",
@@ -1094,12 +1117,12 @@ CLASSIC_PLAN = [
     # 13 Round the block
     dict(edge="striped", width=5.6, behind="barrier", start=4.0,
          pieces=[("bend", -1, 90, 8.0), ("run", 4.0), ("bend", -1, 90, 8.0), ("run", 4.0)], end=("ahead", "mixed")),
-    # 14 Back in
-    dict(edge="cones", width=5.6, behind="car", start=6.0, parked=1, pieces=[("run", 4.0)],
-         end=("reverse", 1, "cars", 3.0)),
-    # 15 Cars either side
+    # 14 Cars either side
     dict(edge="barriers", width=5.4, behind="barrier", start=7.0, parked=-1,
          pieces=[("gate", 4.4), ("run", 6.0, 1), ("bend", None, 90, 7.5), ("run", 4.0)], end=("ahead", "cars")),
+    # 15 Back in
+    dict(edge="cones", width=5.6, behind="car", start=6.0, parked=1, pieces=[("run", 4.0)],
+         end=("reverse", 1, "cars", 3.0)),
     # 16 Cone corridor
     dict(edge="cones", width=5.2, behind="cones", start=5.0, spacing=1.6,
          pieces=[("chicane", 2.5, 11.0), ("run", 3.0), ("bend", 1, 90, 7.5), ("run", 4.0)],
@@ -1136,26 +1159,26 @@ MODERN_PLAN = [
     # 25 Square turn
     dict(edge=("planters", "planters"), width=5.5, behind="block", start=6.0,
          pieces=[("bend", 1, 90, 7.5), ("run", 4.0), ("bend", 1, 90, 7.5)], end=("ahead", "mixed")),
-    # 26 Under the lamps
-    dict(edge=("kerb", "kerb"), width=5.4, behind="planter", start=9.0, lamps=True, pieces=[("chicane", -2.2, 12.0)],
-         end=("reverse", 1, "cars", 3.0)),
-    # 27 Gatehouse: the bay waits just past the gate
+    # 26 Gatehouse: the bay waits just past the gate
     dict(edge=("hedge", "kerb"), width=5.4, behind="block", start=7.0, pieces=[("bend", -1, 90, 7.5), ("run", 3.0)],
          end=("gate", "cars")),
+    # 27 Under the lamps
+    dict(edge=("kerb", "kerb"), width=5.4, behind="planter", start=9.0, lamps=True, pieces=[("chicane", -2.2, 12.0)],
+         end=("reverse", 1, "cars", 3.0)),
     # 28 City block
     dict(edge=("planters", "kerb"), width=5.3, behind="lamps", start=6.0, parked=-1,
          pieces=[("bend", 1, 90, 7.5), ("run", 4.0), ("bend", -1, 90, 7.5)], end=("reverse", -1, "cars", 3.0)),
     # 29 Between kerbs
     dict(edge=("kerb", "kerb"), width=5.2, behind="planter", start=10.0, pieces=[("chicane", 2.4, 11.0)],
-         end=("angled", 1, "cars")),
+         end=("back into angled", 1, "cars")),
     # 30 Parked up
     dict(edge=("hedge", "hedge"), width=5.2, behind="block", start=8.0, parked=1,
          pieces=[("bend", -1, 90, 7.5), ("run", 4.0)],
          end=("parallel", -1, 9.0, 6.0)),
     # 31 Corner shop
     dict(edge=("kerb", "planters"), width=5.1, behind="lamps", start=5.0,
-         pieces=[("boom", 4.5, False), ("bend", 1, 90, 7.0)],
-         end=("angled", -1, "mixed")),
+         pieces=[("bend", None, 90, 7.0), ("boom", 4.5, False)],
+         end=("back into angled", -1, "mixed")),
     # 32 Two gates
     dict(edge=("kerb", "kerb"), width=5.1, behind="block", start=6.0,
          pieces=[("boom", 4.4, True), ("bend", None, 90, 7.0), ("run", 3.0), ("boom", 4.2, False)],
@@ -1169,7 +1192,7 @@ MODERN_PLAN = [
          pieces=[("bend", 1, 90, 7.0), ("run", 6.0, 1), ("bend", 1, 90, 7.0)], end=("reverse", -1, "mixed", 2.8)),
     # 35 Kerb and cone
     dict(edge=("kerb", "kerb"), width=5.0, behind="lamps", start=6.0,
-         pieces=[("chicane", 2.8, 10.0), ("run", 3.0), ("boom", 4.2, False)], end=("angled", 1, "cones")),
+         pieces=[("chicane", 2.8, 10.0), ("run", 3.0), ("boom", 4.2, False)], end=("back into angled", -1, "cones")),
     # 36 Parallel
     dict(edge=("kerb", "kerb"), width=4.9, behind="block", start=8.0, lamps=True,
          pieces=[("bend", -1, 90, 7.0), ("run", 3.0)],
@@ -1273,7 +1296,7 @@ def lay_ending(c, end, left, right_, radius, variant):
     bend back towards the middle, even ones the way with the most room)."""
     kind = end[0]
     style = left
-    need = 32.0 if kind in ("reverse", "parallel") else 22.0
+    need = 32.0 if kind in ("reverse", "parallel", "back into angled") else 22.0
     if variant % 2:
         c.make_room(need, radius, left, right_)
     else:
@@ -1294,6 +1317,8 @@ def lay_ending(c, end, left, right_, radius, variant):
         c.reverse_bay(side, neighbours=neighbours, width=width, approach=10.0, style=style)
     elif kind == "angled":
         angled_bay(c, end[1], neighbours=end[2], style=style)
+    elif kind == "back into angled":
+        reverse_angled_bay(c, end[1], neighbours=end[2], style=style)
     elif kind == "parallel":
         # a shorter gap and a tighter S as the mode goes on
         c.parallel(end[1], length=end[2], style=style, radius=end[3])
