@@ -16,6 +16,8 @@
     tools/difficulty.py --variety
         fails when two levels of a mode share their opening or their ending
         (see SHARED_SIMILARITY)
+    tools/difficulty.py --variety --curve --mode Classic --mode Modern
+        the same checks for the named modes only (--mode may be repeated)
 
 Measured from the level file (assets/levels/NNN.json), along the driving line
 from the start (origin, facing +Z): its length, its turns (runs of heading
@@ -220,10 +222,12 @@ def similarity(a, b):
     return len(a & b) / max(1, len(a | b))
 
 
-def shared_parts(levels):
+def shared_parts(levels, modes=None):
     """Pairs of levels of one mode whose openings or endings are alike: (mode, part, a, b, similarity)."""
     out = []
     for name, first, last in MODES:
+        if modes and name not in modes:
+            continue
         ns = [n for n in sorted(levels) if first <= n <= last]
         for part, of in (("opening", opening_of), ("ending", ending_of)):
             sigs = {n: of(levels[n]) for n in ns}
@@ -306,10 +310,12 @@ def mode_rows(rows, mode):
     return [r for r in rows if r["mode"] == mode]
 
 
-def curve_faults(rows):
+def curve_faults(rows, modes=None):
     """Levels harder than the hardest of the next five of their mode by more than the margin."""
     faults = []
     for name, _, _ in MODES:
+        if modes and name not in modes:
+            continue
         ms = mode_rows(rows, name)
         for i, r in enumerate(ms):
             nxt = ms[i + 1:i + 6]
@@ -474,21 +480,27 @@ def main(argv):
     ap.add_argument("--drive", action="store_true", help="with --check: also drive every level and compare")
     ap.add_argument("--curve", action="store_true", help="fail when a level is a spike in its mode's curve")
     ap.add_argument("--variety", action="store_true", help="fail when two levels of a mode share an opening or ending")
+    ap.add_argument("--mode", action="append", metavar="NAME", choices=[m[0] for m in MODES],
+                    help="with --variety or --curve: check only this mode (may be repeated)")
     args = ap.parse_args(argv)
     levels = load_levels()
+    modes = set(args.mode or [])
+    what = ", ".join(m[0] for m in MODES if m[0] in modes) if modes else f"{len(levels)} levels"
 
-    if args.variety:
-        shared = shared_parts(levels)
-        for name, part, a, b, sim in shared:
-            print(f"{name}: levels {a} and {b} share their {part} ({sim:.0%} alike)", file=sys.stderr)
-        print(f"{len(levels)} levels: {len(shared)} shared openings or endings", file=sys.stderr if shared else sys.stdout)
-        return 1 if shared else 0
-
-    if args.curve:
-        rows, _ = read_table()
-        faults = curve_faults(rows)
-        print("\n".join(faults) if faults else f"{len(rows)} levels: no spikes", file=sys.stderr if faults else sys.stdout)
-        return 1 if faults else 0
+    if args.variety or args.curve:
+        failed = False
+        if args.variety:
+            shared = shared_parts(levels, modes)
+            for name, part, a, b, sim in shared:
+                print(f"{name}: levels {a} and {b} share their {part} ({sim:.0%} alike)", file=sys.stderr)
+            print(f"{what}: {len(shared)} shared openings or endings", file=sys.stderr if shared else sys.stdout)
+            failed = failed or bool(shared)
+        if args.curve:
+            rows, _ = read_table()
+            faults = curve_faults(rows, modes)
+            print("\n".join(faults) if faults else f"{what}: no spikes", file=sys.stderr if faults else sys.stdout)
+            failed = failed or bool(faults)
+        return 1 if failed else 0
 
     if args.check or args.from_table:
         rows, car = read_table()
