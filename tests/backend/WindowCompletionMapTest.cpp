@@ -2,16 +2,19 @@
 // a shipped level parked by the autopilot on the touch buttons, the panel
 // drawn at a 16:9 screen and at the smallest landscape phone. The
 // screenshots (completion-map-WxH.png in the build folder) are kept to
-// look at. Where the map's player line runs, the pixels are its gold
+// look at. The level is the first that drives forwards and then backs
+// into its bay. Where the map's player line runs, the pixels are its gold
 // (backwards stretches their pale yellow); NEXT beside the map is still
 // what a touch at its centre reaches, and the touch carries on.
 
 #include "backend/PngImage.h"
 
+#include "content/levels/LevelLibrary.h"
 #include "content/levels/LevelMap.h"
 #include "engine/backend/WindowApp.h"
 #include "engine/ui/Sketch.h"
 #include "game/levels/GameplaySceneFixture.h"
+#include "game/record/LevelNumbering.h"
 #include "support/Fingers.h"
 #include "support/ScopedEnv.h"
 
@@ -56,9 +59,28 @@ bool middleOfLongest(const engine::Sketch& map, engine::Color colour, glm::vec2&
 bool gold(Rgb c) { return c.r > 215 && c.g > 160 && c.g < 225 && c.b < 80; }
 bool paleYellow(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 100 && c.b < 200; }
 
+// The first shipped level that drives forwards and then backs into its
+// bay (the levels are generated), so both colours are on the map.
+int forwardsThenBack() {
+    const auto& lib = content::LevelLibrary::shipped();
+    for (int n = 1; n <= lib.highestNumber(); ++n) {
+        const content::LevelData* level = lib.find(n);
+        if (!level) continue;
+        bool ahead = false, back = false;
+        for (const auto& p : level->drivingLine) (p.gear ? back : ahead) = true;
+        if (ahead && back) return n;
+    }
+    return 4;
+}
+
 TEST_P(WindowCompletionMap, ThePlayersLineIsDrawnAndNextStillTakesTheTouch) {
     const Screen size = GetParam();
-    play(13, true); // forwards along the lane, then backwards into the bay
+    const int n = forwardsThenBack();
+    using game::MainManager;
+    store.writeInt("Mode", game::modeOfLevel({MainManager::classicTotalLevel, MainManager::modernTotalLevel,
+                                              MainManager::ConeHurdels_TotalLevel, MainManager::challange_TotalLevel},
+                                             n));
+    play(n, true);
     ASSERT_TRUE(clock->runUntil([&] { return gm().GpPannels[2]->activeSelf(); }, 300.0)) << autopilot()->describe();
     clock->runGame(0.5);
     const std::string shot = std::string(BAYPARK_TEST_BINARY_DIR) + "/completion-map-" + std::to_string(size.w) + "x" +
@@ -107,7 +129,7 @@ TEST_P(WindowCompletionMap, ThePlayersLineIsDrawnAndNextStillTakesTheTouch) {
     engine::SceneObject& next = *scene().find("CompletePanel/Card/Buttons/Next");
     ASSERT_EQ(engine::Ui::hitTest(engine::Ui::rectOf(next).centre()), &next) << "NEXT is reached by a touch";
     fingers.tap(next);
-    EXPECT_EQ(store.readInt("LEVELNUMBER"), 14);
+    EXPECT_EQ(store.readInt("LEVELNUMBER"), n + 1);
     EXPECT_TRUE(gm().loadingPanel->activeSelf());
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "game/DrivenLine.h"
+#include "game/record/LevelNumbering.h"
 #include "support/Fingers.h"
 
 #include <algorithm>
@@ -57,6 +58,10 @@ protected:
     // Plays level n with the autopilot up to the completion panel; the
     // metres the car's centre moved on the ground, frame by frame.
     float drive(int n, std::size_t maxPoints = 0) {
+        using game::MainManager;
+        store.writeInt("Mode", game::modeOfLevel({MainManager::classicTotalLevel, MainManager::modernTotalLevel,
+                                                  MainManager::ConeHurdels_TotalLevel, MainManager::challange_TotalLevel},
+                                                 n)); // the level's own scenery
         play(n, true);
         if (maxPoints) line().maxPoints = maxPoints;
         return untilParked(n);
@@ -175,14 +180,28 @@ TEST_P(CompletionMapOfLevel, ShowsTheLineDrivenFromTheStartIntoTheBay) {
     EXPECT_EQ(engine::Ui::hitTest(engine::Ui::rectOf(next).centre()), &next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, CompletionMapOfLevel,
-                         // A straight, backing straight in, a turn, forwards then
-                         // backwards; a line thinned to 40 points.
-                         ::testing::Values(Drive{1, 0}, Drive{3, 0}, Drive{4, 0}, Drive{13, 0}, Drive{13, 40}),
+// A straight, backing straight in, a turn, the first level that drives
+// forwards and then backs into its bay (the levels are generated, so it is
+// looked up), and that one thinned to 40 points.
+std::vector<Drive> drives() {
+    int both = 0;
+    const auto& lib = content::LevelLibrary::shipped();
+    for (int n = 1; n <= lib.highestNumber() && !both; ++n)
+        if (const content::LevelData* level = lib.find(n); level && drivesInGear(*level, 0) && drivesInGear(*level, 1)) both = n;
+    std::vector<Drive> out{{1, 0}, {3, 0}, {4, 0}};
+    if (both) out.insert(out.end(), {{both, 0}, {both, 40}});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CompletionMapOfLevel, ::testing::ValuesIn(drives()),
                          [](const ::testing::TestParamInfo<Drive>& info) {
                              return "Level" + std::to_string(info.param.level) +
                                     (info.param.maxPoints ? "Thinned" : "");
                          });
+
+TEST(CompletionMapLevels, SomeShippedLevelDrivesForwardsThenBacksIn) {
+    EXPECT_EQ(drives().size(), 5u) << "no shipped level to test a line of both directions on";
+}
 
 TEST_F(CompletionMap, ARetriedLevelStartsAFreshLine) {
     const float firstWay = drive(1);
