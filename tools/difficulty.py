@@ -220,10 +220,12 @@ def similarity(a, b):
     return len(a & b) / max(1, len(a | b))
 
 
-def shared_parts(levels):
+def shared_parts(levels, modes=None):
     """Pairs of levels of one mode whose openings or endings are alike: (mode, part, a, b, similarity)."""
     out = []
     for name, first, last in MODES:
+        if modes and name not in modes:
+            continue
         ns = [n for n in sorted(levels) if first <= n <= last]
         for part, of in (("opening", opening_of), ("ending", ending_of)):
             sigs = {n: of(levels[n]) for n in ns}
@@ -306,10 +308,12 @@ def mode_rows(rows, mode):
     return [r for r in rows if r["mode"] == mode]
 
 
-def curve_faults(rows):
+def curve_faults(rows, modes=None):
     """Levels harder than the hardest of the next five of their mode by more than the margin."""
     faults = []
     for name, _, _ in MODES:
+        if modes and name not in modes:
+            continue
         ms = mode_rows(rows, name)
         for i, r in enumerate(ms):
             nxt = ms[i + 1:i + 6]
@@ -474,11 +478,20 @@ def main(argv):
     ap.add_argument("--drive", action="store_true", help="with --check: also drive every level and compare")
     ap.add_argument("--curve", action="store_true", help="fail when a level is a spike in its mode's curve")
     ap.add_argument("--variety", action="store_true", help="fail when two levels of a mode share an opening or ending")
+    ap.add_argument("--mode", action="append", metavar="NAME",
+                    help="with --variety or --curve: only this mode (may be given more than once)")
     args = ap.parse_args(argv)
     levels = load_levels()
+    modes = None
+    if args.mode:
+        names = {name.lower(): name for name, _, _ in MODES}
+        unknown = [m for m in args.mode if m.lower() not in names]
+        if unknown:
+            sys.exit(f"difficulty.py: no mode {unknown[0]!r}; the modes are " + ", ".join(n for n, _, _ in MODES))
+        modes = {names[m.lower()] for m in args.mode}
 
     if args.variety:
-        shared = shared_parts(levels)
+        shared = shared_parts(levels, modes)
         for name, part, a, b, sim in shared:
             print(f"{name}: levels {a} and {b} share their {part} ({sim:.0%} alike)", file=sys.stderr)
         print(f"{len(levels)} levels: {len(shared)} shared openings or endings", file=sys.stderr if shared else sys.stdout)
@@ -486,7 +499,7 @@ def main(argv):
 
     if args.curve:
         rows, _ = read_table()
-        faults = curve_faults(rows)
+        faults = curve_faults(rows, modes)
         print("\n".join(faults) if faults else f"{len(rows)} levels: no spikes", file=sys.stderr if faults else sys.stdout)
         return 1 if faults else 0
 
