@@ -1046,6 +1046,107 @@ def junction_to(c, side):
     c.run(6.5, "containers", "containers")
 
 
+def tight_parallel(c, side, length, width=2.6, style="containers", speed=1.6):
+    """Parallel parking in a gap too short to enter in one go: pass the gap,
+    stop, back in on an S that ends with the tail near the car behind, stop,
+    and pull forward turning in to straighten in the middle of the gap.
+
+    The S and the pull forward are searched for the course's gap: the first
+    car of the catalogue, laid along them, keeps its clearance from the
+    parked cars and the lane's edge (the level's own checks then drive it)."""
+    m = c.h
+    sv = right(m) if side > 0 else (-right(m)[0], -right(m)[1])
+    shift = c.width / 2.0 + 0.3 + width / 2.0 - 0.1
+    start = c.pos
+    before = 6.5
+    bay_along = before + length / 2.0
+    front_rear = bay_along + length / 2.0 + 0.3
+
+    def at(a, lat):
+        return add(add(start, fwd(m), a), sv, lat)
+
+    # the room: the lane's far edge, parked cars either side of the gap, a
+    # low kerb stone behind them (no hazard), a barrier across the lane's end
+    total = front_rear + 12.0
+    c.edge_run(straight_path(start, m, total), -side, style)
+    c.prop("block", at(total / 2.0, shift + width / 2.0 + 1.2), rotation=m, size=[0.4, KERB_STONE, total], material="kerb")
+    for a0, direction in ((bay_along - length / 2.0 - 0.8, -1), (front_rear, 1)):
+        a = a0
+        for k in range(2):
+            cw, cl = PARKED[len(c.props) % 5]
+            mid = a + direction * (cl / 2.0)
+            if mid - cl / 2.0 < -1.0:
+                break
+            c.prop("parkedCar", at(mid, shift), rotation=m)
+            a += direction * (cl + 1.0)
+    solids = [s for s in c.solids() if dist(s[0].c, at(bay_along, 0.0)) < 25.0]
+    hw, hl = HATCH["width"] / 2.0, HATCH["length"] / 2.0
+
+    def gap_along(path, heading_of):
+        g = 9.0
+        for p, h in path[::2] + [path[-1]]:
+            body = Box(p, hw, hl, heading_of(h), "car")
+            for box, _y, _h in solids:
+                if dist(box.c, p) < box.radius() + 3.0:
+                    g = min(g, body.gap(box))
+        return g
+
+    best = None
+    for radius in (5.0, 5.6, 6.2):
+        for phi1 in frange(25.0, 65.0, 2.5):
+            for phi2 in frange(0.0, phi1 - 4.0, 1.0):
+                for r3 in (radius, 5.5, 7.0):
+                    # laid from a stop at along 0, then moved so the end sits in the gap
+                    a1 = arc_path((0.0, 0.0), 180.0, -side * phi1, radius)
+                    a2 = arc_path(a1[-1][0], a1[-1][1], side * phi2, radius) if phi2 > 0 else [a1[-1]]
+                    car_h = a2[-1][1] - 180.0
+                    turn = ((0.0 - car_h + 180.0) % 360.0) - 180.0
+                    a3 = arc_path(a2[-1][0], car_h, turn, r3)
+                    end = a3[-1][0]
+                    # laid facing +Z: x is the lane's lateral, z along it
+                    if abs(end[0] * side - shift) > 0.15:
+                        continue
+                    shift_along = bay_along + 0.2 - end[1]
+                    stop_along = shift_along
+                    if stop_along < front_rear + 0.5:
+                        continue
+
+                    def moved(path):
+                        return [(at(stop_along + p[1], p[0] if side > 0 else -p[0]), h + m) for p, h in path]
+                    rev = moved(a1 + a2[1:])
+                    fwd_part = moved(a3)
+                    g = min(gap_along(rev, lambda h: h - 180.0), gap_along(fwd_part, lambda h: h))
+                    key = (g, -stop_along)
+                    if best is None or key > best[0]:
+                        best = (key, stop_along, rev, fwd_part)
+    if best is None or best[0][0] < 0.3:
+        raise LevelError("level %d: no back-and-forth fits a %.1f m gap" % (c.number, length))
+    _, stop_along, rev, fwd_part = best
+    n = max(1, int(stop_along // 4.0))
+    for i in range(1, n + 1):
+        c.point(at(i * stop_along / n, 0.0), 3.0)
+    c.pos = at(stop_along, 0.0)
+    c.point(add(c.pos, fwd(m), 1.45), 2.5)
+    c.prop("barrier", at(total - 0.5, 0.0), rotation=m, size=[c.width + 0.6, 1.0, 0.35])
+    c.gear = "R"
+    tl = path_length(rev)
+    for i in range(1, 9):
+        p, _ = path_at(rev, tl * i / 8)
+        c.point(p, speed)
+    # the car stops about 0.7 m short of a stop point: it lies that far on
+    p, h = rev[-1]
+    c.point(add(p, fwd(h), 0.7), speed, stop=True)
+    c.gear = "D"
+    tl = path_length(fwd_part)
+    for i in range(1, 6):
+        p, _ = path_at(fwd_part, tl * i / 5)
+        c.point(p, 1.4)
+    bc = at(bay_along, shift)
+    c.bay = {"position": [r2(bc[0]), 0.0, r2(bc[1])], "rotation": r2(m % 360), "size": [r2(width), r2(length)]}
+    c.point(add(bc, fwd(m), min(length / 2.0 - 0.95, 1.2)), 1.2)
+    c.ended = True
+
+
 # --- the levels ------------------------------------------------------------
 
 def lerp(a, b, t):
@@ -1218,7 +1319,7 @@ def hurdle(c, kind, d, edge, hand, rng):
         pitch = lerp(9.6, 9.0, d) if count == 3 else lerp(10.0, 8.6, d) if kind == "blinkslalom" else lerp(11.0, 9.2, d)
         c.slalom(count, pitch, lerp(2.3, 1.6, d), edge, blink=kind == "blinkslalom", speed=3.2, first=hand)
     elif kind in ("gate", "blinkgate"):
-        c.cone_gate(lerp(4.6, 3.2, d), depth=1.0 + d * 2, blink=kind == "blinkgate" or d > 0.5)
+        c.cone_gate(lerp(4.6, 3.0, d), depth=1.0 + d * 2, blink=kind == "blinkgate" or d > 0.5)
     elif kind == "chicane":
         c.chicane(hand * lerp(2.0, 3.1, d), lerp(12.0, 8.8, d), edge)
     elif kind == "bend":
@@ -1249,7 +1350,10 @@ def hurdles(n, d, rng, title):
     # (the title's own hurdles take the places of the drawn ones)
     middle = []
     # (a long slalom takes the room of a bend and a hurdle)
-    count = 2 * len(forced) if "longslalom" in forced else max(1 + int(d * 2.2), 2 * len(forced))
+    # (and from the middle of the mode on, the levels that end without a
+    # reverse get one piece more)
+    count = 1 + int(d * 2.2) + (ending != "R" and d > 0.5)
+    count = 2 * len(forced) if "longslalom" in forced else max(count, 2 * len(forced))
     for i in range(count):
         if i % 2 == 0:
             middle.append("bend")
@@ -1342,8 +1446,13 @@ def challenge(n, d, rng, title):
     if c.gear == "R" and first not in ("bendL", "bendR"):
         first = "bendR"  # backing out from the middle of the port, the way soon turns
     port_piece(c, first, d, rng)
-    for i in range(1 + (d > 0.55 and k % 2 == 1)):
-        port_piece(c, rng.choice(["bendL", "bendR", "run", "chicane", "junction"]) if i or k % 5 else "bendR", d, rng)
+    if ending in "ACG" and d > 0.3 and c.gear == "D" and rng.random() < 0.8:
+        # the later bays ahead mostly come after a junction and back: two
+        # gear changes on the way (a course with no room for it has none)
+        port_piece(c, "junction", d, rng)
+    else:
+        for i in range(1 + (d > 0.55 and k % 2 == 1)):
+            port_piece(c, rng.choice(["bendL", "bendR", "run", "chicane", "junction"]) if i or k % 5 else "bendR", d, rng)
     if ending == "W":
         if c.gear != "R":
             junction(c, rng)
@@ -1368,7 +1477,11 @@ def challenge(n, d, rng, title):
         c.run((4.0, 6.5, 5.0, 3.0)[j % 4], "containers", "containers")
         crane_bay(c, j, d, (3.5, 2.0, 4.5, 3.0)[j % 4], width=lerp(3.0, 2.7, d))
     elif ending == "P":
-        c.parallel(1 if j % 2 == 0 else -1, length=7.0, style="containers", radius=lerp(6.0, 4.8, d))
+        # the first two in one go, the later ones in gaps that ask for a back-and-forth
+        if j < 2:
+            c.parallel(1 if j % 2 == 0 else -1, length=7.0, style="containers", radius=lerp(6.0, 4.8, d))
+        else:
+            tight_parallel(c, 1 if j % 2 == 0 else -1, (6.4, 5.9, 5.6)[min(j - 2, 2)])
     else:
         reverse_into(c, 1 if j % 2 == 0 else -1, PORT_FLANKS[j % 4], lerp(5.8, 5.0, d), (10.0, 11.2, 12.4)[j % 3],
                      "containers", width=lerp(3.0, 2.7, d))
