@@ -1280,14 +1280,14 @@ HURDLE_PLAN = [
     ("Chicane", "chicane", "A", []),
     ("Blinkers", "blinkslalom", "B", []),
     ("Tight gate", "gate", "G", []),
-    ("Long slalom", "slalom", "A", ["longslalom"]),
-    ("Cone maze", "bend", "R", []),
+    ("Sidestep", "chicane", "A", ["chicane"]),
+    ("Orange forest", "slalom", "N", []),
     ("S and slalom", "chicane", "N", ["slalom"]),
     ("Needle", "gate", "G", []),
     ("Double gate", "gate", "B", ["gate"]),
     ("Hurdles", "slalom", "R", []),
-    ("Sidestep", "chicane", "A", ["chicane"]),
-    ("Orange forest", "slalom", "N", []),
+    ("Long slalom", "slalom", "A", ["longslalom"]),
+    ("Cone maze", "bend", "R", []),
     ("Flashing gates", "blinkgate", "B", []),
     ("Cone canyon", "bend", "R", []),
     ("Quick hands", "chicane", "G", ["slalom"]),
@@ -1397,12 +1397,12 @@ def hurdles(n, d, rng, title):
 # row). Its opening is its own: a forward or reverse start, the run-up's
 # length and the first piece by the level's place.
 CHALLENGE_PLAN = [
-    ("Quay side", "A"), ("Container row", "R"), ("Dock gate", "G"), ("Lift off", "L"), ("Stacks", "C"),
-    ("Parallel at the quay", "P"), ("Back to the boxes", "W"), ("Top deck", "L"), ("Crane lane", "C"),
-    ("Reverse the row", "R"), ("Tight quay", "P"), ("Upper berth", "L"), ("Between the boxes", "C"),
-    ("Long reverse", "W"), ("Harbour squeeze", "P"), ("The lift", "L"), ("Container maze", "R"),
-    ("Backwards home", "W"), ("Box canyon", "G"), ("High deck", "L"), ("Night shift", "C"), ("Reverse out", "R"),
-    ("The long way back", "W"), ("Dock master", "P"), ("Last berth", "P"),
+    ("Quay side", "A"), ("Dock gate", "G"), ("Stacks", "C"), ("Lift off", "L"), ("Back to the boxes", "W"),
+    ("Container row", "R"), ("Top deck", "L"), ("Crane lane", "C"), ("Parallel at the quay", "P"),
+    ("Reverse the row", "R"), ("Long reverse", "W"), ("Upper berth", "L"), ("Between the boxes", "C"),
+    ("Tight quay", "P"), ("Container maze", "R"), ("The lift", "L"), ("Backwards home", "W"), ("Box canyon", "G"),
+    ("Harbour squeeze", "P"), ("Night shift", "C"), ("The long way back", "W"), ("Reverse out", "R"),
+    ("High deck", "L"), ("Dock master", "P"), ("Last berth", "P"),
 ]
 PORT_RUNS = [7.0, 5.0, 9.0, 6.0, 8.0]
 PORT_FIRST = ["quay", "bendL", "chicane", "bendR", "crane"]
@@ -1446,7 +1446,7 @@ def challenge(n, d, rng, title):
     if c.gear == "R" and first not in ("bendL", "bendR"):
         first = "bendR"  # backing out from the middle of the port, the way soon turns
     port_piece(c, first, d, rng)
-    if ending in "ACG" and d > 0.3 and c.gear == "D" and rng.random() < 0.8:
+    if ending in "ACGL" and d > 0.3 and c.gear == "D" and rng.random() < 0.95:
         # the later bays ahead mostly come after a junction and back: two
         # gear changes on the way (a course with no room for it has none)
         port_piece(c, "junction", d, rng)
