@@ -1481,7 +1481,7 @@ def challenge(n, d, rng, title):
         if j < 2:
             c.parallel(1 if j % 2 == 0 else -1, length=7.0, style="containers", radius=lerp(6.0, 4.8, d))
         else:
-            tight_parallel(c, 1 if j % 2 == 0 else -1, (6.4, 5.9, 5.6)[min(j - 2, 2)])
+            tight_parallel(c, 1 if j % 2 == 0 else -1, (6.2, 5.8, 5.6)[min(j - 2, 2)])
     else:
         reverse_into(c, 1 if j % 2 == 0 else -1, PORT_FLANKS[j % 4], lerp(5.8, 5.0, d), (10.0, 11.2, 12.4)[j % 3],
                      "containers", width=lerp(3.0, 2.7, d))
