@@ -16,6 +16,8 @@
     tools/difficulty.py --variety
         fails when two levels of a mode share their opening or their ending
         (see SHARED_SIMILARITY)
+    tools/difficulty.py --variety --curve --mode Classic --mode Modern
+        the same checks for the named modes only (--mode may be repeated)
 
 Measured from the level file (assets/levels/NNN.json), along the driving line
 from the start (origin, facing +Z): its length, its turns (runs of heading
@@ -500,30 +502,27 @@ def main(argv):
     ap.add_argument("--drive", action="store_true", help="with --check: also drive every level and compare")
     ap.add_argument("--curve", action="store_true", help="fail when a level is a spike in its mode's curve")
     ap.add_argument("--variety", action="store_true", help="fail when two levels of a mode share an opening or ending")
-    ap.add_argument("--mode", action="append", metavar="NAME",
-                    help="with --variety or --curve: only this mode (may be given more than once)")
+    ap.add_argument("--mode", action="append", metavar="NAME", choices=[m[0] for m in MODES],
+                    help="with --variety or --curve: check only this mode (may be repeated)")
     args = ap.parse_args(argv)
     levels = load_levels()
-    modes = None
-    if args.mode:
-        names = {name.lower(): name for name, _, _ in MODES}
-        unknown = [m for m in args.mode if m.lower() not in names]
-        if unknown:
-            sys.exit(f"difficulty.py: no mode {unknown[0]!r}; the modes are " + ", ".join(n for n, _, _ in MODES))
-        modes = {names[m.lower()] for m in args.mode}
+    modes = set(args.mode or [])
+    what = ", ".join(m[0] for m in MODES if m[0] in modes) if modes else f"{len(levels)} levels"
 
-    if args.variety:
-        shared = shared_parts(levels, modes)
-        for name, part, a, b, sim in shared:
-            print(f"{name}: levels {a} and {b} share their {part} ({sim:.0%} alike)", file=sys.stderr)
-        print(f"{len(levels)} levels: {len(shared)} shared openings or endings", file=sys.stderr if shared else sys.stdout)
-        return 1 if shared else 0
-
-    if args.curve:
-        rows, _ = read_table()
-        faults = curve_faults(rows, modes)
-        print("\n".join(faults) if faults else f"{len(rows)} levels: no spikes", file=sys.stderr if faults else sys.stdout)
-        return 1 if faults else 0
+    if args.variety or args.curve:
+        failed = False
+        if args.variety:
+            shared = shared_parts(levels, modes)
+            for name, part, a, b, sim in shared:
+                print(f"{name}: levels {a} and {b} share their {part} ({sim:.0%} alike)", file=sys.stderr)
+            print(f"{what}: {len(shared)} shared openings or endings", file=sys.stderr if shared else sys.stdout)
+            failed = failed or bool(shared)
+        if args.curve:
+            rows, _ = read_table()
+            faults = curve_faults(rows, modes)
+            print("\n".join(faults) if faults else f"{what}: no spikes", file=sys.stderr if faults else sys.stdout)
+            failed = failed or bool(faults)
+        return 1 if failed else 0
 
     if args.check or args.from_table:
         rows, car = read_table()

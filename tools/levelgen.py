@@ -3,9 +3,10 @@
 
 Every level is a course of pieces laid one after the other from the start
 (the car at the origin facing +Z): lanes, bends, chicanes, slaloms, gates of
-cones, boom gates, junctions where the gear changes, and one of the endings
-(a bay ahead, a reverse into a side bay, a parallel park between cars, a
-lift up to a deck). Each piece adds its props and the stretch of driving
+cones, boom gates, junctions where the gear changes, a car that drives off
+out of the way, and one of the endings (a bay ahead, an angled stall off the
+aisle, a reverse into a side bay, a parallel park between cars, a lift up to
+a deck). Each piece adds its props and the stretch of driving
 line through it, so the line is known by construction; the level is then
 checked before it is written:
 
@@ -501,8 +502,9 @@ class Course:
     def parallel(self, side, length=8.6, width=2.6, style="kerb", speed=1.8, radius=6.0):
         """Parallel parking: pass the gap between two parked cars, stop, reverse in.
 
-        The reverse is an S of two arcs that keeps LINE_CLEARANCE from the
-        corner of the car in front; the gap is made as long as that needs."""
+        The reverse is an S of two arcs of `radius` that keeps LINE_CLEARANCE
+        from the corner of the car in front; the gap is made as long as that
+        needs."""
         m = self.h
         sv = right(m) if side > 0 else (-right(m)[0], -right(m)[1])
         shift = self.width / 2.0 + 0.3 + width / 2.0 - 0.1
@@ -1145,6 +1147,139 @@ def tight_parallel(c, side, length, width=2.6, style="containers", speed=1.6):
     c.bay = {"position": [r2(bc[0]), 0.0, r2(bc[1])], "rotation": r2(m % 360), "size": [r2(width), r2(length)]}
     c.point(add(bc, fwd(m), min(length / 2.0 - 0.95, 1.2)), 1.2)
     c.ended = True
+# --- pieces for Classic and Modern ---
+
+def open_run(c, length, side, style, open_last):
+    """A straight lane whose `side` edge stays open for its last `open_last` metres."""
+    c.run(length, left=style, right_=style, open_right_last=open_last if side > 0 else 0.0,
+          open_left_last=open_last if side < 0 else 0.0)
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def leaving_car(c, side, left, right_, length=18.0, at=14.0, ahead=12.0, travel=8.0, seconds=2.5):
+    """A car stands across the lane `at` metres on and drives off to `side`,
+    out through a gap in that edge, when the car comes within `ahead` metres of
+    it (a "MoveCar" zone across the lane). The checks see it where it ends."""
+    m, start = c.h, c.pos
+    path = straight_path(start, m, length)
+
+    def gap(q):
+        return abs(along_of(start, m, q) - at) < 3.4
+
+    c.edge_run(path, -1, left, skip=gap if side < 0 else None)
+    c.edge_run(path, 1, right_, skip=gap if side > 0 else None)
+    hc = m + 90.0 * side
+    at_p = c.local(at, 0.0)
+    zone = sub(c.local(at - ahead, 0.0), at_p)
+    r, f = right(hc), fwd(hc)
+    end = add(at_p, f, travel)
+    if dist(end, PLAY_CENTRE) > PLAY_RADIUS[mode_of(c.number)[0]] - 3.0:
+        raise LevelError("level %d: the leaving car would drive into the scenery at (%.1f, %.1f)"
+                         % (c.number, end[0], end[1]))
+    # the zone in the car's own space: its x runs along the lane, its z across it
+    offset = [r2(zone[0] * r[0] + zone[1] * r[1]) + 0.0, 0.0, r2(zone[0] * f[0] + zone[1] * f[1]) + 0.0]
+    c.prop("parkedCar", at_p, rotation=hc, move={"by": [0.0, 0.0, travel], "seconds": seconds},
+           trigger={"tag": "MoveCar", "offset": offset, "size": [2.0, 2.0, r2(c.width)]})
+    n = max(1, int(math.ceil(length / 4.0)))
+    for i in range(1, n + 1):
+        c.point(c.local(length * i / n, 0.0))
+    c.pos = c.local(length, 0.0)
+
+
+class PlazaCourse(Course):
+    """A course whose moving props are checked where their move ends."""
+
+    def solids(self):
+        saved = []
+        for p in self.props:
+            if "move" in p:
+                saved.append((p, p["position"], p.get("rotation", 0.0)))
+                by, h = p["move"]["by"], p.get("rotation", 0.0)
+                at = add(add((p["position"][0], p["position"][2]), right(h), by[0]), fwd(h), by[2])
+                p["position"] = [at[0], p["position"][1] + by[1], at[1]]
+                p["rotation"] = h + p["move"].get("turn", 0.0)
+        try:
+            return Course.solids(self)
+        finally:
+            for p, pos, rot in saved:
+                p["position"], p["rotation"] = pos, rot
+
+
+def room_after(c, angle, radius, need):
+    """How good a bend of `angle` would be before an ending needing `need` metres:
+    the straight room it leaves, less a penalty when the way on would pass the start."""
+    p, h = arc_path(c.pos, c.h, angle, radius)[-1]
+    saved = c.pos, c.h
+    c.pos, c.h = p, h
+    room = c.room()
+    c.pos, c.h = saved
+    ahead = [add(p, fwd(h), a) for a in frange(0.0, min(room, need), 2.0)]
+    near_start = min(min(dist(q, (0.0, z)) for z in (0.0, 6.0, 12.0)) for q in ahead) if ahead else 99.0
+    return room - (40.0 if near_start < 10.0 else 0.0)
+
+
+def turn_for_room(c, need, radius, left, right_):
+    """Bends (the better way) until `need` metres lie ahead and clear of the start."""
+    for _ in range(3):
+        if c.room() >= need:
+            return
+        angle = max((90.0, -90.0), key=lambda a: room_after(c, a, radius, need))
+        c.bend(angle, radius, left, right_)
+        c.run(3.0, left, right_)
+
+
+def angled_bay(c, side, angle=45.0, radius=6.5, neighbours="cars", style="cones", approach=8.0, width=3.0):
+    """Drive along the aisle and turn off it into a stall set at `angle` degrees to it."""
+    open_run(c, approach, side, style, radius * math.sin(math.radians(angle)) + width + 1.0)
+    m = c.h
+    path = arc_path(c.pos, m, side * angle, radius)
+    # the aisle carries on past the stall: its far edge runs on beyond the turn
+    ahead = straight_path(c.pos, m, radius * math.sin(math.radians(angle)) + 6.0)
+    c.edge_run(ahead, -side, style)
+    total = path_length(path)
+    k = max(3, int(math.ceil(total / 1.5)))
+    for i in range(1, k + 1):
+        p, _ = path_at(path, total * i / k)
+        c.point(p, 2.8)
+    c.pos, c.h = path[-1]
+    c.bay_ahead(neighbours, width=width, run_in=1.2, speed=2.4)
+
+
+def reverse_angled_bay(c, side, angle=45.0, radius=8.5, neighbours="cars", style="kerb", approach=10.0, width=3.0):
+    """Drive past a stall set at `angle` degrees to the aisle, stop, and back
+    into it: the tail swings round `angle` degrees to `side` on the way in."""
+    open_len = radius * math.sin(math.radians(angle)) + 10.0
+    open_run(c, approach, side, style, open_len)
+    s, m = c.pos, c.h
+    c.point(add(s, fwd(m), 1.45), 2.5)  # the car comes to rest about 1.45 m short of it
+    c.prop("barrier", add(s, fwd(m), 4.8), rotation=m, size=[c.width + 0.6, 1.0, 0.35])
+    # the aisle's far edge runs on past the stop
+    c.edge_run(straight_path(s, m, 6.0), -side, style)
+    c.gear = "R"
+    sv = right(m) if side > 0 else (-right(m)[0], -right(m)[1])
+    centre = add(s, sv, radius)
+    k = 6
+    for i in range(1, k + 1):
+        phi = math.radians(angle * i / k)
+        c.point(add(add(centre, sv, -radius * math.cos(phi)), fwd(m), -radius * math.sin(phi)), 2.3)
+    phi = math.radians(angle)
+    c.pos = add(add(centre, sv, -radius * math.cos(phi)), fwd(m), -radius * math.sin(phi))
+    c.h = m + 180.0 - side * angle  # the way the car moves, tail first, into the stall
+    c.bay_ahead(neighbours, width=width, run_in=1.0, speed=2.2)
+
+
+def lamp_flank(c, width=3.0, length=5.5):
+    """Lamps at the four corners of the bay just laid, and a low kerb stone across its head."""
+    b = c.bay
+    bc, h = (b["position"][0], b["position"][2]), b["rotation"]
+    for side in (-1, 1):
+        for a in (-length / 2.0 + 0.4, length / 2.0 - 0.4):
+            c.prop("lamp", add(add(bc, fwd(h), a), right(h), side * (width / 2.0 + 0.7)))
+    c.prop("block", add(bc, fwd(h), length / 2.0 + 0.5), rotation=h, size=[width + 1.0, KERB_STONE, 0.4],
+           material="kerb")
 
 
 # --- the levels ------------------------------------------------------------
@@ -1161,9 +1296,9 @@ def mode_of(n):
 
 
 TITLES = {
-    "Classic": ["Lot lanes", "Tight aisle", "Round the block", "Back in", "Cars either side", "Cone corridor",
+    "Classic": ["Lot lanes", "Tight aisle", "Round the block", "Cars either side", "Back in", "Cone corridor",
                 "Long way round", "The narrow lot", "Reverse at the end", "Lot master"],
-    "Modern": ["Plaza", "Kerbside", "Boom gate", "Lamp row", "Square turn", "Under the lamps", "Gatehouse",
+    "Modern": ["Plaza", "Kerbside", "Boom gate", "Lamp row", "Square turn", "Gatehouse", "Under the lamps",
                "City block", "Between kerbs", "Parked up", "Corner shop", "Two gates", "Narrow street",
                "Side street", "Kerb and cone", "Parallel", "Plaza loop", "Downtown", "Rush hour", "City master"],
     "Cone hurdles": ["First slalom", "Weave", "Gate of cones", "Zig", "Zag", "Chicane", "Blinkers", "Tight gate",
@@ -1184,6 +1319,7 @@ TITLES = {
 def build(n, variant):
     mode, d = mode_of(n)
     rng = random.Random(n * 7919 + variant * 104729)
+    rng.variant = variant
     first = [m for m in MODES if m[0] == mode][0][1]
     k = n - max(first, FIRST)
     title = TITLES[mode][k] if k < len(TITLES[mode]) else "Level %d" % n
@@ -1200,66 +1336,247 @@ def side_choice(rng):
     return rng.choice((-1, 1))
 
 
-def classic(n, d, rng, title):
-    # 11..20: the classic lot after the ten hand-made levels.
-    width = lerp(5.8, 4.8, d)
-    c = Course(n, title, rng, width)
-    c.speed = lerp(4.0, 3.5, d)
-    style = rng.choice(["cones", "cones", "barriers"])
-    c.prop("barrier", (0, -3.2), rotation=90, size=[0.35, 1.0, width + 0.6])
-    c.run(6.0, left=style, right_=style)
-    pieces = 2 + int(round(d * 2))
-    for i in range(pieces):
-        kind = rng.choice(["bend", "bend", "chicane", "run", "gate"])
-        if kind == "bend":
-            c.bend(c.inward((90, 45)), lerp(8.5, 6.5, d), style, style)
-            c.run(4.0, style, style)
-        elif kind == "chicane":
-            c.chicane(rng.choice((-1, 1)) * lerp(2.0, 3.0, d), lerp(12.0, 9.0, d), style)
-            c.run(3.0, style, style)
-        elif kind == "gate":
-            c.cone_gate(lerp(4.4, 3.4, d))
-        else:
-            c.run(8.0, style, style, coins=1)
-    c.make_room(22.0, lerp(8.5, 6.5, d), style, style)
-    if n in (13, 16, 19):
-        c.reverse_bay(side_choice(rng), neighbours="cars", approach=10.0, style=style)
+# Classic and Modern are laid from a plan, one entry per level of the mode in
+# order, so that no two levels open or end alike and the curve rises: the
+# edges, the lane's width, the run to the first piece and what stands behind
+# the start (or, with back_out, a start backing out that turns off to that
+# side); the pieces (turn signs + right, - left; None turns back towards
+# the middle); the ending.
+
+CLASSIC_PLAN = [
+    # 11 Lot lanes
+    dict(edge="cones", width=5.8, behind="barrier", start=6.0, pieces=[("bend", 1, 90, 8.5), ("run", 6.0)],
+         end=("ahead", "cars")),
+    # 12 Tight aisle
+    dict(edge="barriers", width=5.3, behind="cones", start=10.0, pieces=[("chicane", -2.0, 12.0), ("run", 4.0)],
+         end=("ahead", "cones")),
+    # 13 Round the block
+    dict(edge="striped", width=5.6, behind="barrier", start=4.0,
+         pieces=[("bend", -1, 90, 8.0), ("run", 4.0), ("bend", -1, 90, 8.0), ("run", 4.0)], end=("ahead", "mixed")),
+    # 14 Cars either side
+    dict(edge="barriers", width=5.4, behind="barrier", start=7.0, parked=-1,
+         pieces=[("gate", 4.4), ("run", 6.0, 1), ("bend", None, 90, 7.5), ("run", 4.0)], end=("ahead", "cars")),
+    # 15 Back in
+    dict(edge="cones", width=5.6, behind="car", start=6.0, parked=1, pieces=[("run", 4.0)],
+         end=("reverse", 1, "cars", 3.0)),
+    # 16 Cone corridor
+    dict(edge="cones", width=5.2, behind="cones", start=5.0, spacing=1.6,
+         pieces=[("chicane", 2.5, 11.0), ("run", 3.0), ("bend", 1, 90, 7.5), ("run", 4.0)],
+         end=("reverse", -1, "cones", 3.0)),
+    # 17 Long way round
+    dict(edge="striped", width=5.2, behind="car", start=12.0,
+         pieces=[("bend", 1, 90, 7.5), ("run", 8.0), ("bend", 1, 90, 7.5), ("run", 6.0)], end=("angled", -1, "cars")),
+    # 18 The narrow lot
+    dict(edge="barriers", width=4.9, behind="cones", start=5.0,
+         pieces=[("bend", None, 90, 7.5), ("run", 3.0), ("gate", 3.8)], end=("reverse", 1, "cars", 2.8)),
+    # 19 Reverse at the end
+    dict(edge="cones", width=5.0, behind="barrier", start=14.0, parked=-1,
+         pieces=[("bend", -1, 45, 7.0), ("chicane", 2.8, 10.0), ("run", 3.0), ("bend", 1, 45, 7.0)],
+         end=("reverse", -1, "mixed", 2.8)),
+    # 20 Lot master: backs out of its stall to start
+    dict(edge="striped", width=4.8, behind="car", start=8.0, back_out=1,
+         pieces=[("gate", 3.6), ("run", 3.0), ("bend", None, 90, 7.0), ("run", 3.0), ("chicane", 2.2, 12.0)],
+         end=("reverse", 1, "cars", 2.7)),
+]
+
+MODERN_PLAN = [
+    # 21 Plaza
+    dict(edge=("kerb", "kerb"), width=5.8, behind="block", start=8.0, lamps=True,
+         pieces=[("bend", 1, 90, 8.0, ("planters", "kerb"))], end=("ahead", "mixed")),
+    # 22 Kerbside
+    dict(edge=("kerb", "kerb"), width=5.7, behind="planter", start=10.0, parked=1, lamps=True,
+         pieces=[("run", 8.0, -1), ("bend", None, 90, 8.0)], end=("ahead", "cars")),
+    # 23 Boom gate
+    dict(edge=("hedge", "hedge"), width=5.6, behind="block", start=5.0,
+         pieces=[("boom", 5.0, False), ("run", 3.0), ("bend", None, 90, 8.0)], end=("ahead", "cars")),
+    # 24 Lamp row
+    dict(edge=("kerb", "hedge"), width=5.6, behind="lamps", start=12.0, lamps=True, pieces=[("bend", -1, 90, 8.0)],
+         end=("ahead", "lamps")),
+    # 25 Square turn
+    dict(edge=("planters", "planters"), width=5.5, behind="block", start=6.0,
+         pieces=[("bend", 1, 90, 7.5), ("run", 4.0), ("bend", 1, 90, 7.5)], end=("ahead", "mixed")),
+    # 26 Gatehouse: the bay waits just past the gate
+    dict(edge=("hedge", "kerb"), width=5.4, behind="block", start=7.0, pieces=[("bend", -1, 90, 7.5), ("run", 3.0)],
+         end=("gate", "cars")),
+    # 27 Under the lamps
+    dict(edge=("kerb", "kerb"), width=5.4, behind="planter", start=9.0, lamps=True, pieces=[("chicane", -2.2, 12.0)],
+         end=("reverse", 1, "cars", 3.0)),
+    # 28 City block
+    dict(edge=("planters", "kerb"), width=5.3, behind="lamps", start=6.0, parked=-1,
+         pieces=[("bend", 1, 90, 7.5), ("run", 4.0), ("bend", -1, 90, 7.5)], end=("reverse", -1, "cars", 3.0)),
+    # 29 Between kerbs
+    dict(edge=("kerb", "kerb"), width=5.2, behind="planter", start=10.0, pieces=[("chicane", 2.4, 11.0)],
+         end=("back into angled", 1, "cars")),
+    # 30 Parked up
+    dict(edge=("hedge", "hedge"), width=5.2, behind="block", start=8.0, parked=1,
+         pieces=[("bend", -1, 90, 7.5), ("run", 4.0)],
+         end=("parallel", -1, 9.0, 6.0)),
+    # 31 Corner shop
+    dict(edge=("kerb", "planters"), width=5.1, behind="lamps", start=5.0,
+         pieces=[("bend", None, 90, 7.0), ("boom", 4.5, False)],
+         end=("back into angled", -1, "mixed")),
+    # 32 Two gates
+    dict(edge=("kerb", "kerb"), width=5.1, behind="block", start=6.0,
+         pieces=[("boom", 4.4, True), ("bend", None, 90, 7.0), ("run", 3.0), ("boom", 4.2, False)],
+         end=("reverse", 1, "cars", 2.9)),
+    # 33 Narrow street
+    dict(edge=("kerb", "hedge"), width=4.9, behind="planter", start=10.0,
+         pieces=[("chicane", -2.5, 10.0), ("run", 3.0)],
+         end=("parallel", -1, 8.8, 5.5)),
+    # 34 Side street
+    dict(edge=("planters", "planters"), width=5.0, behind="block", start=7.0,
+         pieces=[("bend", 1, 90, 7.0), ("run", 6.0, 1), ("bend", 1, 90, 7.0)], end=("reverse", -1, "mixed", 2.8)),
+    # 35 Kerb and cone
+    dict(edge=("kerb", "kerb"), width=5.0, behind="lamps", start=6.0,
+         pieces=[("chicane", 2.8, 10.0), ("run", 3.0), ("boom", 4.2, False)], end=("back into angled", -1, "cones")),
+    # 36 Parallel
+    dict(edge=("kerb", "kerb"), width=4.9, behind="block", start=8.0, lamps=True,
+         pieces=[("bend", -1, 90, 7.0), ("run", 3.0)],
+         end=("parallel", 1, 8.4, 5.0)),
+    # 37 Plaza loop: backs out to start
+    dict(edge=("planters", "kerb"), width=4.9, behind="planter", start=8.0, back_out=-1,
+         pieces=[("bend", 1, 90, 7.0), ("run", 3.0), ("bend", 1, 90, 7.0), ("run", 3.0), ("bend", 1, 90, 7.0)],
+         end=("reverse", 1, "mixed", 2.7)),
+    # 38 Downtown
+    dict(edge=("planters", "hedge"), width=4.8, behind="lamps", start=9.0, parked=-1, lamps=True,
+         pieces=[("boom", 4.0, True), ("bend", -1, 90, 6.5)], end=("parallel", -1, 8.2, 4.7)),
+    # 39 Rush hour: a car pulls out across the way as the car comes
+    dict(edge=("kerb", "hedge"), width=4.8, behind="block", start=6.0,
+         pieces=[("leaving", 1), ("bend", None, 90, 7.0), ("boom", 3.8, True)],
+         end=("reverse", -1, "cars", 2.7)),
+    # 40 City master: backs out to start
+    dict(edge=("kerb", "kerb"), width=4.8, behind="planter", start=8.0, lamps=True, back_out=-1,
+         pieces=[("chicane", 2.2, 12.0), ("run", 3.0), ("bend", None, 90, 7.0), ("boom", 4.0, True)],
+         end=("parallel", 1, 7.8, 4.4)),
+]
+
+
+def behind_start(c, what):
+    """What stands behind the car at the start."""
+    w = c.width
+    if what == "barrier":
+        c.prop("barrier", (0, -3.2), rotation=90, size=[0.35, 1.0, w + 0.6])
+    elif what == "cones":
+        for x in frange(-w / 2.0, w / 2.0 + 0.01, w / 4.0):
+            c.cone((x, -3.0), material="coneStripe")
+    elif what == "car":
+        c.prop("parkedCar", (0, -5.4), rotation=90)
+    elif what == "block":
+        c.prop("block", (0, -3.2), rotation=90, size=[0.6, 0.9, w + 1.0], material="concrete", tag="FailObject")
+    elif what == "planter":
+        c.prop("block", (0, -3.6), rotation=90, size=[1.2, 0.6, w + 1.0], material="concrete", tag="FailObject")
+    elif what == "lamps":
+        for x in (-w / 2.0 - 0.8, w / 2.0 + 0.8):
+            c.prop("lamp", (x, -1.5))
+        c.prop("block", (0, -3.2), rotation=90, size=[0.4, KERB_STONE, w + 1.0], material="kerb")
+
+
+def edges(plan_edge):
+    return plan_edge if isinstance(plan_edge, tuple) else (plan_edge, plan_edge)
+
+
+def backing_start(c, plan, left, right_):
+    """The car starts backing out: tail first down a short lane, then it stops,
+    changes to drive and turns off to the plan's side."""
+    side = plan["back_out"]
+    w = c.width
+    c.prop("barrier", (0, 3.4), rotation=90, size=[0.35, 1.0, w + 0.6])
+    c.h, c.gear, c.speed = 180.0, "R", 2.6
+    open_run(c, plan["start"], side, left, 8.5)
+    c.switch(side, far_barrier=False)
+    c.speed = 3.8
+    c.run(3.0, left, right_)
+
+
+def lay_plan(c, plan, chicane_edge, variant):
+    """Lays the plan's start and pieces. A variant that is laid again (the one
+    before failed a check) turns some bends the other way (bit i of the
+    variant flips the i-th bend), and from the sixteenth on turns every bend
+    back towards the middle with wider radii."""
+    left, right_ = edges(plan["edge"])
+    bends = 0
+    spacing = plan.get("spacing")
+    if plan.get("back_out"):
+        backing_start(c, plan, left, right_)
     else:
-        c.run(4.0, style, style)
-        c.bay_ahead(rng.choice(["cars", "cars", "mixed", "cones"]), run_in=5.0)
+        behind_start(c, plan["behind"])
+        c.run(plan["start"] + (2.0 if variant >= 32 else 0.0), left=left, right_=right_,
+              lamps=plan.get("lamps", False), parked=plan.get("parked", 0), spacing=spacing)
+    for piece in plan["pieces"]:
+        kind = piece[0]
+        if kind == "bend":
+            _, sign, deg, radius = piece[:4]
+            l2, r2_ = edges(piece[4]) if len(piece) > 4 else (left, right_)
+            if sign is None or variant >= 32:
+                angle = c.inward((deg,))
+            else:
+                angle = sign * deg * (-1 if ((variant // 2) >> bends) & 1 else 1)
+            bends += 1
+            c.bend(angle, radius + 0.5 * (variant // 32), l2, r2_, coins=1)
+        elif kind == "run":
+            c.run(piece[1], left, right_, coins=1, parked=piece[2] if len(piece) > 2 else 0,
+                  lamps=plan.get("lamps", False), spacing=spacing)
+        elif kind == "chicane":
+            c.chicane(piece[1], piece[2], chicane_edge)
+        elif kind == "gate":
+            c.cone_gate(piece[1])
+        elif kind == "boom":
+            c.boom_gate(opening=piece[1], stop=piece[2], style=left)
+        elif kind == "leaving":
+            leaving_car(c, piece[1], left, right_)
+    return left, right_
+
+
+def lay_ending(c, end, left, right_, radius, variant):
+    """The plan's ending, after bends that leave room for it (odd variants
+    bend back towards the middle, even ones the way with the most room)."""
+    kind = end[0]
+    style = left
+    need = 32.0 if kind in ("reverse", "parallel", "back into angled") else 22.0
+    if variant % 2:
+        c.make_room(need, radius, left, right_)
+    else:
+        turn_for_room(c, need, radius, left, right_)
+    if kind == "ahead":
+        c.run(4.0, left, right_)
+        if end[1] == "lamps":
+            c.bay_ahead("none", run_in=5.0)
+            lamp_flank(c)
+            c.end_barrier((c.bay["position"][0], c.bay["position"][2]), c.bay["rotation"], 5.5, 3.0)
+        else:
+            c.bay_ahead(end[1], run_in=5.0)
+    elif kind == "gate":
+        c.boom_gate(opening=4.6, stop=True, style=style)
+        c.bay_ahead(end[1], run_in=1.5, speed=2.5)
+    elif kind == "reverse":
+        _, side, neighbours, width = end
+        c.reverse_bay(side, neighbours=neighbours, width=width, approach=10.0, style=style)
+    elif kind == "angled":
+        angled_bay(c, end[1], neighbours=end[2], style=style)
+    elif kind == "back into angled":
+        reverse_angled_bay(c, end[1], neighbours=end[2], style=style)
+    elif kind == "parallel":
+        # a shorter gap and a tighter S as the mode goes on
+        c.parallel(end[1], length=end[2], style=style, radius=end[3])
+
+
+def classic(n, d, rng, title):
+    # 11..20: the open car park after the ten hand-made levels.
+    plan = CLASSIC_PLAN[n - 11]
+    c = Course(n, title, rng, plan["width"])
+    c.speed = lerp(4.0, 3.5, d)
+    left, right_ = lay_plan(c, plan, plan["edge"], rng.variant)
+    lay_ending(c, plan["end"], left, right_, lerp(8.5, 6.5, d), rng.variant)
     return c
 
 
 def modern(n, d, rng, title):
-    width = lerp(5.8, 4.8, d)
-    c = Course(n, title, rng, width)
+    # 21..40: the plaza between the towers: kerbs, hedges, planters, lamps, boom gates.
+    plan = MODERN_PLAN[n - 21]
+    c = PlazaCourse(n, title, rng, plan["width"])
     c.speed = lerp(4.0, 3.5, d)
-    c.prop("block", (0, -3.2), rotation=90, size=[0.6, 0.9, width + 1.0], material="concrete", tag="FailObject")
-    c.run(8.0, left="kerb", right_="kerb", lamps=True, parked=1 if n % 2 else 0)
-    pieces = 2 + int(round(d * 3))
-    gates = 0
-    for i in range(pieces):
-        kind = rng.choice(["bend", "bend", "gate", "chicane", "run"])
-        if kind == "gate" and gates < 2:
-            gates += 1
-            c.boom_gate(opening=lerp(5.0, 3.8, d), stop=rng.random() < 0.4)
-        elif kind == "bend":
-            c.bend(c.inward((90,)), lerp(8.0, 6.5, d), "kerb" if rng.random() < 0.5 else "planters", "kerb", coins=1)
-            c.run(4.0, "kerb", "kerb")
-        elif kind == "chicane":
-            c.chicane(rng.choice((-1, 1)) * lerp(2.0, 3.0, d), lerp(12.0, 9.0, d), "cones")
-            c.run(3.0, "kerb", "kerb")
-        else:
-            c.run(10.0, "kerb", "hedge" if rng.random() < 0.5 else "kerb", coins=1, lamps=True, parked=side_choice(rng))
-    c.make_room(30.0, lerp(8.0, 6.5, d), "kerb", "kerb")
-    ending = rng.random()
-    if n >= 34 and ending < 0.5:
-        c.parallel(side_choice(rng), length=lerp(9.0, 8.4, d))
-    elif ending < 0.35 + 0.3 * d:
-        c.reverse_bay(side_choice(rng), neighbours="cars", approach=10.0, style="kerb")
-    else:
-        c.run(4.0, "kerb", "kerb")
-        c.bay_ahead(rng.choice(["cars", "mixed"]), run_in=5.0)
+    left, right_ = lay_plan(c, plan, "cones", rng.variant)
+    lay_ending(c, plan["end"], left, right_, lerp(8.0, 6.5, d), rng.variant)
     return c
 
 
@@ -1493,7 +1810,7 @@ def junction(c, rng):
     junction_to(c, side_choice(rng))
 
 
-def make(n, tries=60):
+def make(n, tries=64):
     errors = []
     for variant in range(tries):
         try:
