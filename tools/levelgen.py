@@ -4,9 +4,12 @@
 Every level is a course of pieces laid one after the other from the start
 (the car at the origin facing +Z): lanes, bends, chicanes, slaloms, gates of
 cones, boom gates, junctions where the gear changes, a car that drives off
-out of the way, and one of the endings (a bay ahead, an angled stall off the
-aisle, a reverse into a side bay, a parallel park between cars, a lift up to
-a deck). Each piece adds its props and the stretch of driving
+out of the way, cranes that lift a box out of a row or set boxes down beside
+a bay, and one of the endings (a bay ahead, an angled stall off the aisle, a
+reverse into a side bay, a parallel park between cars, in one move or with a
+back-and-forth, a lift up to a deck). Every mode lays its levels from a plan
+with one entry per level (CLASSIC_PLAN, MODERN_PLAN, HURDLE_PLAN,
+CHALLENGE_PLAN), so no two levels of a mode open or end alike. Each piece adds its props and the stretch of driving
 line through it, so the line is known by construction; the level is then
 checked before it is written:
 
