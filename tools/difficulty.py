@@ -144,13 +144,34 @@ def line_measures(level):
     return total, turns, (min(radii) if radii else None), changes, stretches, reverse_m
 
 
+def between_cars_nose_to_tail(level):
+    """A parked car stands in line with the bay in front of it and behind it
+    (a parallel gap shorter than 7 m)."""
+    bay = level["bay"]
+    half = bay.get("size", [3.0, 5.5])[1] / 2.0
+    a = math.radians(bay.get("rotation", 0.0))
+    ahead = behind = False
+    for p in level["props"]:
+        if p["kind"] != "parkedCar":
+            continue
+        dx, dz = p["position"][0] - bay["position"][0], p["position"][2] - bay["position"][2]
+        along = dx * math.sin(a) + dz * math.cos(a)
+        if abs(dx * math.cos(a) - dz * math.sin(a)) > 0.6 or not half < abs(along) <= half + 3.5:
+            continue
+        if along > 0:
+            ahead = True
+        else:
+            behind = True
+    return ahead and behind
+
+
 def bay_kind(level):
     bay = level["bay"]
     length = bay.get("size", [3.0, 5.5])[1]
     lift = any(p["kind"] == "trigger" and p.get("tag") == "ContainerUp" for p in level["props"])
     if lift or bay["position"][1] > 0.5:
         return "lift"
-    if length >= 7.0:
+    if length >= 7.0 or between_cars_nose_to_tail(level):
         return "parallel"
     rot = bay.get("rotation", 0.0) % 90.0
     if min(rot, 90.0 - rot) > 5.0:
@@ -361,7 +382,8 @@ def page_text(rows, levels=None):
          "| parallel bays | also 1.5 m / (bay length − car length) (at most 5) |",
          "", "Spare width and length are over the first car of the catalogue, which the autopilot drives.",
          "Kinds: *lift* (a ContainerUp plate carries the car to a deck), *parallel* (a bay 7 m long or more,",
-         "between parked cars), *angled* (a bay at an angle to the lot's grid), *reverse* (backed into), *ahead*.",
+         "or one with parked cars in line with it in front and behind), *angled* (a bay at an angle to the lot's",
+         "grid), *reverse* (backed into), *ahead*.",
          "", "## By mode", "",
          "Median and highest difficulty of each tenth of the mode's levels, in order.", ""]
     for name, _, _ in MODES:

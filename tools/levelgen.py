@@ -4,9 +4,12 @@
 Every level is a course of pieces laid one after the other from the start
 (the car at the origin facing +Z): lanes, bends, chicanes, slaloms, gates of
 cones, boom gates, junctions where the gear changes, a car that drives off
-out of the way, and one of the endings (a bay ahead, an angled stall off the
-aisle, a reverse into a side bay, a parallel park between cars, a lift up to
-a deck). Each piece adds its props and the stretch of driving
+out of the way, cranes that lift a box out of a row or set boxes down beside
+a bay, and one of the endings (a bay ahead, an angled stall off the aisle, a
+reverse into a side bay, a parallel park between cars, in one move or with a
+back-and-forth, a lift up to a deck). Every mode lays its levels from a plan
+with one entry per level (CLASSIC_PLAN, MODERN_PLAN, HURDLE_PLAN,
+CHALLENGE_PLAN), so no two levels of a mode open or end alike. Each piece adds its props and the stretch of driving
 line through it, so the line is known by construction; the level is then
 checked before it is written:
 
@@ -342,8 +345,8 @@ class Course:
             self.prop("coin", p)
         self.pos, self.h = path[-1]
 
-    def slalom(self, count, pitch, amp, style="cones", blink=False, speed=None):
-        """`count` cones on the centre line, passed on alternate sides."""
+    def slalom(self, count, pitch, amp, style="cones", blink=False, speed=None, first=None):
+        """`count` cones on the centre line, passed on alternate sides (the first on `first`, -1 / 1)."""
         # The lane is widened around the weave.
         half = amp + LINE_CLEARANCE + 0.9
         start, h = self.pos, self.h
@@ -354,7 +357,8 @@ class Course:
         self.edge_run(path, -1, style, 2.5)
         self.edge_run(path, 1, style, 2.5)
         self.width = saved
-        first = self.rng.choice((-1, 1))
+        if first is None:
+            first = self.rng.choice((-1, 1))
         pts = []
         for i in range(count):
             a = pitch * (i + 1)
@@ -577,7 +581,7 @@ class Course:
         b = arc_path(a[-1][0], a[-1][1], side * math.degrees(phi), radius)
         return a + b[1:]
 
-    def lift_deck(self, deck_length=14.0, style="containers"):
+    def lift_deck(self, deck_length=14.0, style="containers", bay_margin=2.0, neighbours="cones"):
         """A lift plate takes the car up to a deck of containers with the bay on top."""
         plate = 6.5
         rise = 1.2
@@ -605,13 +609,16 @@ class Course:
         self.pos = start
         self.run(2.0, left=None, right_=None, speed=2.5)
         bl = 5.5
-        c = self.local(deck_length - 2.0 - bl / 2.0 - 2.0, 0.0)
+        c = self.local(deck_length - 2.0 - bl / 2.0 - bay_margin, 0.0)
         self.run(dist(self.pos, c) - bl / 2.0, left=None, right_=None, speed=2.5)
         self.bay = {"position": [r2(c[0]), r2(top), r2(c[1])], "rotation": r2(self.h % 360)}
-        for side in (-1, 1):
-            for a in (-bl / 2.0 + 0.35, bl / 2.0 - 0.35):
-                self.cone(add(add(c, fwd(self.h), a), right(self.h), side * 2.2), y=top)
-        self.prop("barrier", add(c, fwd(self.h), bl / 2.0 + 1.1), rotation=self.h, size=[4.6, 1.0, 0.4], y=top)
+        if neighbours == "cones":
+            for side in (-1, 1):
+                for a in (-bl / 2.0 + 0.35, bl / 2.0 - 0.35):
+                    self.cone(add(add(c, fwd(self.h), a), right(self.h), side * 2.2), y=top)
+            self.prop("barrier", add(c, fwd(self.h), bl / 2.0 + 1.1), rotation=self.h, size=[4.6, 1.0, 0.4], y=top)
+        else:
+            side_props(self, neighbours, y=top)  # the Cone hurdles and Challenge pieces' own
         self.point(add(c, fwd(self.h), bl / 2.0 - 0.45), 2.2)
         self.ended = True
 
@@ -911,6 +918,238 @@ def check(course):
     return t, closest, what
 
 
+# --- pieces for Cone hurdles and Challenge ---
+
+# What stands beside a bay in these two modes (see `side_props`).
+HURDLE_FLANKS = ["cones", "striped", "blinkers", "wall"]
+PORT_FLANKS = ["cars", "boxes", "mixedBoxes", "carAndBox"]
+
+
+def side_props(c, neighbours, y=0.0):
+    """Props either side of the course's bay and a barrier beyond it.
+
+    cones: a cone at each corner; striped: three striped cones a side;
+    blinkers: two blinking cones a side, set back; wall: a row of cones the
+    bay's length; boxes: a short container a side; mixedBoxes: a short
+    container on the left and a parked car on the right, carAndBox the other
+    way round; cars: parked cars (the Course's own flank)."""
+    bay = c.bay
+    h = bay["rotation"]
+    bc = (bay["position"][0], bay["position"][2])
+    width, length = bay.get("size", [3.0, 5.5])
+    if neighbours == "cars":
+        c.flank(bc, h, length, width, "cars", y)
+    for side in (-1, 1):
+        def at(a, lat):
+            return add(add(bc, fwd(h), a), right(h), side * lat)
+        if neighbours == "cones":
+            for a in (-length / 2.0 + 0.35, length / 2.0 - 0.35):
+                c.cone(at(a, width / 2.0 + 0.7), y=y)
+        elif neighbours == "striped":
+            for a in (-length / 2.0 + 0.35, 0.0, length / 2.0 - 0.35):
+                c.cone(at(a, width / 2.0 + 0.6), y=y, material="coneStripe")
+        elif neighbours == "blinkers":
+            for a in (-length / 2.0 + 0.9, length / 2.0 - 0.35):
+                c.cone(at(a, width / 2.0 + 0.9), y=y, blinker=True)
+        elif neighbours == "wall":
+            for a in frange(-length / 2.0 + 0.3, length / 2.0 - 0.2, 1.05):
+                c.cone(at(a, width / 2.0 + 0.75), y=y)
+        elif neighbours == "boxes" or (neighbours == "mixedBoxes" and side < 0) or \
+                (neighbours == "carAndBox" and side > 0):
+            c.prop("container", at((length - 2.99) / 2.0, width / 2.0 + 0.5 + 1.225), rotation=h,
+                   size=[2.45, 2.6, 2.99], y=y)
+        elif neighbours in ("mixedBoxes", "carAndBox"):
+            cw, cl = PARKED[len(c.props) % 5]
+            c.prop("parkedCar", at((length - cl) / 2.0 - 0.1, width / 2.0 + 0.45 + cw / 2.0), rotation=h + 180)
+    c.prop("barrier", add(bc, fwd(h), length / 2.0 + 1.1), rotation=h, size=[width + 1.6, 1.0, 0.4], y=y)
+
+
+def bay_with(c, neighbours, run_in, width=3.0, length=5.5, speed=None):
+    """A bay straight ahead with `neighbours` (see `side_props`) beside it."""
+    c.bay_ahead("none", length=length, width=width, run_in=run_in, speed=speed)
+    side_props(c, neighbours)
+
+
+def reverse_into(c, side, neighbours, radius, approach, style, width=3.0):
+    """Past a side bay, stop, and back into it (`Course.reverse_bay` with these modes' neighbours)."""
+    open_len = radius + width / 2.0 + 3.5
+    c.run(approach, left=style, right_=style, open_right_last=open_len if side > 0 else 0.0,
+          open_left_last=open_len if side < 0 else 0.0)
+    c.switch(side, radius)
+    bay_with(c, neighbours, 0.8, width=width, speed=2.2)
+
+
+def off_grid_turn(c, j):
+    """A turn that leaves the course at an angle to the lot's grid, for an angled stall."""
+    rest = c.h % 90.0
+    if min(rest, 90.0 - rest) < 10.0:
+        a = (45.0, 35.0, 50.0, 40.0)[j % 4]
+    else:
+        a = 30.0
+    return a if j % 2 == 0 else -a
+
+
+def crane_bay(c, j, d, run_in, width=3.0):
+    """A bay on the quay between two short containers that a crane sets down
+    as the car comes in: one of them is held up high and lowered when the car
+    passes its "AnimationTrigger" zone, 7 m before the bay (both of them from
+    the third such level on)."""
+    c.bay_ahead("none", width=width, run_in=run_in, speed=2.2)
+    bay = c.bay
+    h = bay["rotation"]
+    bc = (bay["position"][0], bay["position"][2])
+    length = bay.get("size", [3.0, 5.5])[1]
+    moving = (1,) if j < 2 else (-1, 1)
+    if j % 2 == 1:
+        moving = tuple(-s for s in moving)
+    height = 7.0
+    for side in (-1, 1):
+        lat = width / 2.0 + 0.5 + 1.225
+        along = (length - 2.99) / 2.0 - (0.0 if side > 0 else (0.0, 1.0, 0.5, 1.5)[j % 4])
+        q = add(add(bc, fwd(h), along), right(h), side * lat)
+        if side in moving:
+            # the zone lies on the lane before the bay, in the container's own (raised) space
+            c.prop("container", q, rotation=h, size=[2.45, 2.6, 2.99], y=height,
+                   move={"by": [0.0, -height, 0.0], "turn": 0.0, "seconds": 3.0},
+                   trigger={"tag": "AnimationTrigger", "offset": [r2(-side * lat), -height, r2(-along - length / 2.0 - 7.0)],
+                            "size": [4.0, 2.0, 2.0]})
+        else:
+            c.prop("container", q, rotation=h, size=[2.45, 2.6, 2.99])
+    c.end_barrier(bc, h, length, width)
+
+
+def crane_run(c, length, style="containers"):
+    """A lane between containers where a crane lifts one box of the row off
+    the quay as the car goes by (a "MoveCar"-style one-shot move played by an
+    "AnimationTrigger" zone); the box rises straight up, clear of the lane."""
+    start, h = c.pos, c.h
+    c.run(length, style, style, coins=1)
+    # the container nearest the middle of the run, on the left, is the one lifted
+    best = None
+    for i, p in enumerate(c.props):
+        if p["kind"] == "container" and "move" not in p and p["position"][1] == 0.0:
+            q = (p["position"][0], p["position"][2])
+            a = along_of(start, h, q)
+            lat = (q[0] - start[0]) * right(h)[0] + (q[1] - start[1]) * right(h)[1]
+            if 0.0 < a < length and lat < 0 and (best is None or abs(a - length / 2.0) < best[0]):
+                best = (abs(a - length / 2.0), i, lat, a)
+    if best is None:
+        return
+    _, i, lat, a = best
+    p = c.props[i]
+    p["move"] = {"by": [0.0, 6.0, 0.0], "turn": 0.0, "seconds": 4.0}
+    p["trigger"] = {"tag": "AnimationTrigger", "offset": [r2(-lat), 0.0, -6.0], "size": [4.0, 2.0, 2.0]}
+    p.pop("seeThrough", None)
+
+
+def junction_to(c, side):
+    """A T-junction: stop, change gear and carry on the other way round the corner to `side`."""
+    c.run(9.0, "containers", "containers", open_right_last=9.5 if side > 0 else 0.0,
+          open_left_last=9.5 if side < 0 else 0.0)
+    c.switch(side)
+    c.run(3.0, None, None)
+    c.run(6.5, "containers", "containers")
+
+
+def tight_parallel(c, side, length, width=2.6, style="containers", speed=1.6):
+    """Parallel parking in a gap too short to enter in one go: pass the gap,
+    stop, back in on an S that ends with the tail near the car behind, stop,
+    and pull forward turning in to straighten in the middle of the gap.
+
+    The S and the pull forward are searched for the course's gap: the first
+    car of the catalogue, laid along them, keeps its clearance from the
+    parked cars and the lane's edge (the level's own checks then drive it)."""
+    m = c.h
+    sv = right(m) if side > 0 else (-right(m)[0], -right(m)[1])
+    shift = c.width / 2.0 + 0.3 + width / 2.0 - 0.1
+    start = c.pos
+    before = 6.5
+    bay_along = before + length / 2.0
+    front_rear = bay_along + length / 2.0 + 0.3
+
+    def at(a, lat):
+        return add(add(start, fwd(m), a), sv, lat)
+
+    # the room: the lane's far edge, parked cars either side of the gap, a
+    # low kerb stone behind them (no hazard), a barrier across the lane's end
+    total = front_rear + 12.0
+    c.edge_run(straight_path(start, m, total), -side, style)
+    c.prop("block", at(total / 2.0, shift + width / 2.0 + 1.2), rotation=m, size=[0.4, KERB_STONE, total], material="kerb")
+    for a0, direction in ((bay_along - length / 2.0 - 0.8, -1), (front_rear, 1)):
+        a = a0
+        for k in range(2):
+            cw, cl = PARKED[len(c.props) % 5]
+            mid = a + direction * (cl / 2.0)
+            if mid - cl / 2.0 < -1.0:
+                break
+            c.prop("parkedCar", at(mid, shift), rotation=m)
+            a += direction * (cl + 1.0)
+    solids = [s for s in c.solids() if dist(s[0].c, at(bay_along, 0.0)) < 25.0]
+    hw, hl = HATCH["width"] / 2.0, HATCH["length"] / 2.0
+
+    def gap_along(path, heading_of):
+        g = 9.0
+        for p, h in path[::2] + [path[-1]]:
+            body = Box(p, hw, hl, heading_of(h), "car")
+            for box, _y, _h in solids:
+                if dist(box.c, p) < box.radius() + 3.0:
+                    g = min(g, body.gap(box))
+        return g
+
+    best = None
+    for radius in (5.0, 5.6, 6.2):
+        for phi1 in frange(25.0, 65.0, 2.5):
+            for phi2 in frange(0.0, phi1 - 4.0, 1.0):
+                for r3 in (radius, 5.5, 7.0):
+                    # laid from a stop at along 0, then moved so the end sits in the gap
+                    a1 = arc_path((0.0, 0.0), 180.0, -side * phi1, radius)
+                    a2 = arc_path(a1[-1][0], a1[-1][1], side * phi2, radius) if phi2 > 0 else [a1[-1]]
+                    car_h = a2[-1][1] - 180.0
+                    turn = ((0.0 - car_h + 180.0) % 360.0) - 180.0
+                    a3 = arc_path(a2[-1][0], car_h, turn, r3)
+                    end = a3[-1][0]
+                    # laid facing +Z: x is the lane's lateral, z along it
+                    if abs(end[0] * side - shift) > 0.15:
+                        continue
+                    shift_along = bay_along + 0.2 - end[1]
+                    stop_along = shift_along
+                    if stop_along < front_rear + 0.5:
+                        continue
+
+                    def moved(path):
+                        return [(at(stop_along + p[1], p[0] if side > 0 else -p[0]), h + m) for p, h in path]
+                    rev = moved(a1 + a2[1:])
+                    fwd_part = moved(a3)
+                    g = min(gap_along(rev, lambda h: h - 180.0), gap_along(fwd_part, lambda h: h))
+                    key = (g, -stop_along)
+                    if best is None or key > best[0]:
+                        best = (key, stop_along, rev, fwd_part)
+    if best is None or best[0][0] < 0.3:
+        raise LevelError("level %d: no back-and-forth fits a %.1f m gap" % (c.number, length))
+    _, stop_along, rev, fwd_part = best
+    n = max(1, int(stop_along // 4.0))
+    for i in range(1, n + 1):
+        c.point(at(i * stop_along / n, 0.0), 3.0)
+    c.pos = at(stop_along, 0.0)
+    c.point(add(c.pos, fwd(m), 1.45), 2.5)
+    c.prop("barrier", at(total - 0.5, 0.0), rotation=m, size=[c.width + 0.6, 1.0, 0.35])
+    c.gear = "R"
+    tl = path_length(rev)
+    for i in range(1, 9):
+        p, _ = path_at(rev, tl * i / 8)
+        c.point(p, speed)
+    # the car stops about 0.7 m short of a stop point: it lies that far on
+    p, h = rev[-1]
+    c.point(add(p, fwd(h), 0.7), speed, stop=True)
+    c.gear = "D"
+    tl = path_length(fwd_part)
+    for i in range(1, 6):
+        p, _ = path_at(fwd_part, tl * i / 5)
+        c.point(p, 1.4)
+    bc = at(bay_along, shift)
+    c.bay = {"position": [r2(bc[0]), 0.0, r2(bc[1])], "rotation": r2(m % 360), "size": [r2(width), r2(length)]}
+    c.point(add(bc, fwd(m), min(length / 2.0 - 0.95, 1.2)), 1.2)
+    c.ended = True
 # --- pieces for Classic and Modern ---
 
 def open_run(c, length, side, style, open_last):
@@ -1344,100 +1583,234 @@ def modern(n, d, rng, title):
     return c
 
 
+# Cone hurdles: a training ground of cones, blinkers and gates. Each level is
+# planned by its place in the mode: the title, the first hurdle (its run-up
+# and hand vary with each use of the same hurdle, so no two levels open
+# alike), hurdles forced by the title, and the ending: A a bay ahead, G a cone
+# gate before the bay, N an angled stall, B a boom gate before the bay, R a
+# reverse into a side bay (each use of an ending has its own neighbours and
+# approach). Reverse bays come more often as the mode goes on; the last
+# level is the longest of them.
+HURDLE_PLAN = [
+    ("First slalom", "slalom", "A", []),
+    ("Weave", "slalom", "A", []),
+    ("Gate of cones", "gate", "G", []),
+    ("Zig", "chicane", "A", []),
+    ("Zag", "chicane", "N", []),
+    ("Chicane", "chicane", "A", []),
+    ("Blinkers", "blinkslalom", "B", []),
+    ("Tight gate", "gate", "G", []),
+    ("Sidestep", "chicane", "A", ["chicane"]),
+    ("Orange forest", "slalom", "N", []),
+    ("S and slalom", "chicane", "N", ["slalom"]),
+    ("Needle", "gate", "G", []),
+    ("Double gate", "gate", "B", ["gate"]),
+    ("Hurdles", "slalom", "R", []),
+    ("Long slalom", "slalom", "A", ["longslalom"]),
+    ("Cone maze", "bend", "R", []),
+    ("Flashing gates", "blinkgate", "B", []),
+    ("Cone canyon", "bend", "R", []),
+    ("Quick hands", "chicane", "G", ["slalom"]),
+    ("Twin chicane", "chicane", "R", ["chicane"]),
+    ("Snake", "slalom", "N", []),
+    ("Blinker alley", "blinkslalom", "R", []),
+    ("Gate run", "gate", "B", ["gate"]),
+    ("Dance", "slalom", "R", []),
+    ("Switchback", "bend", "N", ["bend"]),
+    ("Narrow weave", "slalom", "R", []),
+    ("Cone storm", "blinkslalom", "G", ["blinkgate"]),
+    ("Tight turns", "bend", "R", ["bend"]),
+    ("Threading", "gate", "N", ["slalom"]),
+    ("Cone sprint", "slalom", "R", ["longslalom"]),
+    ("Cone wall", "gate", "B", ["chicane"]),
+    ("Needle run", "gate", "R", ["gate"]),
+    ("Cone master", "chicane", "N", ["slalom", "gate"]),
+    ("The gauntlet", "blinkslalom", "R", ["gate"]),
+    ("Hurdle champion", "gate", "R", ["slalom", "blinkgate"]),
+]
+HURDLE_RUNS = [4.0, 2.0, 6.0, 3.0, 5.0]
+
+
+def hurdle(c, kind, d, edge, hand, rng):
+    """One hurdle of the training ground; `hand` (-1 / 1) picks its side."""
+    if kind in ("slalom", "blinkslalom", "longslalom"):
+        count = 3 if kind == "longslalom" else 2
+        # (blinking cones stand closer: the weave is quicker)
+        pitch = lerp(9.6, 9.0, d) if count == 3 else lerp(10.0, 8.6, d) if kind == "blinkslalom" else lerp(11.0, 9.2, d)
+        c.slalom(count, pitch, lerp(2.3, 1.6, d), edge, blink=kind == "blinkslalom", speed=3.2, first=hand)
+    elif kind in ("gate", "blinkgate"):
+        c.cone_gate(lerp(4.6, 3.0, d), depth=1.0 + d * 2, blink=kind == "blinkgate" or d > 0.5)
+    elif kind == "chicane":
+        c.chicane(hand * lerp(2.0, 3.1, d), lerp(12.0, 8.8, d), edge)
+    elif kind == "bend":
+        c.bend(hand * (90 if rng.random() < 0.6 else 45), lerp(8.5, 6.0, d), edge, edge, coins=1)
+    else:
+        raise LevelError("level %d: no hurdle %r" % (c.number, kind))
+
+
 def hurdles(n, d, rng, title):
-    width = lerp(5.6, 4.6, d)
+    k = n - 41
+    title, first, ending, forced = HURDLE_PLAN[k]
+    j_first = [p[1] for p in HURDLE_PLAN[:k]].count(first)
+    j_end = [p[2] for p in HURDLE_PLAN[:k]].count(ending)
+    width = lerp(5.8, 4.6, d)
     c = Course(n, title, rng, width)
     c.speed = 3.5
-    blink = d > 0.25
-    edge = "blinkers" if blink and rng.random() < 0.4 else "cones"
+    edge = "cones" if k < 3 else ("cones", "striped", "cones", "blinkers")[k % 4]
+    radius = lerp(8.5, 6.0, d)
     c.prop("barrier", (0, -3.2), rotation=90, size=[0.35, 1.0, width + 0.6])
-    c.run(4.0, edge, edge)
-    # Features on the straights, a bend between two of them.
-    pieces = 2 + int(round(d * 2))
-    for i in range(pieces):
-        if i % 2 == 1:
-            kind = "bend"
-        elif i == 0:
-            kind = "slalom" if n % 3 else "gate"
+    # the opening: a run-up of its own length, then the level's first hurdle
+    # (a long slalom leaves room for no more than a short run-up; the blinking
+    # hurdles take the run-ups in another order than the plain ones)
+    run_up = (HURDLE_RUNS if not first.startswith("blink") else (2.5, 4.5, 3.5, 5.5))[j_first % 5]
+    c.run(run_up if first != "longslalom" else (2.0, 3.0, 1.0)[j_first % 3], edge, edge)
+    hurdle(c, first, d, edge, 1 if j_first % 2 == 0 else -1, rng)
+    c.run(3.0, edge, edge)
+    # then a bend and a hurdle in turn, more of them as the mode goes on
+    # (the title's own hurdles take the places of the drawn ones)
+    middle = []
+    # (a long slalom takes the room of a bend and a hurdle)
+    # (and from the middle of the mode on, the levels that end without a
+    # reverse get one piece more)
+    count = 1 + int(d * 2.2) + (ending != "R" and d > 0.5)
+    count = 2 * len(forced) if "longslalom" in forced else max(count, 2 * len(forced))
+    for i in range(count):
+        if i % 2 == 0:
+            middle.append("bend")
         else:
-            kind = rng.choice(["slalom", "chicane", "gate"])
-        if kind != "bend":
-            c.make_room(30.0, lerp(8.0, 6.0, d), edge, edge)
-        if kind == "slalom":
-            c.slalom(2 + (rng.random() < 0.3 + 0.4 * d), lerp(9.8, 9.0, d), 1.55, edge,
-                     blink=blink and rng.random() < 0.5, speed=3.2)
-        elif kind == "chicane":
-            c.chicane(rng.choice((-1, 1)) * lerp(2.2, 3.2, d), lerp(11.0, 8.5, d), edge)
-        elif kind == "gate":
-            c.cone_gate(lerp(4.0, 3.1, d), depth=1.0 + d * 2, blink=blink)
+            middle.append(forced[i // 2] if i // 2 < len(forced) else rng.choice(["slalom", "chicane", "gate"]))
+    for kind in middle:
+        if kind == "bend":
+            c.bend(c.inward((90, 45)), radius, edge, edge, coins=1)
         else:
-            c.bend(c.inward((90, 45)), lerp(8.0, 6.0, d), edge, edge, coins=1)
+            c.make_room(40.0 if kind == "longslalom" else 30.0, radius, edge, edge)
+            hurdle(c, kind, d, edge, side_choice(rng), rng)
         c.run(3.0, edge, edge)
-    c.make_room(22.0, lerp(8.0, 6.0, d), edge, edge)
-    if rng.random() < 0.2 + 0.3 * d:
-        c.reverse_bay(side_choice(rng), neighbours="cones", approach=10.0, style=edge)
+    c.make_room(24.0, radius, edge, edge)
+    bay_w = lerp(3.0, 2.6, d)
+    flank = HURDLE_FLANKS
+    if ending == "A":
+        c.run((2.0, 4.0, 3.0, 5.0, 2.5, 3.5)[j_end % 6], edge, edge)
+        bay_with(c, flank[j_end % 4], (4.0, 2.5, 5.5, 3.0, 6.5, 4.5)[j_end % 6], width=bay_w)
+    elif ending == "G":
+        c.cone_gate(lerp(4.2, 3.2, d), depth=1.0, blink=j_end % 2 == 1)
+        bay_with(c, flank[(j_end + 1) % 4], (1.5, 3.0, 2.0, 4.0, 2.5)[j_end % 5], width=bay_w)
+    elif ending == "N":
+        c.run((2.0, 3.5, 2.5, 4.5, 3.0, 5.0, 4.0)[j_end % 7], edge, edge)
+        c.bend(off_grid_turn(c, j_end), lerp(7.5, 6.0, d), edge, edge)
+        bay_with(c, flank[(j_end + 2) % 4], 2.5, width=bay_w)
+    elif ending == "B":
+        c.boom_gate(opening=lerp(4.6, 3.6, d), stop=j_end % 2 == 1, style="cones")
+        bay_with(c, flank[(j_end + 3) % 4], (2.0, 3.5, 2.5, 4.5, 3.0)[j_end % 5], width=bay_w)
     else:
-        c.bay_ahead("cones", run_in=4.0)
+        side = 1 if j_end % 2 == 0 else -1
+        reverse_into(c, side, flank[(j_end // 2) % 4], lerp(6.0, 5.2, d), (10.0, 11.1, 12.2)[j_end % 3], edge,
+                     width=bay_w)
     return c
 
 
-CHALLENGE_ENDINGS = ["lift", "parallel", "reverse", "backwards"]
+# Challenge: the container port. Each level is planned by its place in the
+# mode: its title and its ending (A a bay ahead on the quay, R a reverse into
+# a side bay, G the dock's boom gate before the bay, L the lift up to a deck
+# of containers, C a bay between containers a crane sets down, P a parallel
+# park between cars, tighter level by level, W backwards to the end of the
+# row). Its opening is its own: a forward or reverse start, the run-up's
+# length and the first piece by the level's place.
+CHALLENGE_PLAN = [
+    ("Quay side", "A"), ("Dock gate", "G"), ("Stacks", "C"), ("Lift off", "L"), ("Back to the boxes", "W"),
+    ("Container row", "R"), ("Top deck", "L"), ("Crane lane", "C"), ("Parallel at the quay", "P"),
+    ("Reverse the row", "R"), ("Long reverse", "W"), ("Upper berth", "L"), ("Between the boxes", "C"),
+    ("Tight quay", "P"), ("Container maze", "R"), ("The lift", "L"), ("Backwards home", "W"), ("Box canyon", "G"),
+    ("Harbour squeeze", "P"), ("Night shift", "C"), ("The long way back", "W"), ("Reverse out", "R"),
+    ("High deck", "L"), ("Dock master", "P"), ("Last berth", "P"),
+]
+PORT_RUNS = [7.0, 5.0, 9.0, 6.0, 8.0]
+PORT_FIRST = ["quay", "bendL", "chicane", "bendR", "crane"]
+REVERSE_STARTS = ("Back to the boxes", "Backwards home", "Reverse out", "Container maze", "Last berth")
+
+
+def port_piece(c, kind, d, rng):
+    radius = lerp(8.0, 6.5, d)
+    if kind in ("bendL", "bendR"):
+        c.bend(-90 if kind == "bendL" else 90, radius, "barriers", "barriers")
+        c.run(6.5, "containers", "containers")
+    elif kind == "chicane":
+        c.chicane(side_choice(rng) * lerp(2.0, 2.8, d), lerp(12.0, 10.0, d), "barriers")
+        c.run(6.5, "containers", "containers")
+    elif kind == "crane":
+        crane_run(c, 13.0)
+    elif kind == "quay":
+        c.run(9.5, "containers", "barriers", coins=1)
+    elif kind == "junction":
+        junction(c, rng)
+    else:
+        c.run(9.5, "containers", "containers", coins=1)
 
 
 def challenge(n, d, rng, title):
-    width = lerp(5.4, 4.6, d)
+    k = n - 76
+    title, ending = CHALLENGE_PLAN[k]
+    j = [p[1] for p in CHALLENGE_PLAN[:k]].count(ending)
+    width = lerp(5.6, 4.6, d)
     c = Course(n, title, rng, width)
     c.speed = 3.2
-    ending = CHALLENGE_ENDINGS[n % 4]
-    reverse_start = ending == "backwards" or rng.random() < 0.25 + 0.3 * d
-    if reverse_start:
+    if title in REVERSE_STARTS:
         c.prop("barrier", (0, 3.4), rotation=90, size=[0.35, 1.0, width + 0.6])
         c.h = 180.0
         c.gear = "R"
         c.speed = 2.6
     else:
         c.prop("barrier", (0, -3.2), rotation=90, size=[0.35, 1.0, width + 0.6])
-    c.run(7.0, "containers", "containers")
-    pieces = 1 + int(round(d * 1.5))
-    for i in range(pieces):
-        kind = rng.choice(["bend", "run", "chicane", "switch"])
-        if kind == "bend":
-            c.bend(c.inward((90,)), lerp(8.0, 6.5, d), "barriers", "barriers")
-            c.run(6.5, "containers", "containers")
-        elif kind == "chicane":
-            c.chicane(rng.choice((-1, 1)) * lerp(2.0, 2.8, d), lerp(12.0, 10.0, d), "barriers")
-            c.run(6.5, "containers", "containers")
-        elif kind == "switch":
-            junction(c, rng)
-        else:
-            c.run(9.5, "containers", "containers", coins=1)
-    if ending == "backwards":
+    c.run(PORT_RUNS[(k // 5) % 5], "containers", "containers")
+    first = PORT_FIRST[k % 5]
+    if c.gear == "R" and first not in ("bendL", "bendR"):
+        first = "bendR"  # backing out from the middle of the port, the way soon turns
+    port_piece(c, first, d, rng)
+    if ending in "ACGL" and d > 0.3 and c.gear == "D" and rng.random() < 0.95:
+        # the later bays ahead mostly come after a junction and back: two
+        # gear changes on the way (a course with no room for it has none)
+        port_piece(c, "junction", d, rng)
+    else:
+        for i in range(1 + (d > 0.55 and k % 2 == 1)):
+            port_piece(c, rng.choice(["bendL", "bendR", "run", "chicane", "junction"]) if i or k % 5 else "bendR", d, rng)
+    if ending == "W":
         if c.gear != "R":
             junction(c, rng)
-        # finish backwards into a bay at the end of the row
-        c.run(3.0, "containers", "containers")
-        c.bay_ahead("cars", run_in=3.0, speed=2.2)
+        c.run((3.0, 4.5, 2.0, 5.5)[j % 4], "barriers", "barriers")  # the end of the row is fenced
+        bay_with(c, ("carAndBox", "cars", "boxes", "mixedBoxes")[j % 4], (3.0, 2.0, 4.0, 2.5)[j % 4], speed=2.2)
         return c
     if c.gear == "R":
         junction(c, rng)
     c.make_room(32.0, lerp(8.0, 6.5, d), "barriers", "barriers")
-    if ending == "lift":
-        c.lift_deck()
-    elif ending == "parallel":
-        c.parallel(side_choice(rng), length=lerp(8.8, 8.2, d), style="containers")
+    if ending == "A":
+        c.run(4.0, "containers", "containers")
+        bay_with(c, PORT_FLANKS[j % 4], 4.0)
+    elif ending == "G":
+        c.boom_gate(opening=lerp(4.6, 3.8, d), stop=True, style="barriers")
+        bay_with(c, PORT_FLANKS[(j + 1) % 4], (2.5, 4.0)[j % 2], width=lerp(3.0, 2.7, d))
+    elif ending == "L":
+        c.run((2.0, 3.5, 5.0, 2.5, 4.0, 3.0)[j % 6], "containers", "containers")
+        c.lift_deck(deck_length=(14.0, 12.0, 16.0, 13.0, 15.0, 14.5)[j % 6],
+                    bay_margin=(2.0, 2.0, 1.5, 1.5, 3.0, 2.5)[j % 6],
+                    neighbours=HURDLE_FLANKS[(j + j // 4) % 4])
+    elif ending == "C":
+        c.run((4.0, 6.5, 5.0, 3.0)[j % 4], "containers", "containers")
+        crane_bay(c, j, d, (3.5, 2.0, 4.5, 3.0)[j % 4], width=lerp(3.0, 2.7, d))
+    elif ending == "P":
+        # the first two in one go, the later ones in gaps that ask for a back-and-forth
+        if j < 2:
+            c.parallel(1 if j % 2 == 0 else -1, length=7.0, style="containers", radius=lerp(6.0, 4.8, d))
+        else:
+            tight_parallel(c, 1 if j % 2 == 0 else -1, (6.2, 5.8, 5.6)[min(j - 2, 2)])
     else:
-        c.reverse_bay(side_choice(rng), neighbours="cars", approach=10.0, style="containers")
+        reverse_into(c, 1 if j % 2 == 0 else -1, PORT_FLANKS[j % 4], lerp(5.8, 5.0, d), (10.0, 11.2, 12.4)[j % 3],
+                     "containers", width=lerp(3.0, 2.7, d))
     return c
 
 
 def junction(c, rng):
     """A T-junction: stop, change gear and carry on the other way round the corner."""
-    side = side_choice(rng)
-    c.run(9.0, "containers", "containers", open_right_last=9.5 if side > 0 else 0.0,
-          open_left_last=9.5 if side < 0 else 0.0)
-    c.switch(side)
-    c.run(3.0, None, None)
-    c.run(6.5, "containers", "containers")
+    junction_to(c, side_choice(rng))
 
 
 def make(n, tries=64):

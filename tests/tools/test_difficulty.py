@@ -67,12 +67,22 @@ class LineMeasures(unittest.TestCase):
 class BayKinds(unittest.TestCase):
     def test_kinds(self):
         lift = {"kind": "trigger", "position": [0, 0, 20], "tag": "ContainerUp"}
+        short_gap = {"position": [0, 0, 30], "rotation": 0, "size": [2.6, 5.8]}
+
+        def car(x, z):
+            return {"kind": "parkedCar", "position": [x, 0, z], "rotation": 0}
+
         cases = [
             ("ahead", level([[0, 30]]), "ahead"),
             ("backed in", level([[0, 30]], ["R"]), "reverse"),
             ("at 45 degrees to the lot", level([[0, 30]], bay={"position": [0, 0, 30], "rotation": 135}), "angled"),
             ("a long bay", level([[0, 30]], ["R"], bay={"position": [0, 0, 30], "rotation": 90, "size": [2.6, 9]}),
              "parallel"),
+            ("a short gap between cars nose to tail", level([[0, 30]], bay=short_gap, props=[car(0, 36), car(0, 23.6)]),
+             "parallel"),
+            ("a car in line only behind", level([[0, 30]], bay=short_gap, props=[car(0, 23.6)]), "ahead"),
+            ("cars beside the bay", level([[0, 30]], bay=short_gap, props=[car(-2.6, 30), car(2.6, 30)]), "ahead"),
+            ("cars further along the row", level([[0, 30]], bay=short_gap, props=[car(0, 40), car(0, 20)]), "ahead"),
             ("on a lift", level([[0, 30]], props=[lift]), "lift"),
             ("on a deck", level([[0, 30]], bay={"position": [0, 1.4, 30], "rotation": 0}), "lift"),
         ]

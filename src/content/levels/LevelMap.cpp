@@ -86,12 +86,33 @@ void arrow(std::vector<Shape>& out, std::vector<glm::vec2> pts, Color c, float w
 
 } // namespace
 
+namespace {
+
+// A parked car stands in line with the bay both in front of it and behind it
+// (a parallel gap shorter than 7 m).
+bool betweenCarsNoseToTail(const LevelData& level) {
+    const float yaw = glm::radians(level.bay.yaw);
+    const glm::vec2 along(std::sin(yaw), std::cos(yaw)), side(std::cos(yaw), -std::sin(yaw));
+    const float half = level.bay.size.y * 0.5f;
+    bool ahead = false, behind = false;
+    for (const PropData& p : level.props) {
+        if (p.kind != PropKind::ParkedCar) continue;
+        const glm::vec2 d(p.position.x - level.bay.position.x, p.position.z - level.bay.position.z);
+        const float a = glm::dot(d, along);
+        if (std::abs(glm::dot(d, side)) > 0.6f || std::abs(a) <= half || std::abs(a) > half + 3.5f) continue;
+        (a > 0 ? ahead : behind) = true;
+    }
+    return ahead && behind;
+}
+
+} // namespace
+
 BayKind bayKind(const LevelData& level) {
     const bool lift = std::any_of(level.props.begin(), level.props.end(), [](const PropData& p) {
         return p.kind == PropKind::Trigger && p.tag == "ContainerUp";
     });
     if (lift || level.bay.position.y > 0.5f) return BayKind::Lift;
-    if (level.bay.size.y >= 7.0f) return BayKind::Parallel;
+    if (level.bay.size.y >= 7.0f || betweenCarsNoseToTail(level)) return BayKind::Parallel;
     const float r = std::fmod(std::fmod(level.bay.yaw, 90.0f) + 90.0f, 90.0f);
     if (std::min(r, 90.0f - r) > 5.0f) return BayKind::Angled;
     if (!level.drivingLine.empty() && level.drivingLine.back().gear == 1) return BayKind::Reverse;

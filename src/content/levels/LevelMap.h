@@ -21,7 +21,8 @@ namespace content {
 enum class BayKind { Ahead, Reverse, Parallel, Angled, Lift };
 
 // Lift: a "ContainerUp" plate carries the car up, or the bay lies on a deck.
-// Parallel: a bay 7 m long or more (a gap between parked cars). Angled: a
+// Parallel: a bay 7 m long or more, or one with a parked car in line with it
+// both in front and behind (a gap between parked cars). Angled: a
 // bay at an angle to the lot's grid. Reverse: the line backs into the bay.
 BayKind bayKind(const LevelData& level);
 const char* bayKindName(BayKind kind);
