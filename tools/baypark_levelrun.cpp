@@ -35,6 +35,7 @@
 #include "frontend/MainManager.h"
 #include "frontend/Sound.h"
 #include "game/GameManager.h"
+#include "game/record/LevelNumbering.h"
 #include "platform/Services.h"
 #include "platform/VehicleController.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
@@ -168,7 +169,7 @@ Run driveLevel(int level) {
     drive::DriverInput::reset();
     engine::Input::reset();
     engine::Notices::clear();
-    content::menu::applyShippedLevelBands();
+    const game::BandCounts bands = content::menu::applyShippedLevelBands();
 
     sdk::MemoryStore store;
     sdk::RecordingAnalytics analytics;
@@ -179,7 +180,9 @@ Run driveLevel(int level) {
     store.writeInt("sfx", 0);
     store.writeInt("CONTROLS", 0);
     store.writeInt("Coins", 100);
-    store.writeInt("Mode", 1);
+    // The level plays in its own mode's scenery, as the menu leaves it.
+    const int mode = game::modeOfLevel(bands, level);
+    store.writeInt("Mode", mode > 0 ? mode : 1);
     store.writeInt("CurrentPlayer", 0);
     store.writeInt("LEVELNUMBER", level);
 

@@ -16,6 +16,8 @@
     tools/difficulty.py --variety
         fails when two levels of a mode share their opening or their ending
         (see SHARED_SIMILARITY)
+    tools/difficulty.py --variety --curve --mode Classic --mode Modern
+        the same checks for the named modes only (--mode may be repeated)
 
 Measured from the level file (assets/levels/NNN.json), along the driving line
 from the start (origin, facing +Z): its length, its turns (runs of heading
@@ -142,13 +144,34 @@ def line_measures(level):
     return total, turns, (min(radii) if radii else None), changes, stretches, reverse_m
 
 
+def between_cars_nose_to_tail(level):
+    """A parked car stands in line with the bay in front of it and behind it
+    (a parallel gap shorter than 7 m)."""
+    bay = level["bay"]
+    half = bay.get("size", [3.0, 5.5])[1] / 2.0
+    a = math.radians(bay.get("rotation", 0.0))
+    ahead = behind = False
+    for p in level["props"]:
+        if p["kind"] != "parkedCar":
+            continue
+        dx, dz = p["position"][0] - bay["position"][0], p["position"][2] - bay["position"][2]
+        along = dx * math.sin(a) + dz * math.cos(a)
+        if abs(dx * math.cos(a) - dz * math.sin(a)) > 0.6 or not half < abs(along) <= half + 3.5:
+            continue
+        if along > 0:
+            ahead = True
+        else:
+            behind = True
+    return ahead and behind
+
+
 def bay_kind(level):
     bay = level["bay"]
     length = bay.get("size", [3.0, 5.5])[1]
     lift = any(p["kind"] == "trigger" and p.get("tag") == "ContainerUp" for p in level["props"])
     if lift or bay["position"][1] > 0.5:
         return "lift"
-    if length >= 7.0:
+    if length >= 7.0 or between_cars_nose_to_tail(level):
         return "parallel"
     rot = bay.get("rotation", 0.0) % 90.0
     if min(rot, 90.0 - rot) > 5.0:
@@ -220,10 +243,12 @@ def similarity(a, b):
     return len(a & b) / max(1, len(a | b))
 
 
-def shared_parts(levels):
+def shared_parts(levels, modes=None):
     """Pairs of levels of one mode whose openings or endings are alike: (mode, part, a, b, similarity)."""
     out = []
     for name, first, last in MODES:
+        if modes and name not in modes:
+            continue
         ns = [n for n in sorted(levels) if first <= n <= last]
         for part, of in (("opening", opening_of), ("ending", ending_of)):
             sigs = {n: of(levels[n]) for n in ns}
@@ -306,10 +331,12 @@ def mode_rows(rows, mode):
     return [r for r in rows if r["mode"] == mode]
 
 
-def curve_faults(rows):
+def curve_faults(rows, modes=None):
     """Levels harder than the hardest of the next five of their mode by more than the margin."""
     faults = []
     for name, _, _ in MODES:
+        if modes and name not in modes:
+            continue
         ms = mode_rows(rows, name)
         for i, r in enumerate(ms):
             nxt = ms[i + 1:i + 6]
@@ -355,7 +382,8 @@ def page_text(rows, levels=None):
          "| parallel bays | also 1.5 m / (bay length − car length) (at most 5) |",
          "", "Spare width and length are over the first car of the catalogue, which the autopilot drives.",
          "Kinds: *lift* (a ContainerUp plate carries the car to a deck), *parallel* (a bay 7 m long or more,",
-         "between parked cars), *angled* (a bay at an angle to the lot's grid), *reverse* (backed into), *ahead*.",
+         "or one with parked cars in line with it in front and behind), *angled* (a bay at an angle to the lot's",
+         "grid), *reverse* (backed into), *ahead*.",
          "", "## By mode", "",
          "Median and highest difficulty of each tenth of the mode's levels, in order.", ""]
     for name, _, _ in MODES:
@@ -474,21 +502,27 @@ def main(argv):
     ap.add_argument("--drive", action="store_true", help="with --check: also drive every level and compare")
     ap.add_argument("--curve", action="store_true", help="fail when a level is a spike in its mode's curve")
     ap.add_argument("--variety", action="store_true", help="fail when two levels of a mode share an opening or ending")
+    ap.add_argument("--mode", action="append", metavar="NAME", choices=[m[0] for m in MODES],
+                    help="with --variety or --curve: check only this mode (may be repeated)")
     args = ap.parse_args(argv)
     levels = load_levels()
+    modes = set(args.mode or [])
+    what = ", ".join(m[0] for m in MODES if m[0] in modes) if modes else f"{len(levels)} levels"
 
-    if args.variety:
-        shared = shared_parts(levels)
-        for name, part, a, b, sim in shared:
-            print(f"{name}: levels {a} and {b} share their {part} ({sim:.0%} alike)", file=sys.stderr)
-        print(f"{len(levels)} levels: {len(shared)} shared openings or endings", file=sys.stderr if shared else sys.stdout)
-        return 1 if shared else 0
-
-    if args.curve:
-        rows, _ = read_table()
-        faults = curve_faults(rows)
-        print("\n".join(faults) if faults else f"{len(rows)} levels: no spikes", file=sys.stderr if faults else sys.stdout)
-        return 1 if faults else 0
+    if args.variety or args.curve:
+        failed = False
+        if args.variety:
+            shared = shared_parts(levels, modes)
+            for name, part, a, b, sim in shared:
+                print(f"{name}: levels {a} and {b} share their {part} ({sim:.0%} alike)", file=sys.stderr)
+            print(f"{what}: {len(shared)} shared openings or endings", file=sys.stderr if shared else sys.stdout)
+            failed = failed or bool(shared)
+        if args.curve:
+            rows, _ = read_table()
+            faults = curve_faults(rows, modes)
+            print("\n".join(faults) if faults else f"{what}: no spikes", file=sys.stderr if faults else sys.stdout)
+            failed = failed or bool(faults)
+        return 1 if failed else 0
 
     if args.check or args.from_table:
         rows, car = read_table()

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Plays the real game window under Xvfb at phone screen sizes, as a player
-would (splash, menu, car, mode, level 1), and at every screen checks each
+would (splash, menu, car, mode, level 1; then a level parked by the
+autopilot, for the completion panel and its map), and at every screen checks each
 shown control the game reports with --list-ui: drawn on the screen, taking
 touches over at least 48 dp-equivalent (the short side counts as 390 dp),
 sharing no touch area with another control, pedals kept apart. Upright it
@@ -26,15 +27,15 @@ PEDALS = ("Accelerator", "Brake", "GearSlider")
 
 
 class Game:
-    def __init__(self, baypark, size, out_dir):
+    def __init__(self, baypark, size, out_dir, extra=(), tag=""):
         self.w, self.h = size
         self.xvfb, self.display = xserver.start(self.w, self.h)
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
-        self.save = os.path.join(out_dir, f"save-{self.w}x{self.h}")
+        self.save = os.path.join(out_dir, f"save-{self.w}x{self.h}{tag}")
         shutil.rmtree(self.save, ignore_errors=True)
-        self.shots = os.path.join(out_dir, f"{self.w}x{self.h}")
+        self.shots = os.path.join(out_dir, f"{self.w}x{self.h}{tag}")
         self.proc = subprocess.Popen([baypark, "--save", self.save, "--list-ui", "--offline", "--window",
-                                      f"{self.w}x{self.h}", "--screenshot-key", self.shots], env=self.env,
+                                      f"{self.w}x{self.h}", "--screenshot-key", self.shots, *extra], env=self.env,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
         self.frames = {}
         self.lock = threading.Lock()
@@ -114,13 +115,14 @@ def is_control(e):
     return any(k in e.get("kinds", []) for k in ("Button", "Slider", "PointerArea"))
 
 
-def faults(game, screen):
-    """Every fault of the controls shown now, one line each."""
+def faults(game, screen, within=""):
+    """Every fault of the controls shown now, one line each; with `within`,
+    of those under that element only (the others lie under its shade)."""
     w, h = game.w, game.h
     dp = min(w, h) / 390.0
     controls = []
     for e in game.snapshot():
-        if not is_control(e) or e.get("alpha", 1.0) <= 0.01:
+        if not is_control(e) or e.get("alpha", 1.0) <= 0.01 or within not in e["ui"]:
             continue
         t = e.get("touch", e)
         backdrop = "PointerArea" in e["kinds"] and "Button" not in e["kinds"] and e["w"] * e["h"] >= 0.8 * w * h
@@ -177,6 +179,39 @@ def landscape(baypark, size, out_dir):
     return found, shots
 
 
+def overlaps(a, b):
+    return (min(a["x"] + a["w"], b["x"] + b["w"]) - max(a["x"], b["x"]) > 0 and
+            min(a["y"] + a["h"], b["y"] + b["h"]) - max(a["y"], b["y"]) > 0)
+
+
+def completion(baypark, size, out_dir):
+    """Level 4 parked by the autopilot: the completion panel with the map of
+    the player's line beside the card, on the screen and over no control."""
+    game = Game(baypark, size, out_dir, ["--level", "4", "--autopilot"], "-parked")
+    found, shots = [], []
+    try:
+        game.wait_for("CompletePanel/Card/Buttons/Next", 90)
+        time.sleep(1.2)
+        # The panel's shade covers the whole screen: the driving controls
+        # left under it take no touch.
+        found.extend(faults(game, "completion", "CompletePanel/"))
+        shown = game.snapshot()
+        maps = [e for e in shown if e["ui"].endswith("CompletePanel/MapCard")]
+        if not maps:
+            found.append("completion: no map beside the card")
+        for m in maps:
+            if m["x"] < -1 or m["y"] < -1 or m["x"] + m["w"] > size[0] + 1 or m["y"] + m["h"] > size[1] + 1:
+                found.append(f"completion: the map at {m['x']},{m['y']} {m['w']}x{m['h']} runs off the screen")
+            for e in shown:
+                if is_control(e) and e.get("alpha", 1.0) > 0.01 and "/CompletePanel/Card/" in "/" + e["ui"] and \
+                        overlaps(m, e.get("touch", e)):
+                    found.append(f"completion: the map lies over {e['ui']}")
+        shots.append(game.screenshot())
+    finally:
+        game.close()
+    return found, shots
+
+
 def upright(baypark, size, out_dir):
     game = Game(baypark, size, out_dir)
     found, shots = [], []
@@ -207,8 +242,12 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     all_faults = []
     for size in sizes:
-        run = upright if size[0] < size[1] else landscape
-        found, shots = run(baypark, size, out_dir)
+        if size[0] < size[1]:
+            found, shots = upright(baypark, size, out_dir)
+        else:
+            found, shots = landscape(baypark, size, out_dir)
+            more, parked = completion(baypark, size, out_dir)
+            found, shots = found + more, shots + parked
         print(f"{size[0]}x{size[1]}: {len(found)} faults; screenshots {', '.join(shots)}")
         all_faults.extend(f"{size[0]}x{size[1]} {f}" for f in found)
     for f in all_faults:

@@ -67,12 +67,22 @@ class LineMeasures(unittest.TestCase):
 class BayKinds(unittest.TestCase):
     def test_kinds(self):
         lift = {"kind": "trigger", "position": [0, 0, 20], "tag": "ContainerUp"}
+        short_gap = {"position": [0, 0, 30], "rotation": 0, "size": [2.6, 5.8]}
+
+        def car(x, z):
+            return {"kind": "parkedCar", "position": [x, 0, z], "rotation": 0}
+
         cases = [
             ("ahead", level([[0, 30]]), "ahead"),
             ("backed in", level([[0, 30]], ["R"]), "reverse"),
             ("at 45 degrees to the lot", level([[0, 30]], bay={"position": [0, 0, 30], "rotation": 135}), "angled"),
             ("a long bay", level([[0, 30]], ["R"], bay={"position": [0, 0, 30], "rotation": 90, "size": [2.6, 9]}),
              "parallel"),
+            ("a short gap between cars nose to tail", level([[0, 30]], bay=short_gap, props=[car(0, 36), car(0, 23.6)]),
+             "parallel"),
+            ("a car in line only behind", level([[0, 30]], bay=short_gap, props=[car(0, 23.6)]), "ahead"),
+            ("cars beside the bay", level([[0, 30]], bay=short_gap, props=[car(-2.6, 30), car(2.6, 30)]), "ahead"),
+            ("cars further along the row", level([[0, 30]], bay=short_gap, props=[car(0, 40), car(0, 20)]), "ahead"),
             ("on a lift", level([[0, 30]], props=[lift]), "lift"),
             ("on a deck", level([[0, 30]], bay={"position": [0, 1.4, 30], "rotation": 0}), "lift"),
         ]
@@ -112,6 +122,14 @@ class OpeningsAndEndings(unittest.TestCase):
         openings = [(m, a, b) for m, part, a, b, _ in difficulty.shared_parts(levels) if part == "opening"]
         self.assertEqual(openings, [("Classic", 1, 2)])
 
+    def test_mode_filter(self):
+        lane = [(-3, z) for z in range(0, 15, 3)]
+        levels = {1: self.cones(lane), 2: self.cones(lane), 21: self.cones(lane), 22: self.cones(lane)}
+        for modes, want in ((None, ["Classic", "Modern"]), ({"Modern"}, ["Modern"]), ({"Challenge"}, [])):
+            with self.subTest(modes=modes):
+                found = [m for m, part, _, _, _ in difficulty.shared_parts(levels, modes) if part == "opening"]
+                self.assertEqual(found, want)
+
 
 class Curve(unittest.TestCase):
     def rows(self, mode, ds, first=1):
@@ -135,6 +153,13 @@ class Curve(unittest.TestCase):
         # The end of one mode is not compared with the start of the next.
         rows = self.rows("Classic", [1, 2, 9], 1) + self.rows("Modern", [1, 2, 3], 21)
         self.assertEqual(difficulty.curve_faults(rows), [])
+
+    def test_mode_filter(self):
+        rows = self.rows("Classic", [1, 9, 2], 1) + self.rows("Modern", [1, 9, 3], 21)
+        cases = [(None, ["2", "22"]), ({"Modern"}, ["22"]), ({"Classic", "Modern"}, ["2", "22"]), ({"Challenge"}, [])]
+        for modes, spikes in cases:
+            with self.subTest(modes=modes):
+                self.assertEqual([f.split()[1] for f in difficulty.curve_faults(rows, modes)], spikes)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/DrivenLine.h"
 #include "game/GameManager.h"
 #include "services/AnalyticsManager.h"
 #include "vehicle/CarControls.h"
@@ -23,6 +24,8 @@ void buildGameplayScene(engine::Scene& s) {
     c.object = &s.create("GameController");
     c.controls = &c.object->add<game::CarControls>();
     c.manager = &c.object->add<game::GameManager>();
+    // After GameManager, whose start places the car it follows.
+    c.object->add<game::DrivenLine>();
     game::GameManager& gm = *c.manager;
     s.create("Analytics").add<game::AnalyticsManager>();
 

@@ -1,19 +1,23 @@
 // The in-game panels: pause, fail, completion and settings (GpPannels 0..3),
 // their covers and notices, the loading screen and the promotion areas.
 
+#include "content/gameplay/CompletionMap.h"
 #include "content/gameplay/GameplayButton.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/boot/FrontEndSettings.h"
 #include "content/ui/PromotedTitles.h"
 #include "content/ui/UiKit.h"
 #include "content/levels/AssetDirectory.h"
+#include "content/levels/LevelMap.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/PadShortcut.h"
+#include "engine/ui/Sketch.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/DrivenLine.h"
 #include "game/GameManager.h"
 #include "game/ModeFinish.h"
 #include "sdk/settings/Settings.h"
@@ -64,6 +68,36 @@ void promotions(engine::Scene& s, Obj& area, engine::RefList<Obj>& list, Ref<gam
         p.setActive(false);
         list.push_back(p);
     }
+}
+
+// Beside the completion card, which moves left for it: the level's map with
+// the autopilot's line and the player's, and a legend of both. Together
+// they are 936 units wide, within the narrowest screen we fit (4:3, 960).
+void completionMap(engine::Scene& s, const Card& done, Controller& c) {
+    constexpr glm::vec2 kMap{270, 400};
+    auto& side = content::ui::card(s, "MapCard", done.root, {{0.5f, 0.5f}, {318, 10}, {300, 560}}, palette::card, 32);
+    side.get<engine::Image>()->outline = {1, 1, 1, 0.12f};
+    label(s, "Title", &side, {{0.5f, 0}, {0, 16}, {280, 36}}, "YOUR LINE", 26, palette::white, true);
+    auto& ground = content::ui::card(s, "Map", &side, {{0.5f, 0}, {0, 60}, kMap}, {0.13f, 0.15f, 0.19f, 1}, 20);
+    auto& course = group(s, "Course", &ground, {{0.5f, 0.5f}, {0, 0}, kMap}).add<engine::Sketch>();
+    // One legend row per line: its colour, then its name and length.
+    auto row = [&](const char* name, float y, engine::Color colour) -> engine::Text& {
+        auto& r = group(s, name, &side, {{0.5f, 0}, {0, y}, {270, 32}});
+        group(s, "Swatch", &r, {{0, 0.5f}, {10, 0}, {34, 12}}).add<engine::Sketch>().shapes = {
+            {{{0.0f, 0.5f}, {1.0f, 0.5f}}, colour, 5.0f}};
+        engine::Text& t = label(s, "Length", &r, {{0, 0.5f}, {56, 0}, {210, 30}}, "", 22, colour, true);
+        t.align = engine::TextAlign::Left;
+        return t;
+    };
+    auto& map = done.root->add<CompletionMap>();
+    map.line = *c.object->get<game::DrivenLine>();
+    map.card = *done.body;
+    map.mapCard = side;
+    map.course = course;
+    map.yours = row("Yours", 474, content::kDrivenColour);
+    map.autopilots = row("Autopilots", 512, palette::white);
+    map.cardShift = 158;
+    side.setActive(false);
 }
 
 } // namespace
@@ -148,6 +182,7 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     auto& doneCover = panel(s, "Cover", done.body, {{0.5f, 1}, {0, -20}, {600, 240}}, palette::card, 20);
     gm.completeDummyPanel = doneCover;
     gm.videoWarning = notice(s, *done.root, "VideoWarning", "No video available right now", {0, -40});
+    completionMap(s, done, c);
 
     // 3: settings.
     Card settings = card(s, canvas, "SettingsPanel", "SETTINGS", {720, 600}, palette::orange);

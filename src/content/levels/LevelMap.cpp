@@ -86,12 +86,33 @@ void arrow(std::vector<Shape>& out, std::vector<glm::vec2> pts, Color c, float w
 
 } // namespace
 
+namespace {
+
+// A parked car stands in line with the bay both in front of it and behind it
+// (a parallel gap shorter than 7 m).
+bool betweenCarsNoseToTail(const LevelData& level) {
+    const float yaw = glm::radians(level.bay.yaw);
+    const glm::vec2 along(std::sin(yaw), std::cos(yaw)), side(std::cos(yaw), -std::sin(yaw));
+    const float half = level.bay.size.y * 0.5f;
+    bool ahead = false, behind = false;
+    for (const PropData& p : level.props) {
+        if (p.kind != PropKind::ParkedCar) continue;
+        const glm::vec2 d(p.position.x - level.bay.position.x, p.position.z - level.bay.position.z);
+        const float a = glm::dot(d, along);
+        if (std::abs(glm::dot(d, side)) > 0.6f || std::abs(a) <= half || std::abs(a) > half + 3.5f) continue;
+        (a > 0 ? ahead : behind) = true;
+    }
+    return ahead && behind;
+}
+
+} // namespace
+
 BayKind bayKind(const LevelData& level) {
     const bool lift = std::any_of(level.props.begin(), level.props.end(), [](const PropData& p) {
         return p.kind == PropKind::Trigger && p.tag == "ContainerUp";
     });
     if (lift || level.bay.position.y > 0.5f) return BayKind::Lift;
-    if (level.bay.size.y >= 7.0f) return BayKind::Parallel;
+    if (level.bay.size.y >= 7.0f || betweenCarsNoseToTail(level)) return BayKind::Parallel;
     const float r = std::fmod(std::fmod(level.bay.yaw, 90.0f) + 90.0f, 90.0f);
     if (std::min(r, 90.0f - r) > 5.0f) return BayKind::Angled;
     if (!level.drivingLine.empty() && level.drivingLine.back().gear == 1) return BayKind::Reverse;
@@ -109,57 +130,83 @@ const char* bayKindName(BayKind kind) {
     return "?";
 }
 
-std::vector<Shape> levelMapShapes(const LevelData& level, float aspect) {
-    aspect = std::max(aspect, 0.1f);
-    struct Piece {
-        std::vector<glm::vec2> pts;
-        Color colour;
-    };
+namespace {
+
+struct Piece {
+    std::vector<glm::vec2> pts;
+    Color colour;
+};
+
+// What the map shows in level space, and the frame round all of it.
+struct Course {
     std::vector<Piece> pieces;
+    std::vector<glm::vec2> bay;
     Frame frame;
-    const float t = 2.2f; // half the start marker
-    frame.take({-t, -t});
-    frame.take({t, t});
+};
+
+constexpr float kStartMarker = 2.2f; // half its size
+
+Course courseOf(const LevelData& level, const std::vector<game::DrivenLine::Point>& driven) {
+    Course c;
+    const float t = kStartMarker;
+    c.frame.take({-t, -t});
+    c.frame.take({t, t});
     for (const PropData& p : level.props) {
         if (p.kind == PropKind::Coin) continue;
-        const glm::vec2 c(p.position.x, p.position.z);
+        const glm::vec2 at(p.position.x, p.position.z);
         if (p.kind == PropKind::Trigger) {
             // Only the lift plate is something to see; other zones are invisible.
             if (p.tag != "ContainerUp") continue;
-            pieces.push_back({rectangle(c, footprint(p), p.yaw), {0.95f, 0.80f, 0.20f, 0.45f}});
+            c.pieces.push_back({rectangle(at, footprint(p), p.yaw), {0.95f, 0.80f, 0.20f, 0.45f}});
         } else if (p.kind == PropKind::Gate) {
             // Two posts and the arm across the opening.
             const glm::vec2 size = footprint(p);
-            pieces.push_back({rectangle(c, {size.x, 0.35f}, p.yaw), colourOf(p)});
+            c.pieces.push_back({rectangle(at, {size.x, 0.35f}, p.yaw), colourOf(p)});
         } else {
             glm::vec2 size = footprint(p);
             if (p.kind == PropKind::Cone || p.kind == PropKind::Lamp) size = glm::max(size, glm::vec2(0.7f)); // still a dot when small
-            pieces.push_back({rectangle(c, size, p.yaw), colourOf(p)});
+            c.pieces.push_back({rectangle(at, size, p.yaw), colourOf(p)});
         }
-        for (auto q : pieces.back().pts) frame.take(q);
+        for (auto q : c.pieces.back().pts) c.frame.take(q);
     }
-    const std::vector<glm::vec2> bay =
-        rectangle({level.bay.position.x, level.bay.position.z}, level.bay.size, level.bay.yaw);
-    for (auto q : bay) frame.take(q);
-    for (const LinePoint& lp : level.drivingLine) frame.take(lp.xz);
+    c.bay = rectangle({level.bay.position.x, level.bay.position.z}, level.bay.size, level.bay.yaw);
+    for (auto q : c.bay) c.frame.take(q);
+    for (const LinePoint& lp : level.drivingLine) c.frame.take(lp.xz);
+    // Wherever the player went stays on the map.
+    for (const auto& d : driven) c.frame.take(d.xz);
+    return c;
+}
 
-    // Level space to the unit rectangle (`aspect` wide for 1 high): +Z up,
-    // proportions kept, a margin round it.
-    const glm::vec2 span = glm::max(frame.hi - frame.lo, glm::vec2(10.0f));
-    const float scale = 0.92f * std::min(aspect / span.x, 1.0f / span.y); // height units a metre
-    const glm::vec2 mid = (frame.lo + frame.hi) * 0.5f;
-    auto toMap = [&](glm::vec2 p) {
+// Level space to the unit rectangle (`aspect` wide for 1 high): +Z up,
+// proportions kept, a margin round it.
+struct Projection {
+    glm::vec2 mid;
+    float scale, aspect;
+    Projection(const Frame& frame, float a) : aspect(std::max(a, 0.1f)) {
+        const glm::vec2 span = glm::max(frame.hi - frame.lo, glm::vec2(10.0f));
+        scale = 0.92f * std::min(aspect / span.x, 1.0f / span.y); // height units a metre
+        mid = (frame.lo + frame.hi) * 0.5f;
+    }
+    glm::vec2 operator()(glm::vec2 p) const {
         return glm::vec2(0.5f + (p.x - mid.x) * scale / aspect, 0.5f - (p.y - mid.y) * scale);
-    };
+    }
+};
+
+} // namespace
+
+std::vector<Shape> levelMapShapes(const LevelData& level, float aspect, const std::vector<game::DrivenLine::Point>& driven) {
+    Course course = courseOf(level, driven);
+    const Projection toMap(course.frame, aspect);
     auto mapped = [&](std::vector<glm::vec2> pts) {
         for (auto& q : pts) q = toMap(q);
         return pts;
     };
 
     std::vector<Shape> out;
-    out.reserve(pieces.size() + 8);
-    // The props, the line, the bay over the line's end, the start.
-    for (auto& piece : pieces) out.push_back({mapped(std::move(piece.pts)), piece.colour});
+    out.reserve(course.pieces.size() + 8);
+    // The props, the line, the bay over the line's end, the player's line
+    // over all of them, the start.
+    for (auto& piece : course.pieces) out.push_back({mapped(std::move(piece.pts)), piece.colour});
 
     std::vector<glm::vec2> stretch{toMap({0, 0})};
     int gear = 0;
@@ -172,11 +219,35 @@ std::vector<Shape> levelMapShapes(const LevelData& level, float aspect) {
         stretch.push_back(toMap(lp.xz));
     }
     if (stretch.size() >= 2) out.push_back(line(stretch, gear ? kBackingColour : kDrivingColour, 2.0f));
-    out.push_back({mapped(bay), kBayColour});
-    out.push_back(line(mapped(bay), {1, 1, 1, 1}, 1.5f, true));
+    out.push_back({mapped(course.bay), kBayColour});
+    out.push_back(line(mapped(course.bay), {1, 1, 1, 1}, 1.5f, true));
+    // The player's line, one stretch per direction of travel, each
+    // starting where the one before ended.
+    for (std::size_t i = 1; i < driven.size();) {
+        const bool backwards = driven[i].reversing;
+        std::vector<glm::vec2> run{toMap(driven[i - 1].xz)};
+        for (; i < driven.size() && driven[i].reversing == backwards; ++i) run.push_back(toMap(driven[i].xz));
+        out.push_back(line(std::move(run), backwards ? kDrivenBackingColour : kDrivenColour, 2.5f));
+    }
     // The start: a triangle at the origin pointing the way the car faces (+Z).
+    const float t = kStartMarker;
     out.push_back({mapped({{0, t}, {t * 0.75f, -t * 0.7f}, {-t * 0.75f, -t * 0.7f}}), {1, 1, 1, 1}});
     return out;
+}
+
+glm::vec2 levelMapPoint(const LevelData& level, float aspect, const std::vector<game::DrivenLine::Point>& driven,
+                        glm::vec2 xz) {
+    return Projection(courseOf(level, driven).frame, aspect)(xz);
+}
+
+float drivingLineLength(const LevelData& level) {
+    float metres = 0;
+    glm::vec2 from{0.0f};
+    for (const LinePoint& lp : level.drivingLine) {
+        metres += glm::distance(from, lp.xz);
+        from = lp.xz;
+    }
+    return metres;
 }
 
 std::vector<Shape> bayKindIcon(BayKind kind) {

@@ -118,6 +118,18 @@ TEST_P(PlayLayout, ThePanelsOfPlayFit) {
     gm().GpPannels[2]->setActive(true); // as a parked car leaves it
     gm().completeDummyPanel->setActive(false);
     expectFine("completion");
+    // The level's map beside the card: on the screen and over no control.
+    const engine::SceneObject* map = scene().find("CompletePanel/MapCard");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->activeInHierarchy());
+    const engine::Rect m = engine::Ui::rectOf(*map);
+    const engine::Rect screen = engine::Ui::screen();
+    EXPECT_TRUE(inside(screen, m)) << "the map card at " << m.x << "," << m.y << " " << m.w << "x" << m.h;
+    for (const Control& c : shownControls()) {
+        const float ox = std::min(m.x + m.w, c.touch.x + c.touch.w) - std::max(m.x, c.touch.x);
+        const float oy = std::min(m.y + m.h, c.touch.y + c.touch.h) - std::max(m.y, c.touch.y);
+        EXPECT_FALSE(ox > 0 && oy > 0) << c.object->path() << " lies under the map";
+    }
     gm().GpPannels[2]->setActive(false);
     gm().GpPannels[1]->setActive(true);
     gm().failDummyPanel->setActive(false);

@@ -11,6 +11,7 @@
 #include "content/levels/LevelLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "support/Fingers.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,13 @@ protected:
         engine->scenes().registerScene(1, "menu stand-in", [](engine::Scene& s) { s.create("MenuStandIn"); });
         engine->scenes().registerScene(2, "gameplay", [level, n](engine::Scene& s) {
             content::buildGameplayScene(s);
-            s.find("GameController")->get<game::GameManager>()->Levels[n - 1] = content::levelPrefab(level);
+            game::GameManager& gm = *s.find("GameController")->get<game::GameManager>();
+            // A number past the shipped files gets a place of its own.
+            while (gm.Levels.size() < static_cast<std::size_t>(n)) {
+                gm.Levels.push_back(content::levelPrefab(level));
+                gm.levelsPosition.emplace_back();
+            }
+            gm.Levels[n - 1] = content::levelPrefab(level);
             s.create("Autopilot").add<content::Autopilot>(level);
         });
         engine->scenes().loadNow(2);
@@ -82,6 +89,18 @@ TEST_F(CompletionPanel, NextAfterTheLastLevelSaysEveryLevelIsDone) {
     fingers.tap(*scene().find("AllLevelsDonePanel/Card/Menu"));
     clock->frames(1);
     EXPECT_EQ(engine->scenes().activeIndex(), 1);
+}
+
+// A level with no file to draw a map from (here one past the shipped
+// files) shows the panel as it was: no map, the card in the middle.
+TEST_F(CompletionPanel, WithoutALevelFileThePanelShowsNoMap) {
+    const int past = content::LevelLibrary::shipped().highestNumber() + 1;
+    playStraight(past, 4, false);
+    EXPECT_FALSE(scene().find("CompletePanel/MapCard")->activeInHierarchy());
+    const engine::Rect card = engine::Ui::rectOf(*scene().find("CompletePanel/Card"));
+    EXPECT_NEAR(card.centre().x, engine::Ui::screen().centre().x, 0.5f);
+    engine::SceneObject& next = *scene().find("CompletePanel/Card/Buttons/Next");
+    EXPECT_EQ(engine::Ui::hitTest(engine::Ui::rectOf(next).centre()), &next);
 }
 
 // The end of each mode: the title, the line under it and NEXT's caption,

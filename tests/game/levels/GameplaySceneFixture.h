@@ -15,6 +15,7 @@
 #include "frontend/MainManager.h"
 #include "frontend/Sound.h"
 #include "game/GameManager.h"
+#include "game/record/LevelNumbering.h"
 #include "platform/Services.h"
 #include "platform/VehicleController.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
@@ -64,9 +65,13 @@ protected:
         platform::Services::reset();
     }
 
-    // Loads scene 2 for level n, optionally with the autopilot.
+    // Loads scene 2 for level n, optionally with the autopilot, in its own
+    // mode's scenery as the menu leaves it.
     void play(int level, bool autopilot = false) {
         store.writeInt("LEVELNUMBER", level);
+        const game::BandCounts bands{game::MainManager::classicTotalLevel, game::MainManager::modernTotalLevel,
+                                     game::MainManager::ConeHurdels_TotalLevel, game::MainManager::challange_TotalLevel};
+        if (const int mode = game::modeOfLevel(bands, level); mode > 0) store.writeInt("Mode", mode);
         engine->scenes().registerScene(2, "gameplay", [autopilot](engine::Scene& s) {
             // The music keeper normally comes from the boot scene.
             auto& keeper = s.create("MusicKeeper");

@@ -101,6 +101,53 @@ INSTANTIATE_TEST_SUITE_P(Challenge, ShippedLevel, ::testing::ValuesIn(shippedNum
 INSTANTIATE_TEST_SUITE_P(Wheel, ShippedLevelWithWheel, ::testing::ValuesIn(shippedNumbers(1, 10)), levelName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedLevel);
 
+// The shipped levels with props that move on the way (a crane's box, a car
+// pulling out): their zones lie where the car passes, so by the time the car
+// has parked and the completion sequence has run, every move has been played
+// to its end. The lift plates (their own trigger's move) are left to the lift's tests.
+std::vector<int> levelsWithMoves() {
+    std::vector<int> out;
+    const auto& lib = content::LevelLibrary::shipped();
+    for (int n = 1; n <= lib.highestNumber(); ++n)
+        if (const content::LevelData* level = lib.find(n))
+            if (std::any_of(level->props.begin(), level->props.end(), [](const content::PropData& p) {
+                    return p.move && p.kind != content::PropKind::Trigger;
+                }))
+                out.push_back(n);
+    return out;
+}
+
+class ShippedLevelMoves : public testsupport::GameplaySceneFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevelMoves, EveryMoveIsPlayedOnTheWayToTheBay) {
+    const int n = GetParam();
+    const content::LevelData* level = content::LevelLibrary::shipped().find(n);
+    ASSERT_NE(level, nullptr);
+    play(n, true);
+    ASSERT_TRUE(clock->runUntil([&] { return game::Complete::COMPLETE || game::Crash::FAIL; }, 240.0))
+        << autopilot()->describe();
+    ASSERT_TRUE(game::Complete::COMPLETE) << autopilot()->describe();
+    clock->runGame(3.5);
+    engine::SceneObject* props = scene().find("Level" + std::to_string(n) + "/Props");
+    ASSERT_NE(props, nullptr);
+    ASSERT_EQ(props->children().size(), level->props.size());
+    int moved = 0;
+    for (std::size_t i = 0; i < level->props.size(); ++i) {
+        const content::PropData& p = level->props[i];
+        if (!p.move || p.kind == content::PropKind::Trigger) continue;
+        const glm::vec3 end = p.position + glm::angleAxis(glm::radians(p.yaw), glm::vec3(0, 1, 0)) * p.move->by;
+        const glm::vec3 at = props->children()[i]->transform().localPosition;
+        EXPECT_LT(glm::length(at - end), 0.05f) << "level " << n << ": /props/" << i << " stands at (" << at.x << ", "
+                                                << at.y << ", " << at.z << "), its move ends at (" << end.x << ", "
+                                                << end.y << ", " << end.z << ")";
+        ++moved;
+    }
+    EXPECT_GT(moved, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelMoves, ::testing::ValuesIn(levelsWithMoves()), levelName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedLevelMoves);
+
 TEST(ShippedLevels, EveryFileParsesAndNumbersFollowOn) {
     const auto& lib = content::LevelLibrary::shipped();
     EXPECT_TRUE(lib.errors().empty()) << lib.errors().front();
