@@ -5,8 +5,8 @@
 //
 // Shadows come from two maps: still casters in a cached map over the near
 // view (drawn again only when the view moves on by a grid step or a still
-// caster changes), moving casters (the car) in a small map whenever they
-// move.
+// caster changes; half as wide while they stand together in a corner of
+// it), moving casters (the car) in a small map whenever they move.
 
 #include "engine/backend/render/CameraView.h"
 #include "engine/backend/render/Damage.h"
