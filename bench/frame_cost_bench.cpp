@@ -9,7 +9,8 @@
 //     120 to 420), level 1 driven by the autopilot (frames 150 to 350) and
 //     its completion panel (frames 750 to 900). Runs alternate between the
 //     renderers, twice, and the table gives the lower figure of each.
-//   peak RSS of each run, and of glxgears when mesa-utils is installed.
+//   peak RSS of each run, of the floor window with and without a GLSL
+//     program drawing, and of glxgears when mesa-utils is installed.
 //   per pass (shadow, sky, opaque, transparent, particles, interface): draw
 //     calls, triangles, fragment-shader invocations (a desktop GL context
 //     with pipeline statistics) and GPU time, from `baypark --render-stats`.
@@ -20,7 +21,8 @@
 // alternation. Set GLIBC_TUNABLES as scripts/bench.sh does.
 //
 //   frame_cost_bench             the tables
-//   frame_cost_bench --floor N   the empty GL window for N frames (used by the table)
+//   frame_cost_bench --floor N [shaded]   the empty GL window for N frames
+//                                         (with a shaded triangle), used by the table
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
@@ -130,7 +132,8 @@ const std::vector<Screen>& screens() {
 }
 
 struct Cost {
-    double cpuMs = -1;
+    bool ok = false;
+    double cpuMs = 0; // may come out a little below zero when a screen costs less than the noise
     long peakRssKb = 0;
 };
 
@@ -145,13 +148,46 @@ Cost frameCost(const std::string& exe, const Screen& screen, const std::vector<s
     const Run shorter = run(screen.from), longer = run(screen.to);
     Cost c;
     if (!shorter.ok || !longer.ok) return c;
+    c.ok = true;
     c.cpuMs = (longer.cpuSeconds - shorter.cpuSeconds) * 1000.0 / (screen.to - screen.from);
     c.peakRssKb = std::max(shorter.peakRssKb, longer.peakRssKb);
     return c;
 }
 
-// The GL floor: an empty window of the same kind, cleared and swapped at 60 Hz.
-int floorWindow(int frames) {
+// A GLSL ES 3.00 program drawing one triangle over the window: what any
+// window that draws with shaders pays on top of a cleared one (on Mesa, the
+// compiler's built-in functions and more of LLVM's code).
+GLuint floorProgram() {
+    static const char* vertex = "#version 300 es\n"
+                                "void main() {\n"
+                                "    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 4.0 - 1.0;\n"
+                                "    gl_Position = vec4(p, 0.0, 1.0);\n"
+                                "}\n";
+    static const char* fragment = "#version 300 es\n"
+                                  "precision mediump float;\n"
+                                  "uniform vec3 uColor;\n"
+                                  "out vec4 colour;\n"
+                                  "void main() { colour = vec4(uColor * (0.5 + 0.5 * gl_FragCoord.y / 720.0), 1.0); }\n";
+    auto stage = [](GLenum kind, const char* source) {
+        const GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    const GLuint program = glCreateProgram(), vs = stage(GL_VERTEX_SHADER, vertex), fs = stage(GL_FRAGMENT_SHADER, fragment);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked == GL_TRUE ? program : 0;
+}
+
+// The GL floor: an empty window of the same kind, cleared and swapped at 60
+// Hz; with `shaded`, a triangle drawn over it by a GLSL program each frame.
+int floorWindow(int frames, bool shaded) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -163,6 +199,12 @@ int floorWindow(int frames) {
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) return 1;
     SDL_GL_SetSwapInterval(1);
+    GLuint program = 0, vao = 0;
+    if (shaded) {
+        program = floorProgram();
+        if (!program) return 1;
+        glGenVertexArrays(1, &vao);
+    }
     auto due = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         SDL_Event e;
@@ -170,10 +212,18 @@ int floorWindow(int frames) {
         }
         glClearColor(0.2f, 0.3f, 0.4f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (program) {
+            glUseProgram(program);
+            glUniform3f(glGetUniformLocation(program, "uColor"), 0.3f, 0.5f, 0.7f);
+            glBindVertexArray(vao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
         SDL_GL_SwapWindow(window);
         due += std::chrono::nanoseconds(16'666'667);
         std::this_thread::sleep_until(due);
     }
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (program) glDeleteProgram(program);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -254,7 +304,8 @@ bool onPath(const char* program) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--floor") == 0) return floorWindow(std::atoi(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "--floor") == 0)
+        return floorWindow(std::atoi(argv[2]), argc == 4 && std::strcmp(argv[3], "shaded") == 0);
 
     pid_t xvfb = -1;
     if (!std::getenv("DISPLAY")) {
@@ -280,8 +331,14 @@ int main(int argc, char** argv) {
     const long floorRss = std::max(floorShort.peakRssKb, floorLong.peakRssKb);
     std::printf("GL floor, empty 1280x720 SDL window (clear and swap): %.2f ms CPU a frame, peak RSS %.1f MB\n", floorCpu,
                 floorRss / 1024.0);
+    const Run shaded = runProgram({argv[0], "--floor", "420", "shaded"});
+    ok = ok && shaded.ok;
+    std::printf("GL floor, the same window drawing one triangle with a GLSL ES 3.00 program: peak RSS %.1f MB\n",
+                shaded.peakRssKb / 1024.0);
+    long gearsRss = 0;
     if (onPath("glxgears")) {
         const Run gears = runProgram({"glxgears", "-geometry", "1280x720"}, 4.0);
+        gearsRss = gears.peakRssKb;
         std::printf("GL floor, glxgears 1280x720: peak RSS %.1f MB\n", gears.peakRssKb / 1024.0);
     }
 
@@ -297,23 +354,32 @@ int main(int argc, char** argv) {
         for (const Screen& s : screens())
             for (const Renderer& r : renderers) {
                 const Cost c = frameCost(r.exe, s, r.args);
-                if (c.cpuMs < 0) {
+                if (!c.ok) {
                     std::fprintf(stderr, "frame_cost_bench: %s with the %s renderer failed\n", s.name, r.name.c_str());
                     ok = false;
                     continue;
                 }
                 Cost& b = best[s.name][r.name];
-                if (b.cpuMs < 0 || c.cpuMs < b.cpuMs) b.cpuMs = c.cpuMs;
+                if (!b.ok || c.cpuMs < b.cpuMs) b.cpuMs = c.cpuMs;
+                b.ok = true;
                 b.peakRssKb = std::max(b.peakRssKb, c.peakRssKb);
             }
-    std::printf("\n%-20s %-10s %12s %14s %12s %16s\n", "screen", "renderer", "CPU ms/frame", "x reference", "peak RSS MB",
-                "over floor MB");
+    // Memory over the floors: glxgears (any GL window on the machine's GL)
+    // when installed, else the empty window, and the shaded window.
+    const long floorForRss = gearsRss > 0 ? gearsRss : floorRss;
+    std::printf("\n%-20s %-10s %12s %14s %12s %16s %16s\n", "screen", "renderer", "CPU ms/frame", "x reference", "peak RSS MB",
+                gearsRss > 0 ? "over glxgears MB" : "over floor MB", "over shaded MB");
     for (const Screen& s : screens())
         for (const Renderer& r : renderers) {
             const Cost& c = best[s.name][r.name];
-            const double ref = best[s.name]["reference"].cpuMs;
-            std::printf("%-20s %-10s %12.2f %14.2f %12.1f %16.1f\n", s.name, r.name.c_str(), c.cpuMs, ref > 0 ? c.cpuMs / ref : 0,
-                        c.peakRssKb / 1024.0, (c.peakRssKb - floorRss) / 1024.0);
+            const Cost& reference = best[s.name]["reference"];
+            if (!c.ok) {
+                std::printf("%-20s %-10s %12s\n", s.name, r.name.c_str(), "failed");
+                continue;
+            }
+            std::printf("%-20s %-10s %12.2f %14.2f %12.1f %16.1f %16.1f\n", s.name, r.name.c_str(), c.cpuMs,
+                        reference.ok && reference.cpuMs > 0 ? c.cpuMs / reference.cpuMs : 0, c.peakRssKb / 1024.0,
+                        (c.peakRssKb - floorForRss) / 1024.0, (c.peakRssKb - shaded.peakRssKb) / 1024.0);
         }
 
     // Per pass, averaged over the same frames.

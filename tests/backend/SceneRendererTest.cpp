@@ -16,6 +16,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using engine::Assets;
@@ -97,6 +99,56 @@ TEST_F(SceneRendererTest, TheStillShadowMapIsDrawnAgainOnlyWhenItMustBe) {
     place({40, 10, -15}, {40, 0, 10});
     frames(1);
     EXPECT_EQ(renderer.stillShadowRedraws(), 4);
+}
+
+// The flat program is built when the reference renderer first draws, after
+// init: the props come out in their own flat colours, the background
+// around them.
+TEST_F(SceneRendererTest, TheReferenceRendererDrawsFlatColoursFromItsFirstFrame) {
+    Assets::material("red")->color = {1, 0, 0, 1};
+    Assets::material("blue")->color = {0, 0, 1, 1};
+    Assets::material("ground")->color = {0, 1, 0, 1};
+    renderer.settings().reference = true;
+    frames(1);
+    std::vector<unsigned char> pixels(320 * 180 * 4);
+    glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int red = 0, blue = 0, ground = 0, other = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        if (r == 255 && g == 0 && b == 0) ++red;
+        else if (r == 0 && g == 0 && b == 255) ++blue;
+        else if (r == 0 && g == 255 && b == 0) ++ground;
+        else ++other;
+    }
+    EXPECT_GT(red, 500);
+    EXPECT_GT(blue, 500);
+    EXPECT_GT(ground, 5000);
+    EXPECT_GT(other, 0) << "the background above the horizon";
+    EXPECT_EQ(renderer.stillShadowRedraws(), 0) << "the reference renderer draws no shadows";
+}
+
+// The props stand in one corner of the view: the still map starts at half
+// size and stays so; a caster far out on the lot makes it grow, once.
+TEST_F(SceneRendererTest, TheStillMapGrowsOnlyWhenItsCastersSpreadPastIt) {
+    const int full = renderer.settings().shadowResolution;
+    frames(2);
+    EXPECT_EQ(renderer.stillShadowResolution(), full / 2);
+    EXPECT_EQ(renderer.stillShadowRedraws(), 1);
+    load([this](engine::Scene& s) {
+        auto& ground = s.create("Ground");
+        ground.add<MeshRenderer>(MeshKind::Plane, Assets::material("ground")).size = {200, 1, 200};
+        for (float x : {-45.0f, 0.0f, 45.0f}) {
+            auto& o = s.create("Prop");
+            o.transform().localPosition = {x, 0.5f, 40.0f};
+            o.add<MeshRenderer>(MeshKind::Box, Assets::material("red"));
+        }
+        camera = &s.create("Camera");
+        camera->add<engine::Camera>();
+        place({0, 10, -15}, {0, 0, 10});
+    }, 1);
+    frames(2);
+    EXPECT_EQ(renderer.stillShadowResolution(), full);
+    EXPECT_EQ(renderer.stillShadowRedraws(), 2) << "made again at full size and drawn once";
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using engine::backend::CameraView;
@@ -63,6 +66,60 @@ TEST(ShadowFit, TheMovingSphereIsHeldAndSnappedToTexels) {
         EXPECT_NEAR(o.y, std::round(o.y), 2e-2f);
         EXPECT_NEAR(f.texelWorld, 6.0f / resolution, 1e-6f);
     }
+}
+
+// Casters gathered in a corner of the view get a map half as wide at the
+// same texel size (a quarter of the memory): each footprint keeps clear of
+// the map's faded rim, the box keeps to the grid, and casters spread wider
+// than it would hold keep the whole box.
+TEST(ShadowFit, GatheredCastersNarrowTheStillBoxAtTheSameTexelSize) {
+    const CameraView view = CameraView::lookAt({3, 8, -12}, {0, 0, 6}, 16.0f / 9.0f);
+    const ShadowMap::Fit whole = ShadowMap::fitView(view, 60.0f, kSun, 2048, 4.0f);
+    auto footprint = [&](const std::vector<glm::vec3>& casters, float radius, glm::vec2& lo, glm::vec2& hi) {
+        lo = glm::vec2(1e30f);
+        hi = glm::vec2(-1e30f);
+        for (glm::vec3 c : casters) {
+            const glm::vec2 p(whole.sunView * glm::vec4(c, 1));
+            lo = glm::min(lo, p - glm::vec2(radius));
+            hi = glm::max(hi, p + glm::vec2(radius));
+        }
+    };
+    const std::vector<glm::vec3> lot{{-6, 0.5f, 4}, {6, 0.5f, 4}, {0, 4, 10}, {-3, 0.5f, 16}};
+    glm::vec2 lo, hi;
+    footprint(lot, 1.0f, lo, hi);
+    ShadowMap::Fit narrowed = whole;
+    ASSERT_TRUE(ShadowMap::narrow(narrowed, lo, hi, 1024, 4.0f));
+    EXPECT_EQ(narrowed.resolution, 1024);
+    EXPECT_FLOAT_EQ(narrowed.texelWorld, whole.texelWorld);
+    EXPECT_FLOAT_EQ(narrowed.boxHi.x - narrowed.boxLo.x, whole.texelWorld * 1024);
+    for (float edge : {narrowed.boxLo.x, narrowed.boxLo.y}) EXPECT_FLOAT_EQ(edge, std::round(edge / 4.0f) * 4.0f);
+    for (glm::vec3 c : lot) {
+        // Where the shader reads the map for points round each caster: inside
+        // the unfaded part (|x|, |y| <= 7/8 in clip terms), depth in range.
+        for (glm::vec3 d : {glm::vec3(0.9f, 0, 0), glm::vec3(-0.9f, 0, 0), glm::vec3(0, 0, 0.9f), glm::vec3(0, 0, -0.9f)}) {
+            const glm::vec3 q = lightClip(narrowed, c + d);
+            EXPECT_LE(std::abs(q.x), 0.875f) << c.x << "," << c.z;
+            EXPECT_LE(std::abs(q.y), 0.875f) << c.x << "," << c.z;
+            EXPECT_TRUE(inside(q));
+        }
+        // The same depth as in the whole box: the same shadows.
+        EXPECT_NEAR(lightClip(narrowed, c).z, lightClip(whole, c).z, 1e-5f);
+    }
+
+    // Casters from one side of the box to the other do not fit: it stays whole.
+    lo = whole.boxLo + glm::vec2(2.0f);
+    hi = whole.boxHi - glm::vec2(2.0f);
+    ShadowMap::Fit kept = whole;
+    EXPECT_FALSE(ShadowMap::narrow(kept, lo, hi, 1024, 4.0f));
+    EXPECT_EQ(kept.lightMatrix, whole.lightMatrix);
+    EXPECT_EQ(kept.resolution, 2048);
+    // Nor do ones just too wide for the smaller map's unfaded middle.
+    const float size = whole.texelWorld * 1024;
+    lo = whole.boxLo + glm::vec2(8.0f);
+    hi = lo + glm::vec2(size * 0.875f + 0.01f, 1.0f);
+    EXPECT_FALSE(ShadowMap::narrow(kept, lo, hi, 1024, 4.0f));
+    hi = lo + glm::vec2(size * 0.875f - 4.01f, 1.0f); // room for the grid step
+    EXPECT_TRUE(ShadowMap::narrow(kept, lo, hi, 1024, 4.0f));
 }
 
 } // namespace

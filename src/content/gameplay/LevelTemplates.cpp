@@ -376,23 +376,33 @@ SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay)
     return o;
 }
 
-engine::Prefab levelPrefab(const LevelData& level) {
-    return [level](SceneObject& root) {
-        engine::Scene& s = root.scene();
-        root.setName("Level" + std::to_string(level.number));
-        auto& props = s.create("Props", &root);
-        for (std::size_t i = 0; i < level.props.size(); ++i) {
-            SceneObject& prop = buildProp(s, props, level.props[i], static_cast<int>(i));
-            // A prop the car would drive through is a broken level: it does not start.
-            if (const auto loose = collisionlessScenery(prop); !loose.empty()) {
-                engine::destroy(props);
-                throw std::runtime_error("level " + std::to_string(level.number) + ": /props/" + std::to_string(i) + ": " +
-                                         loose.front() + " has no collider");
-            }
+namespace {
+
+void buildLevel(SceneObject& root, const LevelData& level) {
+    engine::Scene& s = root.scene();
+    root.setName("Level" + std::to_string(level.number));
+    auto& props = s.create("Props", &root);
+    for (std::size_t i = 0; i < level.props.size(); ++i) {
+        SceneObject& prop = buildProp(s, props, level.props[i], static_cast<int>(i));
+        // A prop the car would drive through is a broken level: it does not start.
+        if (const auto loose = collisionlessScenery(prop); !loose.empty()) {
+            engine::destroy(props);
+            throw std::runtime_error("level " + std::to_string(level.number) + ": /props/" + std::to_string(i) + ": " +
+                                     loose.front() + " has no collider");
         }
-        buildBay(s, root, level.bay);
-        if (levelHasFlight(level.number)) addFlightCamera(root, level);
-    };
+    }
+    buildBay(s, root, level.bay);
+    if (levelHasFlight(level.number)) addFlightCamera(root, level);
+}
+
+} // namespace
+
+engine::Prefab levelPrefab(const LevelData& level) {
+    return [level](SceneObject& root) { buildLevel(root, level); };
+}
+
+engine::Prefab shippedLevelPrefab(const LevelData& level) {
+    return [at = &level](SceneObject& root) { buildLevel(root, *at); };
 }
 
 engine::Prefab unavailableLevelPrefab(int number, std::string why) {

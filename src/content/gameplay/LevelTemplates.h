@@ -11,6 +11,10 @@ namespace content {
 
 // The props, the bay marking (shared "parking" material) and its goal.
 engine::Prefab levelPrefab(const LevelData& level);
+// The same for a level of LevelLibrary::shipped(), which lives as long as
+// the program: the prefab refers to it rather than holding a copy (the
+// hundred shipped levels would be 1.3 MB twice over).
+engine::Prefab shippedLevelPrefab(const LevelData& level);
 // Stands in for a level whose file is missing or broken: building it fails
 // with the reason, so the level start-up stops there.
 engine::Prefab unavailableLevelPrefab(int number, std::string why);

@@ -16,7 +16,7 @@ void fillLevels(game::GameManager& gm) {
     for (int n = 1; n <= lib.highestNumber(); ++n) {
         game::GameManager::Placement at;
         if (const LevelData* level = lib.find(n)) {
-            gm.Levels.push_back(levelPrefab(*level));
+            gm.Levels.push_back(shippedLevelPrefab(*level));
             at.position = level->placement;
             at.rotation = glm::angleAxis(glm::radians(level->placementYaw), glm::vec3(0, 1, 0));
         } else {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 namespace content {
 namespace {
@@ -88,6 +89,8 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
 
     const json& props = r.required(root, "", "props");
     r.list(props, "/props", 0, kMostProps);
+    // The level lives as long as the program: no room to grow left over.
+    level.props.reserve(props.size());
     for (std::size_t i = 0; i < props.size(); ++i) {
         const std::string where = "/props/" + std::to_string(i);
         const json& p = props[i];
@@ -137,7 +140,7 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
         if (prop.kind == PropKind::Trigger && prop.tag.empty()) r.fail(where + "/tag", "a trigger needs a tag");
         if (prop.dynamic && prop.kind != PropKind::Cone && prop.kind != PropKind::Block && prop.kind != PropKind::Barrier)
             r.fail(where + "/dynamic", std::string("a ") + propKindName(prop.kind) + " cannot be dynamic");
-        level.props.push_back(prop);
+        level.props.push_back(std::move(prop));
     }
 
     const json& bay = r.required(root, "", "bay");

@@ -169,10 +169,14 @@ TEST_F(MixerAudioDeviceTest, AClipThatCannotLoadLogsOnceAndStaysSilent) {
 TEST_F(MixerAudioDeviceTest, VoicesGetChannelsOfTheirOwnAndMusicIsNeverDisplaced) {
     ScopedEnv dummy("SDL_AUDIODRIVER", "dummy");
     MixerAudioDevice device(clips());
+    // The first music voice streams outside the channels; a second one at
+    // the same time takes a channel of its own.
     device.play(1, "music", true, 1.0f, true);
+    device.play(1000, "music", true, 1.0f, true);
     constexpr int effects = MixerAudioDevice::maxChannels + 40;
     for (int v = 2; v < 2 + effects; ++v) device.play(v, "click", true, 1.0f, false);
     EXPECT_TRUE(device.isPlaying(1)) << "music gave way to an effect";
+    EXPECT_TRUE(device.isPlaying(1000)) << "music gave way to an effect";
     int playing = 0;
     for (int v = 2; v < 2 + effects; ++v) playing += device.isPlaying(v);
     EXPECT_EQ(playing, MixerAudioDevice::maxChannels - 1);
@@ -186,6 +190,17 @@ TEST_F(MixerAudioDeviceTest, VoicesGetChannelsOfTheirOwnAndMusicIsNeverDisplaced
     device.stop(effects);
     EXPECT_FALSE(device.isPlaying(effects));
     EXPECT_TRUE(device.isPlaying(1 + effects));
+
+    // Stopping the streamed piece leaves the other music voice playing, and
+    // the stream is free for the next one.
+    device.stop(1);
+    EXPECT_FALSE(device.isPlaying(1));
+    EXPECT_TRUE(device.isPlaying(1000));
+    device.play(1, "music", true, 1.0f, true);
+    EXPECT_TRUE(device.isPlaying(1));
+    // A music voice turned to an effect clip gives up the stream.
+    device.play(1, "coin", false, 1.0f, false);
+    EXPECT_TRUE(device.isPlaying(1));
 }
 
 TEST_F(MixerAudioDeviceTest, FallsBackToTheDummyDriverWithOneInfoLine) {

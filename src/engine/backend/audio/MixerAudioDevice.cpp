@@ -68,6 +68,10 @@ struct MixerAudioDevice::Impl {
     bool paused = false;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks;
     std::set<std::string, std::less<>> failed;
+    // The music voice that streams, and the pieces loaded for streaming.
+    std::map<std::string, Mix_Music*, std::less<>> pieces;
+    std::set<std::string, std::less<>> unstreamable; // played as clips instead
+    int musicVoice = -1;
     std::vector<Channel> channels;
     std::unordered_map<int, int> voiceChannel;
     std::uint64_t serial = 0;
@@ -140,6 +144,23 @@ struct MixerAudioDevice::Impl {
         return chunk;
     }
 
+    // The clip as a stream, or null (then it plays as a clip).
+    Mix_Music* piece(std::string_view name) {
+        if (auto it = pieces.find(name); it != pieces.end()) return it->second;
+        if (unstreamable.count(name) || !plainName(name)) return nullptr;
+        const auto file = folder / (std::string(name) + ".wav");
+        Mix_Music* music = Mix_LoadMUS(file.c_str());
+        if (!music) {
+            Log::debug("audio: " + quoted(name) + " cannot stream (" + Mix_GetError() + "); it plays from memory");
+            unstreamable.emplace(name);
+            return nullptr;
+        }
+        pieces.emplace(std::string(name), music);
+        return music;
+    }
+
+    bool streaming(int voice) const { return voice >= 0 && voice == musicVoice; }
+
     int channelOf(int voice) const {
         auto it = voiceChannel.find(voice);
         return it == voiceChannel.end() ? -1 : it->second;
@@ -190,6 +211,8 @@ MixerAudioDevice::MixerAudioDevice(std::filesystem::path clipFolder) : impl_(std
 
 MixerAudioDevice::~MixerAudioDevice() {
     if (impl_->open) {
+        Mix_HaltMusic();
+        for (auto& [name, music] : impl_->pieces) Mix_FreeMusic(music);
         Mix_HaltChannel(-1);
         for (auto& [name, chunk] : impl_->chunks) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
@@ -200,6 +223,26 @@ MixerAudioDevice::~MixerAudioDevice() {
 
 void MixerAudioDevice::play(int voice, std::string_view clip, bool loop, float volume, bool music) {
     if (!impl_->open) return;
+    // The first music voice streams; another at the same time plays as a clip.
+    const bool streamFree = impl_->musicVoice < 0 || impl_->musicVoice == voice || !Mix_PlayingMusic();
+    if (music && streamFree) {
+        if (Mix_Music* piece = impl_->piece(clip)) {
+            if (!impl_->streaming(voice)) stop(voice); // off its channel, if it had one
+            // While paused it starts muted and is paused at once, as a clip is.
+            Mix_VolumeMusic(impl_->paused ? 0 : mixVolume(volume));
+            if (Mix_PlayMusic(piece, loop ? -1 : 1) < 0) {
+                Log::debug("audio: " + quoted(clip) + " did not start: " + Mix_GetError());
+                return;
+            }
+            if (impl_->paused) {
+                Mix_PauseMusic();
+                Mix_VolumeMusic(mixVolume(volume));
+            }
+            impl_->musicVoice = voice;
+            return;
+        }
+    }
+    if (impl_->streaming(voice)) stop(voice);
     Mix_Chunk* chunk = impl_->clip(clip);
     if (!chunk) {
         stop(voice);
@@ -227,6 +270,11 @@ void MixerAudioDevice::play(int voice, std::string_view clip, bool loop, float v
 }
 
 void MixerAudioDevice::stop(int voice) {
+    if (impl_->streaming(voice)) {
+        Mix_HaltMusic();
+        impl_->musicVoice = -1;
+        return;
+    }
     const int c = impl_->channelOf(voice);
     if (c < 0) return;
     Mix_HaltChannel(c);
@@ -234,10 +282,12 @@ void MixerAudioDevice::stop(int voice) {
 }
 
 void MixerAudioDevice::setVolume(int voice, float volume) {
+    if (impl_->streaming(voice)) Mix_VolumeMusic(mixVolume(volume));
     if (const int c = impl_->channelOf(voice); c >= 0) Mix_Volume(c, mixVolume(volume));
 }
 
 bool MixerAudioDevice::isPlaying(int voice) const {
+    if (impl_->streaming(voice)) return Mix_PlayingMusic() != 0;
     const int c = impl_->channelOf(voice);
     return c >= 0 && Mix_Playing(c) != 0;
 }
@@ -246,8 +296,13 @@ void MixerAudioDevice::setPaused(bool paused) {
     if (paused == impl_->paused) return;
     impl_->paused = paused;
     if (!impl_->open) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 bool MixerAudioDevice::paused() const { return impl_->paused; }

@@ -2,11 +2,12 @@
 // The sound output of the windowed game: SDL2_mixer, 44.1 kHz stereo.
 //
 // A clip name plays <clip folder>/<name>.wav, loaded on its first play and
-// kept. Each voice gets a mixer channel of its own; music is a clip like
-// any other, looped on its channel, so any number of sources can play music
-// or effects at once and the global pause holds every one of them. Channels
-// grow on demand; when the limit is reached the oldest effect gives way,
-// never a music voice.
+// kept. Each voice gets a mixer channel of its own. Music streams from its
+// file instead (a minute of it decoded would hold 10 MB); a second music
+// voice while one streams plays from memory on a channel like a clip, so any
+// number of sources can play music or effects at once and the global pause
+// holds every one of them. Channels grow on demand; when the limit is
+// reached the oldest effect gives way, never a music voice.
 //
 // Without a sound device the output goes to SDL's dummy driver: the game
 // runs the same, silently. Only one device can be open at a time (the mixer

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <imgui.h>
-#include <iterator>
 
 namespace engine::backend {
 namespace {
@@ -25,7 +24,16 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out, std::str
         error = "font file " + path + ": cannot be opened (" + std::strerror(errno) + ")";
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at its own size: growing the vector as it reads would hold up to
+    // twice the file for a moment.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    out.clear();
+    if (size > 0) {
+        out.resize(static_cast<std::size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(out.data()), size)) out.resize(static_cast<std::size_t>(in.gcount()));
+    }
     // A TrueType file starts with version 1.0 or 'true'; anything else is not one.
     static const unsigned char ttf[] = {0, 1, 0, 0};
     if (out.size() < 12 || (std::memcmp(out.data(), ttf, 4) != 0 && std::memcmp(out.data(), "true", 4) != 0)) {
@@ -67,10 +75,11 @@ bool FontSet::load(const std::string& directory, std::string& error) {
     regular_.path = dir + "DejaVuSans.ttf";
     bold_.path = dir + "DejaVuSans-Bold.ttf";
     std::string e1, e2;
-    const bool ok1 = readFile(regular_.path, regular_.bytes, e1);
-    const bool ok2 = readFile(bold_.path, bold_.bytes, e2);
+    std::vector<unsigned char> bytes;
+    regular_.usable = readFile(regular_.path, bytes, e1);
+    bold_.usable = readFile(bold_.path, bytes, e2);
     error = e1.empty() ? e2 : (e2.empty() ? e1 : e1 + "; " + e2);
-    return ok1 && ok2;
+    return regular_.usable && bold_.usable;
 }
 
 bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error) {
@@ -79,23 +88,40 @@ bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error)
     boldFonts_.clear();
     pixelSizes_.clear();
     builtFor_ = pixelsPerUnit;
+    // The files are read again for each build and let go once the glyphs
+    // are rasterised: the atlas is all the interface draws from.
+    std::vector<unsigned char> regularBytes, boldBytes;
+    std::string unreadable;
+    auto bytesOf = [&unreadable](Face& face, std::vector<unsigned char>& bytes) {
+        if (!face.usable) return;
+        std::string why;
+        if (!readFile(face.path, bytes, why)) {
+            face.usable = false;
+            unreadable += (unreadable.empty() ? "" : "; ") + why;
+        }
+    };
+    bytesOf(regular_, regularBytes);
+    bytesOf(bold_, boldBytes);
     // The atlas as tall as its glyphs need, not the next power of two: a
     // quarter of its memory on a 1280x720 screen.
     atlas.Flags |= ImFontAtlasFlags_NoMouseCursors | ImFontAtlasFlags_NoPowerOfTwoHeight;
     for (float units : sizes()) {
         const float px = std::max(8.0f, std::round(units * pixelsPerUnit));
         pixelSizes_.push_back(px);
-        auto add = [&](Face& face) -> ImFont* {
-            if (face.bytes.empty()) return nullptr;
+        auto add = [&](std::vector<unsigned char>& bytes) -> ImFont* {
+            if (bytes.empty()) return nullptr;
             ImFontConfig config;
-            config.FontDataOwnedByAtlas = false; // the bytes live in this set
-            config.OversampleH = 2;
+            config.FontDataOwnedByAtlas = false; // the bytes live until the atlas is built
+            // Two samples across sharpen small text placed between pixels;
+            // from 32 px up a glyph's edges are soft over more pixels than
+            // that half pixel, and the big sizes are most of the atlas.
+            config.OversampleH = px < 32.0f ? 2 : 1;
             config.OversampleV = 1;
             config.PixelSnapH = false;
-            return atlas.AddFontFromMemoryTTF(face.bytes.data(), static_cast<int>(face.bytes.size()), px, &config, kRanges);
+            return atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), px, &config, kRanges);
         };
-        ImFont* r = add(regular_);
-        ImFont* b = add(bold_);
+        ImFont* r = add(regularBytes);
+        ImFont* b = add(boldBytes);
         if (!r && !b) {
             ImFontConfig config;
             config.SizePixels = px;
@@ -108,16 +134,17 @@ bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error)
         // ImGui keeps a copy of the font file per size (ten of 0.7 MB);
         // the glyphs are rasterised, and a rebuild adds them again.
         atlas.ClearInputData();
+        if (!unreadable.empty()) error = unreadable + "; the built-in font stands in";
         return true;
     }
-    if (regular_.bytes.empty() && bold_.bytes.empty()) {
+    if (regularBytes.empty() && boldBytes.empty()) {
         error = "font atlas: even the built-in font could not be rasterised";
         return false;
     }
     // A damaged font file: say which, and go on with the built-in font.
     error = "font files " + regular_.path + ", " + bold_.path + ": not readable as TrueType";
-    regular_.bytes.clear();
-    bold_.bytes.clear();
+    regular_.usable = false;
+    bold_.usable = false;
     std::string again;
     if (!build(atlas, pixelsPerUnit, again)) {
         error += "; " + again;

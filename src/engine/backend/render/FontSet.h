@@ -32,7 +32,7 @@ public:
 private:
     struct Face {
         std::string path;
-        std::vector<unsigned char> bytes;
+        bool usable = false; // read and checked by load()
     };
     Face regular_, bold_;
     std::vector<ImFont*> regularFonts_, boldFonts_;

@@ -4,6 +4,7 @@
 #include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneShaders.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,12 +46,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
+    // The flat program (the reference renderer) and the particles' are built
+    // when first drawn: each linked program holds some 0.4 MB of the
+    // driver's, and most screens need neither.
     if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error)) return false;
-    if (!flat_.build("flat meshes", kFlatVertex, kFlatFragment, error)) return false;
     if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
-    if (!particles_.build("particles", kParticleVertex, kParticleFragment, error)) return false;
-    if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
+    // The still map starts at half size and grows when its casters need it (drawShadows).
+    if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution / 2, error)) return false;
     if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         for (std::size_t d = 0; d < 2; ++d)
@@ -96,8 +99,18 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, 
     if (stats_) stats_->draw(1);
 }
 
+bool SceneRenderer::builtOnce(GlProgram& program, bool& failed, const char* name, const char* vertex, const char* fragment) {
+    if (program.id() || failed) return program.id() != 0;
+    std::string error;
+    if (program.build(name, vertex, fragment, error)) return true;
+    failed = true; // one message, not one a frame
+    Log::error("renderer: " + error + "; what it draws is left out");
+    return false;
+}
+
 void SceneRenderer::drawParticles(const CameraView& view, const glm::mat4& projection) {
     if (list_.particles.empty()) return;
+    if (!builtOnce(particles_, particlesFailed_, "particles", kParticleVertex, kParticleFragment)) return;
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     // Fresh storage each frame: the last frame may still be reading the old.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.particles.size() * sizeof(ParticleInstance)),
@@ -147,17 +160,23 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
     // The still map covers the near part of the view on a coarse grid, so
     // it is drawn again only when the view moves on by a step or a still
     // caster changes; a parked scene costs nothing.
-    state.still = ShadowMap::fitView(view, settings_.shadowDistance, settings_.towardSun, stillShadow_.resolution(), 4.0f);
-    const float radius = state.still.texelWorld * static_cast<float>(stillShadow_.resolution()) * 0.5f;
+    constexpr float step = 4.0f;
+    const int full = stillCap_ > 0 ? std::min(stillCap_, settings_.shadowResolution) : settings_.shadowResolution;
+    state.still = ShadowMap::fitView(view, settings_.shadowDistance, settings_.towardSun, full, step);
+    const float radius = state.still.texelWorld * static_cast<float>(full) * 0.5f;
     const Frustum inStill(state.still.lightMatrix);
     stillBatch_.clear();
     movingBatch_.clear();
     glm::vec3 lo(1e30f), hi(-1e30f);
+    glm::vec2 footLo(1e30f), footHi(-1e30f); // still casters in the sun's view
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         for (const MeshInstance& m : list_.opaque[k].casters) {
             if (!inStill.holds(m.centre(), m.radius)) continue;
             if (m.still > 0.5f) {
                 stillBatch_.add(meshes_[k][1], m);
+                const glm::vec2 c(state.still.sunView * glm::vec4(m.centre(), 1.0f));
+                footLo = glm::min(footLo, c - glm::vec2(m.radius));
+                footHi = glm::max(footHi, c + glm::vec2(m.radius));
             } else {
                 movingBatch_.add(meshes_[k][1], m);
                 lo = glm::min(lo, m.centre() - glm::vec3(m.radius));
@@ -165,6 +184,25 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
             }
         }
     state.stillOn = stillBatch_.instanceCount() > 0;
+    // Still casters gathered in a corner of the box (the menu's lot) need
+    // only a map a quarter the size at the same texel size. Once the map has
+    // had to grow it stays grown, rather than be made again as the view moves.
+    const int small = settings_.shadowResolution / 2;
+    if (state.stillOn && !stillGrown_ && !ShadowMap::narrow(state.still, footLo, footHi, small, step)) stillGrown_ = true;
+    if (state.stillOn && stillShadow_.resolution() != state.still.resolution) {
+        std::string error;
+        stillValid_ = false;
+        if (!stillShadow_.init(state.still.resolution, error)) {
+            // Keep to the size that worked, at coarser texels.
+            Log::error("renderer: the shadow map of still casters cannot grow to " + std::to_string(state.still.resolution) +
+                       " texels (" + error + "); its shadows stay coarser");
+            stillCap_ = small;
+            std::string again;
+            if (!stillShadow_.init(small, again)) Log::error("renderer: the shadow map of still casters is gone (" + again + ")");
+            state.still = ShadowMap::fitView(view, settings_.shadowDistance, settings_.towardSun, small, step);
+            state.stillOn = stillShadow_.resolution() == small;
+        }
+    }
     const bool stillChanged = stillBatch_.build();
     if (state.stillOn && (stillChanged || !stillValid_ || state.still.lightMatrix != stillMatrix_)) {
         begin(stillShadow_);
@@ -371,6 +409,7 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     glCullFace(GL_BACK);
     glFrontFace(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
     GlProgram& meshes = settings_.reference ? flat_ : lit_;
+    const bool meshesReady = !settings_.reference || builtOnce(flat_, flatFailed_, "flat meshes", kFlatVertex, kFlatFragment);
     meshes.use();
     glUniformMatrix4fv(meshes.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     if (!settings_.reference) {
@@ -394,14 +433,14 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
         glActiveTexture(GL_TEXTURE0);
     }
     if (stats_) stats_->begin(Pass::Opaque);
-    drawBatch(opaqueBatch_);
+    if (meshesReady) drawBatch(opaqueBatch_);
     // The sky after the solid meshes: it fills only what they left empty.
     if (!settings_.reference) {
         if (stats_) stats_->begin(Pass::Sky);
         drawSky(viewProjection, horizon, zenith);
     }
 
-    if (transparentBatch_.instanceCount() > 0) {
+    if (meshesReady && transparentBatch_.instanceCount() > 0) {
         if (stats_) stats_->begin(Pass::Transparent);
         meshes.use();
         glEnable(GL_CULL_FACE);

@@ -5,8 +5,8 @@
 //
 // Shadows come from two maps: still casters in a cached map over the near
 // view (drawn again only when the view moves on by a grid step or a still
-// caster changes), moving casters (the car) in a small map whenever they
-// move.
+// caster changes; half as wide while they stand together in a corner of
+// it), moving casters (the car) in a small map whenever they move.
 
 #include "engine/backend/render/CameraView.h"
 #include "engine/backend/render/Damage.h"
@@ -33,8 +33,8 @@ struct RenderSettings {
     glm::vec3 towardSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
     glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
     float shadowDistance = 60.0f;
-    int shadowResolution = 2048;       // still casters, cached
-    int movingShadowResolution = 1024; // moving casters, every frame
+    int shadowResolution = 2048;       // still casters, cached (half while they fit)
+    int movingShadowResolution = 512;  // moving casters, every frame
     float fogStart = 70.0f;
     float fogEnd = 260.0f;
     bool shadows = true;
@@ -77,6 +77,8 @@ public:
     void setStats(PassStats* stats) { stats_ = stats; }
     // How many times the cached map of still casters has been drawn.
     int stillShadowRedraws() const { return stillRedraws_; }
+    // Texels across the map of still casters (half the setting until its casters need it all).
+    int stillShadowResolution() const { return stillShadow_.resolution(); }
 
 private:
     struct Drawn {
@@ -93,6 +95,8 @@ private:
     void drawBatch(MeshBatch& batch);
     void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith);
     void drawParticles(const CameraView& view, const glm::mat4& projection);
+    // Builds `program` on its first use; false (logged once) when it cannot be.
+    bool builtOnce(GlProgram& program, bool& failed, const char* name, const char* vertex, const char* fragment);
 
     RenderSettings settings_;
     RenderList list_;
@@ -103,9 +107,12 @@ private:
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
     GlProgram lit_, flat_, depth_, sky_, particles_;
+    bool flatFailed_ = false, particlesFailed_ = false;
     ShadowMap stillShadow_, movingShadow_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
     bool stillValid_ = false, movingValid_ = false;
+    bool stillGrown_ = false; // the still map had to be full size once
+    int stillCap_ = 0;        // the most the still map could be made (0: as set)
     int stillRedraws_ = 0;
     GLuint skyVao_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

@@ -8,12 +8,17 @@
 
 namespace engine::backend {
 
-ShadowMap::~ShadowMap() {
+ShadowMap::~ShadowMap() { release(); }
+
+void ShadowMap::release() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
+    framebuffer_ = texture_ = 0;
+    resolution_ = 0;
 }
 
 bool ShadowMap::init(int resolution, std::string& error) {
+    release();
     resolution_ = resolution;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -36,6 +41,7 @@ bool ShadowMap::init(int resolution, std::string& error) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(status));
         error = std::string("shadow map framebuffer incomplete (status ") + code + ")";
+        release();
         return false;
     }
     return true;
@@ -82,11 +88,36 @@ ShadowMap::Fit ShadowMap::fitView(const CameraView& view, float distance, glm::v
     const glm::vec2 a = glm::floor((centre - half) / step) * step;
     const glm::vec2 b = a + glm::vec2(std::ceil(size / step) * step);
     // Light space looks down -Z: casters up the sun's way lie at larger z.
-    const glm::mat4 projection = glm::ortho(a.x, b.x, a.y, b.y, -(hi.z + 80.0f), -(lo.z - 10.0f));
     Fit f;
-    f.lightMatrix = projection * light;
+    f.sunView = light;
+    f.boxLo = a;
+    f.boxHi = b;
+    f.zNear = -(hi.z + 80.0f);
+    f.zFar = -(lo.z - 10.0f);
+    f.lightMatrix = glm::ortho(a.x, b.x, a.y, b.y, f.zNear, f.zFar) * light;
     f.texelWorld = (b.x - a.x) / static_cast<float>(resolution);
+    f.resolution = resolution;
     return f;
+}
+
+bool ShadowMap::narrow(Fit& view, glm::vec2 lo, glm::vec2 hi, int resolution, float step) {
+    if (resolution <= 0 || resolution >= view.resolution || !(lo.x <= hi.x && lo.y <= hi.y)) return false;
+    const float size = view.texelWorld * static_cast<float>(resolution);
+    // The lit shader fades a map out over its outer sixteenth each side:
+    // the footprints keep clear of it.
+    const float rim = size / 16.0f;
+    glm::vec2 a;
+    for (int axis = 0; axis < 2; ++axis) {
+        // Low edge on the grid at or below the footprint's rim, and the
+        // footprint's far side must still clear the rim on the other side.
+        a[axis] = std::floor((lo[axis] - rim) / step) * step;
+        if (hi[axis] > a[axis] + size - rim) return false;
+    }
+    view.boxLo = a;
+    view.boxHi = a + glm::vec2(size);
+    view.lightMatrix = glm::ortho(a.x, a.x + size, a.y, a.y + size, view.zNear, view.zFar) * view.sunView;
+    view.resolution = resolution;
+    return true;
 }
 
 ShadowMap::Fit ShadowMap::fitSphere(glm::vec3 centre, float radius, glm::vec3 towardSun, int resolution) {
@@ -108,6 +139,7 @@ ShadowMap::Fit ShadowMap::fitSphere(glm::vec3 centre, float radius, glm::vec3 to
     Fit f;
     f.lightMatrix = projection * lightView;
     f.texelWorld = 2.0f * radius / static_cast<float>(resolution);
+    f.resolution = resolution;
     return f;
 }
 

@@ -61,6 +61,7 @@ Damage UiOverlay::prepare(int width, int height, double deltaSeconds) {
             if (fonts_.build(*io.Fonts, ppu, error)) {
                 renderer_.uploadFonts(*io.Fonts);
                 rebuilt = true;
+                if (!error.empty()) Log::error("interface: " + error);
             } else {
                 Log::error("interface: " + error);
             }
