@@ -131,26 +131,48 @@ const std::vector<Screen>& screens() {
     return s;
 }
 
+// A number after "key": in a JSON line (0 when it is not there).
+double number(const std::string& line, const std::string& key, std::size_t from = 0) {
+    const auto at = line.find("\"" + key + "\":", from);
+    return at == std::string::npos ? 0 : std::atof(line.c_str() + at + key.size() + 3);
+}
+
 struct Cost {
     bool ok = false;
-    double cpuMs = 0; // may come out a little below zero when a screen costs less than the noise
+    double cpuMs = 0;
     long peakRssKb = 0;
 };
 
-// CPU per frame between two frame counts: two runs, one a little longer.
+// CPU per frame over a screen's frames, summed from the program's own frame
+// log (CPU on all threads, frame by frame) in one run. The difference of two
+// runs of different lengths was tried first; on a screen that costs a few
+// milliseconds the run-to-run noise swamped it and even came out below zero.
 Cost frameCost(const std::string& exe, const Screen& screen, const std::vector<std::string>& renderer) {
-    auto run = [&](int frames) {
-        std::vector<std::string> args{exe, "--offline", "--save", saveDir(), "--frames", std::to_string(frames)};
-        args.insert(args.end(), screen.args.begin(), screen.args.end());
-        args.insert(args.end(), renderer.begin(), renderer.end());
-        return runProgram(args);
-    };
-    const Run shorter = run(screen.from), longer = run(screen.to);
+    std::vector<std::string> args{exe,      "--offline", "--save", saveDir(), "--frames", std::to_string(screen.to),
+                                  "--frame-log"};
+    args.insert(args.end(), screen.args.begin(), screen.args.end());
+    args.insert(args.end(), renderer.begin(), renderer.end());
+    const Run r = runProgram(args);
     Cost c;
-    if (!shorter.ok || !longer.ok) return c;
+    if (!r.ok) return c;
+    double sum = 0;
+    int frames = 0;
+    std::size_t start = 0;
+    while (start < r.output.size()) {
+        std::size_t end = r.output.find('\n', start);
+        if (end == std::string::npos) end = r.output.size();
+        const std::string line = r.output.substr(start, end - start);
+        start = end + 1;
+        if (line.find("\"cpu_ms\"") == std::string::npos) continue;
+        const int frame = static_cast<int>(number(line, "frame"));
+        if (frame <= screen.from || frame > screen.to) continue;
+        sum += number(line, "cpu_ms");
+        ++frames;
+    }
+    if (frames == 0) return c;
     c.ok = true;
-    c.cpuMs = (longer.cpuSeconds - shorter.cpuSeconds) * 1000.0 / (screen.to - screen.from);
-    c.peakRssKb = std::max(shorter.peakRssKb, longer.peakRssKb);
+    c.cpuMs = sum / frames;
+    c.peakRssKb = r.peakRssKb;
     return c;
 }
 
@@ -236,11 +258,6 @@ struct PassAverages {
     double pixels = 0;
     std::map<std::string, std::array<double, 4>> passes; // calls, triangles, fragments, gpu ms
 };
-
-double number(const std::string& line, const std::string& key, std::size_t from = 0) {
-    const auto at = line.find("\"" + key + "\":", from);
-    return at == std::string::npos ? 0 : std::atof(line.c_str() + at + key.size() + 3);
-}
 
 PassAverages passAverages(const std::string& exe, const Screen& screen, const std::string& phase, bool redrawAll) {
     std::vector<std::string> args{exe, "--offline", "--save", saveDir(), "--render-stats", "--frames", std::to_string(screen.to)};
