@@ -1,0 +1,1 @@
+"""The course generator behind tools/levelgen.py, one concern a module."""
