@@ -32,15 +32,13 @@
 #include "engine/time/ManualClock.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
-#include "frontend/MainManager.h"
 #include "frontend/Sound.h"
 #include "game/GameManager.h"
 #include "game/record/LevelNumbering.h"
+#include "game/RunStatics.h"
 #include "platform/Services.h"
-#include "platform/VehicleController.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/store/MemoryStore.h"
-#include "vehicle/CarControls.h"
 #include "vehicle/Complete.h"
 #include "vehicle/Crash.h"
 
@@ -159,13 +157,7 @@ struct Run {
 
 Run driveLevel(int level) {
     engine::Ui::reset();
-    game::GameManager::resetStatics();
-    game::CarControls::resetStatics();
-    game::Complete::resetStatics();
-    game::Crash::resetStatics();
-    game::MainManager::resetStatics();
-    game::Sound::resetStatics();
-    platform::VehicleController::resetGlobals();
+    game::resetRunStatics();
     drive::DriverInput::reset();
     engine::Input::reset();
     engine::Notices::clear();

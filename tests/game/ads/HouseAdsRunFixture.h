@@ -14,6 +14,7 @@
 #include "frontend/MainManager.h"
 #include "frontend/Sound.h"
 #include "game/GameManager.h"
+#include "game/RunStatics.h"
 #include "platform/Services.h"
 #include "platform/VehicleController.h"
 #include "sdk/ads/LocalAdService.h"
@@ -60,14 +61,8 @@ protected:
         resetStatics();
     }
     static void resetStatics() {
-        game::MainManager::resetStatics();
-        game::GameManager::resetStatics();
-        game::CarControls::resetStatics();
-        game::Complete::resetStatics();
-        game::Crash::resetStatics();
-        game::Sound::resetStatics();
+        game::resetRunStatics();
         game::Ads_Manager::Instance.reset();
-        platform::VehicleController::resetGlobals();
         drive::DriverInput::reset();
     }
 

@@ -18,6 +18,7 @@
 #include "frontend/MainManager.h"
 #include "frontend/Sound.h"
 #include "game/GameManager.h"
+#include "game/RunStatics.h"
 #include "platform/Services.h"
 #include "platform/VehicleController.h"
 #include "services/Ads_Manager.h"
@@ -46,16 +47,10 @@ int RecordingVideoService::showsOf(const std::string& placement) const {
 
 void GameplayFixture::SetUp() {
     EngineFixture::SetUp();
-    game::GameManager::resetStatics();
-    game::CarControls::resetStatics();
-    game::Crash::resetStatics();
-    game::Complete::resetStatics();
-    game::MainManager::resetStatics();
-    game::Sound::resetStatics();
+    game::resetRunStatics();
     game::Ads_Manager::Instance.reset();
     game::AnalyticsManager::analytics.reset();
     game::CustomAdsManager::instance.reset();
-    platform::VehicleController::resetGlobals();
     engine::Assets::clear();
     engine::AudioListener::setPaused(false);
     engine::AudioSource::setDevice(&audio);

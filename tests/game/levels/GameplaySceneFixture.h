@@ -16,6 +16,7 @@
 #include "frontend/Sound.h"
 #include "game/GameManager.h"
 #include "game/record/LevelNumbering.h"
+#include "game/RunStatics.h"
 #include "platform/Services.h"
 #include "platform/VehicleController.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
@@ -34,13 +35,7 @@ class GameplaySceneFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        game::GameManager::resetStatics();
-        game::CarControls::resetStatics();
-        game::Complete::resetStatics();
-        game::Crash::resetStatics();
-        game::MainManager::resetStatics();
-        game::Sound::resetStatics();
-        platform::VehicleController::resetGlobals();
+        game::resetRunStatics();
         drive::DriverInput::reset();
         engine::Input::reset(); // the tilt autopilot leans the device
         engine::Notices::clear();
