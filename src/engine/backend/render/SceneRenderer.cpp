@@ -52,8 +52,7 @@ bool SceneRenderer::init(std::string& error) {
     if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error)) return false;
     if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
-    // The still map starts at half size and grows when its casters need it (drawShadows).
-    if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution / 2, error)) return false;
+    if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
     if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         for (std::size_t d = 0; d < 2; ++d)
@@ -135,6 +134,51 @@ void SceneRenderer::drawBatch(MeshBatch& batch) {
     if (stats_) stats_->draw(static_cast<std::int64_t>(batch.indices().size() / 3));
 }
 
+ShadowMap::Fit SceneRenderer::fitStill(const CameraView& view, const ShadowMap::Fit& whole, float step) {
+    // Texels as fine as `whole`'s, a map twice as wide over the whole near view.
+    const int resolution = stillShadow_.resolution();
+    const float finest = whole.texelWorld * 1.0001f;
+    // Nothing below the lowest surface in view can be seen; a 1 m grid keeps
+    // that steady while meshes come into view and leave it.
+    const Frustum inView(view.projection * view.view);
+    float floor = 1e30f;
+    auto lowest = [&](const MeshInstance& m) {
+        if (!inView.holds(m.centre(), m.radius)) return;
+        const float half = 0.5f * (std::abs(m.model[0].y) + std::abs(m.model[1].y) + std::abs(m.model[2].y));
+        floor = std::min(floor, m.model[3].y - half); // its unit cube's lowest corner
+    };
+    for (const KindList& kind : list_.opaque) {
+        for (const MeshInstance& m : kind.casters) lowest(m);
+        for (const MeshInstance& m : kind.others) lowest(m);
+    }
+    for (const auto& t : list_.transparent) lowest(t.instance);
+    floor = floor < 1e29f ? std::floor(floor) : -1e30f;
+    ShadowMap::Fit seen = ShadowMap::fitSeen(view, settings_.shadowDistance, floor, settings_.towardSun, resolution, step);
+    if (seen.texelWorld <= finest) return seen;
+
+    // Still casters gathered in a corner of the view (the menu's lot): the
+    // whole view's box cut down round them.
+    const Frustum inWhole(whole.lightMatrix);
+    glm::vec2 footLo(1e30f), footHi(-1e30f);
+    for (const KindList& kind : list_.opaque)
+        for (const MeshInstance& m : kind.casters)
+            if (m.still > 0.5f && inWhole.holds(m.centre(), m.radius)) {
+                const glm::vec2 c(whole.sunView * glm::vec4(m.centre(), 1.0f));
+                footLo = glm::min(footLo, c - glm::vec2(m.radius));
+                footHi = glm::max(footHi, c + glm::vec2(m.radius));
+            }
+    ShadowMap::Fit narrowed = whole;
+    if (ShadowMap::narrow(narrowed, footLo, footHi, resolution, step)) return narrowed;
+
+    // More is seen than the map holds at those texels: the nearer part,
+    // the far one fading out.
+    for (float distance = settings_.shadowDistance - step; distance >= step; distance -= step) {
+        seen = ShadowMap::fitSeen(view, distance, floor, settings_.towardSun, resolution, step);
+        if (seen.texelWorld <= finest) break;
+    }
+    return seen;
+}
+
 SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
     ShadowState state;
     if (!settings_.shadows || settings_.reference || list_.casterCount() == 0) return state;
@@ -157,52 +201,29 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     };
 
-    // The still map covers the near part of the view on a coarse grid, so
-    // it is drawn again only when the view moves on by a step or a still
-    // caster changes; a parked scene costs nothing.
+    // The still map covers what can be seen of the near view on a coarse
+    // grid, so it is drawn again only when that moves on by a step or a
+    // still caster changes; a parked scene costs nothing.
     constexpr float step = 4.0f;
-    const int full = stillCap_ > 0 ? std::min(stillCap_, settings_.shadowResolution) : settings_.shadowResolution;
-    state.still = ShadowMap::fitView(view, settings_.shadowDistance, settings_.towardSun, full, step);
-    const float radius = state.still.texelWorld * static_cast<float>(full) * 0.5f;
-    const Frustum inStill(state.still.lightMatrix);
+    const ShadowMap::Fit whole =
+        ShadowMap::fitView(view, settings_.shadowDistance, settings_.towardSun, 2 * stillShadow_.resolution(), step);
+    const float radius = whole.texelWorld * static_cast<float>(whole.resolution) * 0.5f;
+    state.still = fitStill(view, whole, step);
+    const Frustum inWhole(whole.lightMatrix), inStill(state.still.lightMatrix);
     stillBatch_.clear();
     movingBatch_.clear();
     glm::vec3 lo(1e30f), hi(-1e30f);
-    glm::vec2 footLo(1e30f), footHi(-1e30f); // still casters in the sun's view
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         for (const MeshInstance& m : list_.opaque[k].casters) {
-            if (!inStill.holds(m.centre(), m.radius)) continue;
             if (m.still > 0.5f) {
-                stillBatch_.add(meshes_[k][1], m);
-                const glm::vec2 c(state.still.sunView * glm::vec4(m.centre(), 1.0f));
-                footLo = glm::min(footLo, c - glm::vec2(m.radius));
-                footHi = glm::max(footHi, c + glm::vec2(m.radius));
-            } else {
+                if (inStill.holds(m.centre(), m.radius)) stillBatch_.add(meshes_[k][1], m);
+            } else if (inWhole.holds(m.centre(), m.radius)) {
                 movingBatch_.add(meshes_[k][1], m);
                 lo = glm::min(lo, m.centre() - glm::vec3(m.radius));
                 hi = glm::max(hi, m.centre() + glm::vec3(m.radius));
             }
         }
-    state.stillOn = stillBatch_.instanceCount() > 0;
-    // Still casters gathered in a corner of the box (the menu's lot) need
-    // only a map a quarter the size at the same texel size. Once the map has
-    // had to grow it stays grown, rather than be made again as the view moves.
-    const int small = settings_.shadowResolution / 2;
-    if (state.stillOn && !stillGrown_ && !ShadowMap::narrow(state.still, footLo, footHi, small, step)) stillGrown_ = true;
-    if (state.stillOn && stillShadow_.resolution() != state.still.resolution) {
-        std::string error;
-        stillValid_ = false;
-        if (!stillShadow_.init(state.still.resolution, error)) {
-            // Keep to the size that worked, at coarser texels.
-            Log::error("renderer: the shadow map of still casters cannot grow to " + std::to_string(state.still.resolution) +
-                       " texels (" + error + "); its shadows stay coarser");
-            stillCap_ = small;
-            std::string again;
-            if (!stillShadow_.init(small, again)) Log::error("renderer: the shadow map of still casters is gone (" + again + ")");
-            state.still = ShadowMap::fitView(view, settings_.shadowDistance, settings_.towardSun, small, step);
-            state.stillOn = stillShadow_.resolution() == small;
-        }
-    }
+    state.stillOn = stillBatch_.instanceCount() > 0 && stillShadow_.resolution() > 0;
     const bool stillChanged = stillBatch_.build();
     if (state.stillOn && (stillChanged || !stillValid_ || state.still.lightMatrix != stillMatrix_)) {
         begin(stillShadow_);

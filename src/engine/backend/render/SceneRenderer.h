@@ -3,10 +3,10 @@
 // by the sun and the sky with shadows and fog, then the sky gradient where
 // nothing was drawn, see-through meshes and particle billboards.
 //
-// Shadows come from two maps: still casters in a cached map over the near
-// view (drawn again only when the view moves on by a grid step or a still
-// caster changes; half as wide while they stand together in a corner of
-// it), moving casters (the car) in a small map whenever they move.
+// Shadows come from two maps: still casters in a cached map over the part
+// of the near view that can be seen (drawn again only when that moves on by
+// a grid step or a still caster changes), moving casters (the car) in a
+// small map whenever they move.
 
 #include "engine/backend/render/CameraView.h"
 #include "engine/backend/render/Damage.h"
@@ -33,7 +33,10 @@ struct RenderSettings {
     glm::vec3 towardSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
     glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
     float shadowDistance = 60.0f;
-    int shadowResolution = 2048;       // still casters, cached (half while they fit)
+    // Still casters, cached. Its texels are never coarser than those of a
+    // map twice as wide over the whole near view: where what is seen needs
+    // more, the map covers less of it and the far part fades out.
+    int shadowResolution = 1024;
     int movingShadowResolution = 512;  // moving casters, every frame
     float fogStart = 70.0f;
     float fogEnd = 260.0f;
@@ -77,8 +80,10 @@ public:
     void setStats(PassStats* stats) { stats_ = stats; }
     // How many times the cached map of still casters has been drawn.
     int stillShadowRedraws() const { return stillRedraws_; }
-    // Texels across the map of still casters (half the setting until its casters need it all).
+    // Texels across the map of still casters, and metres per texel of its
+    // last fit.
     int stillShadowResolution() const { return stillShadow_.resolution(); }
+    float stillShadowTexel() const { return shadow_.still.texelWorld; }
 
 private:
     struct Drawn {
@@ -91,6 +96,7 @@ private:
         bool stillOn = false, movingOn = false;
     };
     ShadowState drawShadows(const CameraView& view);
+    ShadowMap::Fit fitStill(const CameraView& view, const ShadowMap::Fit& whole, float step);
     void markDamage(const ShadowState& shadow, int width, int height);
     void drawBatch(MeshBatch& batch);
     void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith);
@@ -111,8 +117,6 @@ private:
     ShadowMap stillShadow_, movingShadow_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
     bool stillValid_ = false, movingValid_ = false;
-    bool stillGrown_ = false; // the still map had to be full size once
-    int stillCap_ = 0;        // the most the still map could be made (0: as set)
     int stillRedraws_ = 0;
     GLuint skyVao_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

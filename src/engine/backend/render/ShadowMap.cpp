@@ -1,10 +1,12 @@
 #include "engine/backend/render/ShadowMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 namespace engine::backend {
 
@@ -61,24 +63,25 @@ glm::mat4 sunView(glm::vec3 towardSun) {
     return glm::lookAt(sun, glm::vec3(0.0f), up); // looking down the sun's rays
 }
 
-} // namespace
-
-ShadowMap::Fit ShadowMap::fitView(const CameraView& view, float distance, glm::vec3 towardSun, int resolution, float step) {
+// The view's frustum cut at `distance`: its eight corners in the world,
+// near ones first.
+std::array<glm::vec3, 8> frustumCorners(const CameraView& view, float distance) {
     const float farZ = std::min(view.farClip, std::max(distance, view.nearClip + 1.0f));
     const glm::mat4 toWorld = glm::inverse(view.view);
-    const glm::mat4 light = sunView(towardSun);
-    glm::vec3 lo(1e30f), hi(-1e30f);
+    std::array<glm::vec3, 8> corners;
+    int i = 0;
     for (float z : {view.nearClip, farZ}) {
         const float hh = view.orthographic ? view.orthographicSize : z * std::tan(glm::radians(view.fieldOfView) * 0.5f);
         const float hw = hh * view.aspect;
         for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) {
-                const glm::vec4 world = toWorld * glm::vec4(sx * hw, sy * hh, -z, 1.0f);
-                const glm::vec3 p(light * world);
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
+            for (float sy : {-1.0f, 1.0f}) corners[i++] = glm::vec3(toWorld * glm::vec4(sx * hw, sy * hh, -z, 1.0f));
     }
+    return corners;
+}
+
+// A square on the `step` grid round `lo`..`hi` (the sun's view), with the
+// depth range that holds casters up the sun's way.
+ShadowMap::Fit squareFit(const glm::mat4& light, glm::vec3 lo, glm::vec3 hi, int resolution, float step) {
     // A square on the grid keeps texels square and the box steady.
     lo = glm::floor(lo / step) * step;
     hi = glm::ceil(hi / step) * step;
@@ -88,7 +91,7 @@ ShadowMap::Fit ShadowMap::fitView(const CameraView& view, float distance, glm::v
     const glm::vec2 a = glm::floor((centre - half) / step) * step;
     const glm::vec2 b = a + glm::vec2(std::ceil(size / step) * step);
     // Light space looks down -Z: casters up the sun's way lie at larger z.
-    Fit f;
+    ShadowMap::Fit f;
     f.sunView = light;
     f.boxLo = a;
     f.boxHi = b;
@@ -96,6 +99,65 @@ ShadowMap::Fit ShadowMap::fitView(const CameraView& view, float distance, glm::v
     f.zFar = -(lo.z - 10.0f);
     f.lightMatrix = glm::ortho(a.x, b.x, a.y, b.y, f.zNear, f.zFar) * light;
     f.texelWorld = (b.x - a.x) / static_cast<float>(resolution);
+    f.resolution = resolution;
+    return f;
+}
+
+} // namespace
+
+ShadowMap::Fit ShadowMap::fitView(const CameraView& view, float distance, glm::vec3 towardSun, int resolution, float step) {
+    const glm::mat4 light = sunView(towardSun);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& c : frustumCorners(view, distance)) {
+        const glm::vec3 p(light * glm::vec4(c, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return squareFit(light, lo, hi, resolution, step);
+}
+
+ShadowMap::Fit ShadowMap::fitSeen(const CameraView& view, float distance, float floor, glm::vec3 towardSun,
+                                  int resolution, float step) {
+    const std::array<glm::vec3, 8> c = frustumCorners(view, distance);
+    // The frustum cut by the floor's plane: the corners above it and where
+    // its edges cross it.
+    std::vector<glm::vec3> kept;
+    kept.reserve(20);
+    for (const glm::vec3& p : c)
+        if (p.y >= floor) kept.push_back(p);
+    static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7},
+                                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& e : kEdges) {
+        const glm::vec3 a = c[e[0]], b = c[e[1]];
+        if ((a.y < floor) != (b.y < floor)) kept.push_back(glm::mix(a, b, (floor - a.y) / (b.y - a.y)));
+    }
+    if (kept.empty()) return fitView(view, distance, towardSun, resolution, step); // all below: nothing to see
+    const glm::mat4 light = sunView(towardSun);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& p : kept) {
+        const glm::vec3 q(light * glm::vec4(p, 1.0f));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    // The lit shader fades a map out over its outer sixteenth each side:
+    // what is seen keeps to the middle seven eighths of a square on the grid.
+    const float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+    float size = std::max(step, std::ceil(extent * 8.0f / 7.0f / step) * step);
+    glm::vec2 a;
+    for (;;) {
+        const float rim = size / 16.0f;
+        a = glm::floor((glm::vec2(lo) - glm::vec2(rim)) / step) * step;
+        if (hi.x <= a.x + size - rim && hi.y <= a.y + size - rim) break;
+        size += step;
+    }
+    Fit f;
+    f.sunView = light;
+    f.boxLo = a;
+    f.boxHi = a + glm::vec2(size);
+    f.zNear = -(std::ceil(hi.z / step) * step + 80.0f);
+    f.zFar = -(std::floor(lo.z / step) * step - 10.0f);
+    f.lightMatrix = glm::ortho(a.x, a.x + size, a.y, a.y + size, f.zNear, f.zFar) * light;
+    f.texelWorld = size / static_cast<float>(resolution);
     f.resolution = resolution;
     return f;
 }

@@ -31,6 +31,12 @@ public:
     // in the sun's view with edges on a `step` metre grid: the result stays
     // the same while the camera moves within a step.
     static Fit fitView(const CameraView& view, float distance, glm::vec3 towardSun, int resolution, float step);
+    // Only the part of that view at or above `floor` (the lowest surface in
+    // view: nothing below it can be seen), grown so that all of it keeps
+    // clear of the map's faded rim. A camera looking down at the ground
+    // sees no farther than where its top edge meets it, so this box is
+    // often half as wide as fitView's or less.
+    static Fit fitSeen(const CameraView& view, float distance, float floor, glm::vec3 towardSun, int resolution, float step);
     // The same box cut down to a map of `resolution` texels at the same
     // texel size, over casters whose footprints in the sun's view lie
     // within `lo`..`hi` (x, y of `view.sunView`), with them clear of the
