@@ -13,6 +13,7 @@
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -127,12 +128,21 @@ TEST_F(SceneRendererTest, TheReferenceRendererDrawsFlatColoursFromItsFirstFrame)
     EXPECT_EQ(renderer.stillShadowRedraws(), 0) << "the reference renderer draws no shadows";
 }
 
-// The props stand in one corner of the view: the still map starts at half
-// size and stays so; a caster far out on the lot makes it grow, once.
-TEST_F(SceneRendererTest, TheStillMapGrowsOnlyWhenItsCastersSpreadPastIt) {
-    const int full = renderer.settings().shadowResolution;
+// The still map keeps its size however its casters spread: props gathered
+// in a corner of the view and props across the whole lot alike, each time
+// with texels no coarser than a map twice as wide over the whole near view
+// would have.
+TEST_F(SceneRendererTest, TheStillMapKeepsItsSizeAndItsTexelsWhereverItsCastersStand) {
+    const int size = renderer.settings().shadowResolution;
+    auto wholeTexel = [&] {
+        const auto view = engine::backend::CameraView::of(engine::backend::CameraView::pick(*engine), 320.0f / 180.0f);
+        return engine::backend::ShadowMap::fitView(view, renderer.settings().shadowDistance, renderer.settings().towardSun,
+                                                   2 * size, 4.0f)
+            .texelWorld;
+    };
     frames(2);
-    EXPECT_EQ(renderer.stillShadowResolution(), full / 2);
+    EXPECT_EQ(renderer.stillShadowResolution(), size);
+    EXPECT_LE(renderer.stillShadowTexel(), wholeTexel() * 1.0001f);
     EXPECT_EQ(renderer.stillShadowRedraws(), 1);
     load([this](engine::Scene& s) {
         auto& ground = s.create("Ground");
@@ -147,8 +157,45 @@ TEST_F(SceneRendererTest, TheStillMapGrowsOnlyWhenItsCastersSpreadPastIt) {
         place({0, 10, -15}, {0, 0, 10});
     }, 1);
     frames(2);
-    EXPECT_EQ(renderer.stillShadowResolution(), full);
-    EXPECT_EQ(renderer.stillShadowRedraws(), 2) << "made again at full size and drawn once";
+    EXPECT_EQ(renderer.stillShadowResolution(), size);
+    EXPECT_LE(renderer.stillShadowTexel(), wholeTexel() * 1.0001f);
+    EXPECT_EQ(renderer.stillShadowRedraws(), 2) << "drawn once for the new scene";
+}
+
+// A camera low behind the car looking down: a tall block standing where the
+// top of the screen meets the ground, the far end of what is seen, casts
+// its shadow on the ground beside it (down the sun's way) from the map of
+// still casters, and the ground on its other side stays lit.
+TEST_F(SceneRendererTest, ACasterAtTheFarEndOfWhatIsSeenStillCasts) {
+    const glm::vec3 block{0, 3, 28};
+    load([&](engine::Scene& s) {
+        auto& ground = s.create("Ground");
+        ground.add<MeshRenderer>(MeshKind::Plane, Assets::material("ground")).size = {200, 1, 200};
+        auto& o = s.create("Block");
+        o.transform().localPosition = block;
+        o.add<MeshRenderer>(MeshKind::Box, Assets::material("red")).size = {3, 6, 3};
+        camera = &s.create("Camera");
+        camera->add<engine::Camera>();
+        place({0, 3.3f, 0}, {0, 0, 4.5f});
+    }, 1);
+    Assets::material("ground")->color = {0.8f, 0.8f, 0.8f, 1};
+    frames(40); // the block counts as still after 30 frames
+    ASSERT_GE(renderer.stillShadowRedraws(), 1);
+    const auto view = engine::backend::CameraView::of(engine::backend::CameraView::pick(*engine), 320.0f / 180.0f);
+    auto brightness = [&](glm::vec3 world) {
+        const glm::vec4 clip = view.projection * view.view * glm::vec4(world, 1);
+        const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 320.0f);
+        const int y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * 180.0f);
+        EXPECT_TRUE(x >= 0 && x < 320 && y >= 0 && y < 180) << "off screen: " << world.x << "," << world.z;
+        unsigned char p[4] = {};
+        glReadPixels(std::clamp(x, 0, 319), std::clamp(y, 0, 179), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return p[0] + p[1] + p[2];
+    };
+    // The sun stands up to the right and behind: the block's shadow falls
+    // to its left and away from the camera.
+    const int shaded = brightness(block + glm::vec3(-2.5f, -3, 0.5f));
+    const int lit = brightness(block + glm::vec3(2.5f, -3, 0.5f));
+    EXPECT_LT(shaded * 10, lit * 8) << "shadowed " << shaded << ", lit " << lit;
 }
 
 } // namespace

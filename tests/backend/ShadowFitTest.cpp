@@ -1,7 +1,7 @@
 // The sun's views: the still map's box holds the near part of the camera's
-// view and keeps its matrix while the camera moves within a grid step (so
-// the cached map stays valid); the moving map holds its sphere and snaps to
-// whole texels.
+// view (or what of it can be seen above the floor) and keeps its matrix
+// while the camera moves within a grid step (so the cached map stays
+// valid); the moving map holds its sphere and snaps to whole texels.
 
 #include "engine/backend/render/ShadowMap.h"
 
@@ -120,6 +120,60 @@ TEST(ShadowFit, GatheredCastersNarrowTheStillBoxAtTheSameTexelSize) {
     EXPECT_FALSE(ShadowMap::narrow(kept, lo, hi, 1024, 4.0f));
     hi = lo + glm::vec2(size * 0.875f - 4.01f, 1.0f); // room for the grid step
     EXPECT_TRUE(ShadowMap::narrow(kept, lo, hi, 1024, 4.0f));
+}
+
+// A camera low behind the car, looking down at the ground, sees none of it
+// farther than where the top of the screen meets it: the box of what is
+// seen is about half as wide as the whole near view's, so a map half as
+// wide has texels about as fine, and every ground point seen within the distance lies in
+// the map's unfaded middle with its depth in range.
+TEST(ShadowFit, TheSeenBoxHoldsTheGroundInViewClearOfTheRim) {
+    const float distance = 60.0f;
+    for (glm::vec3 eye : {glm::vec3(0, 3.3f, -3), glm::vec3(12, 3.3f, 7), glm::vec3(-5, 10.6f, 9)}) {
+        for (glm::vec3 ahead : {glm::vec3(0, 0, 4.5f), glm::vec3(3.2f, 0, -3.2f), glm::vec3(-4.5f, 0, 0)}) {
+            const float reach = eye.y > 5 ? 4.0f : 1.0f; // the higher camera looks out to the horizon
+            const CameraView view = CameraView::lookAt(eye, eye + ahead * reach - glm::vec3(0, eye.y, 0), 16.0f / 9.0f);
+            const ShadowMap::Fit whole = ShadowMap::fitView(view, distance, kSun, 2048, 4.0f);
+            const ShadowMap::Fit seen = ShadowMap::fitSeen(view, distance, 0.0f, kSun, 1024, 4.0f);
+            if (eye.y < 5) {
+                EXPECT_LE(seen.boxHi.x - seen.boxLo.x, 0.55f * (whole.boxHi.x - whole.boxLo.x)) << "about half as wide";
+            }
+            for (float e : {seen.boxLo.x, seen.boxLo.y, seen.boxHi.x, seen.boxHi.y}) EXPECT_FLOAT_EQ(e, std::round(e / 4.0f) * 4.0f);
+            // Rays through the screen down to the ground.
+            const glm::mat4 toWorld = glm::inverse(view.view);
+            const float t = std::tan(glm::radians(view.fieldOfView) * 0.5f);
+            int hits = 0;
+            for (int i = 0; i <= 16; ++i)
+                for (int j = 0; j <= 16; ++j) {
+                    const glm::vec3 d(toWorld * glm::vec4((i / 8.0f - 1) * t * view.aspect, (j / 8.0f - 1) * t, -1, 0));
+                    if (d.y >= 0) continue;
+                    const float depth = -eye.y / d.y; // d is one unit along the view's axis
+                    if (depth > distance) continue;
+                    const glm::vec3 q = lightClip(seen, eye + d * depth);
+                    EXPECT_LE(std::abs(q.x), 0.875f + 1e-4f);
+                    EXPECT_LE(std::abs(q.y), 0.875f + 1e-4f);
+                    EXPECT_TRUE(inside(q));
+                    // A caster 20 m up the sun's way from it still lands in the depth range.
+                    EXPECT_TRUE(inside(lightClip(seen, eye + d * depth + kSun * 20.0f)));
+                    ++hits;
+                }
+            EXPECT_GT(hits, 100);
+        }
+    }
+    // With the floor below the whole view nothing is cut: all of the near
+    // view's frustum lies in the unfaded middle.
+    const CameraView level = CameraView::lookAt({0, 2, 0}, {0, 2, 10}, 16.0f / 9.0f);
+    const ShadowMap::Fit all = ShadowMap::fitSeen(level, distance, -100.0f, kSun, 1024, 4.0f);
+    const glm::mat4 toWorld = glm::inverse(level.view);
+    const float t = std::tan(glm::radians(level.fieldOfView) * 0.5f);
+    for (float z : {level.nearClip, distance})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const glm::vec3 q = lightClip(all, glm::vec3(toWorld * glm::vec4(sx * z * t * level.aspect, sy * z * t, -z, 1)));
+                EXPECT_LE(std::abs(q.x), 0.875f + 1e-4f);
+                EXPECT_LE(std::abs(q.y), 0.875f + 1e-4f);
+                EXPECT_TRUE(inside(q));
+            }
 }
 
 } // namespace
