@@ -14,6 +14,7 @@
 #include "frontend/MainManager.h"
 
 #include <map>
+#include <memory>
 
 namespace content::menu {
 
@@ -30,24 +31,30 @@ struct Grid {
 };
 
 // A level's map and the pictogram of its kind of parking, drawn from its
-// file once per run and kept for the menu's next builds.
+// file once per run and kept for the menu's next builds. A cell shows its
+// map twice (on the button and under the padlock): both share one list,
+// and the five pictograms are shared by all cells of their kind.
 constexpr glm::vec2 kMapSize{128, 92};
 
 struct LevelPicture {
-    std::vector<engine::Sketch::Shape> map, kind;
+    std::shared_ptr<const engine::Sketch::Shapes> map, kind;
 };
 
 const LevelPicture* pictureOf(int level) {
     static std::map<int, LevelPicture> cache;
+    static std::map<BayKind, std::shared_ptr<const engine::Sketch::Shapes>> icons;
     if (auto it = cache.find(level); it != cache.end()) return &it->second;
-    const LevelData* data = LevelLibrary::shipped().find(level);
+    const auto data = LevelLibrary::shipped().find(level);
     if (!data) return nullptr; // a missing or broken file: the cell keeps its number alone
-    LevelPicture pic{levelMapShapes(*data, kMapSize.x / kMapSize.y), bayKindIcon(bayKind(*data))};
+    const BayKind kind = bayKind(*data);
+    auto& icon = icons[kind];
+    if (!icon) icon = std::make_shared<const engine::Sketch::Shapes>(bayKindIcon(kind));
+    LevelPicture pic{std::make_shared<const engine::Sketch::Shapes>(levelMapShapes(*data, kMapSize.x / kMapSize.y)), icon};
     return &cache.emplace(level, std::move(pic)).first->second;
 }
 
 void sketch(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
-            const std::vector<engine::Sketch::Shape>& shapes) {
+            const std::shared_ptr<const engine::Sketch::Shapes>& shapes) {
     group(s, name, parent, p).add<engine::Sketch>().shapes = shapes;
 }
 

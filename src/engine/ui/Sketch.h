@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -20,7 +21,18 @@ public:
         float width = 0;     // reference units: a line this wide; 0 fills the (convex) shape
         bool closed = false; // a line back to its first point
     };
-    std::vector<Shape> shapes; // drawn in order
+    using Shapes = std::vector<Shape>;
+
+    // Drawn in order. The list is shared and never changed in place: a
+    // picture shown in several places (a level's map in its grid cell and
+    // under the padlock) is held once.
+    std::shared_ptr<const Shapes> shapes;
+
+    void set(Shapes list) { shapes = std::make_shared<const Shapes>(std::move(list)); }
+    const Shapes& list() const {
+        static const Shapes none;
+        return shapes ? *shapes : none;
+    }
 };
 
 } // namespace engine
