@@ -132,7 +132,7 @@ void SceneRenderer::drawBatch(MeshBatch& batch) {
     if (batch.instanceCount() == 0) return;
     batch.draw();
     ++drawCalls_;
-    if (stats_) stats_->draw(static_cast<std::int64_t>(batch.indices().size() / 3));
+    if (stats_) stats_->draw(static_cast<std::int64_t>(batch.indexCount() / 3));
 }
 
 SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
