@@ -7,6 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -22,17 +23,32 @@ public:
         bool closed = false; // a line back to its first point
     };
     using Shapes = std::vector<Shape>;
+    using Make = std::function<std::shared_ptr<const Shapes>()>;
 
-    // Drawn in order. The list is shared and never changed in place: a
-    // picture shown in several places (a level's map in its grid cell and
-    // under the padlock) is held once.
-    std::shared_ptr<const Shapes> shapes;
-
-    void set(Shapes list) { shapes = std::make_shared<const Shapes>(std::move(list)); }
-    const Shapes& list() const {
-        static const Shapes none;
-        return shapes ? *shapes : none;
+    // The shapes, drawn in order.
+    void set(Shapes list) {
+        make_ = nullptr;
+        shapes_ = std::make_shared<const Shapes>(std::move(list));
     }
+    // Shapes made the first time they are drawn or read, then held. The
+    // list may be shared: the level grid makes a level's map only once its
+    // page shows, and a cell's two sketches of it hold one list.
+    void makeOnFirstUse(Make make) {
+        make_ = std::move(make);
+        shapes_.reset();
+    }
+    const Shapes& list() const {
+        if (make_) {
+            shapes_ = make_();
+            make_ = nullptr;
+        }
+        static const Shapes none;
+        return shapes_ ? *shapes_ : none;
+    }
+
+private:
+    mutable Make make_;
+    mutable std::shared_ptr<const Shapes> shapes_;
 };
 
 } // namespace engine
