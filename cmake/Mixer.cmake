@@ -1,7 +1,8 @@
 # SDL2_mixer for the desktop: the static, WAV-only build that
 # scripts/desktop-deps.sh makes from Debian's source package (scripts/setup.sh
 # runs it), linked against Debian's shared SDL2. Debian's own shared
-# libSDL2_mixer would load some sixty codec libraries into the game.
+# libSDL2_mixer would load fifteen more libraries into the game, its codecs'
+# and theirs (FluidSynth, GLib, JACK, modplug, Vorbis, Opus...).
 #
 #   -DBAYPARK_MIXER_PREFIX=DIR   that build, in DIR (the scripts pass it); an
 #                                error when DIR holds none
@@ -38,8 +39,8 @@ elseif(NOT mixer_default)
 else()
   set(BAYPARK_MIXER debian)
   set(BAYPARK_MIXER_WHY "no WAV-only SDL2_mixer build in its default folder ${mixer_prefix}")
-  message(WARNING "Linking Debian's shared SDL2_mixer, which loads some sixty codec libraries "
-    "(FluidSynth, GLib, FLAC, Vorbis, Opus...) into the game and costs megabytes of memory: "
+  message(WARNING "Linking Debian's shared SDL2_mixer, which loads fifteen more libraries "
+    "(FluidSynth, GLib, JACK, modplug, Vorbis, Opus...) into the game and costs megabytes of memory: "
     "${BAYPARK_MIXER_WHY}. scripts/setup.sh builds the lean one (WAV only, static) from Debian's "
     "source package; configure again afterwards. -DBAYPARK_MIXER_PREFIX=debian silences this.")
 endif()

@@ -2,8 +2,9 @@
 # Builds the libraries the desktop program links statically, from Debian's
 # own source packages, into a cache folder outside the repo: SDL2_mixer with
 # only its WAV codec (the game's clips and music are WAV). Debian's shared
-# libSDL2_mixer needs some sixty codec libraries (FluidSynth, GLib, FLAC,
-# Vorbis, Opus, mpg123, modplug...) that every start would load and map.
+# libSDL2_mixer brings fifteen libraries of its own, its codecs' and theirs
+# (FluidSynth, GLib, JACK, modplug, Vorbis, Opus...), that every start would
+# load and map.
 #
 # The folder is named after the versions that go into it, so a Debian update
 # starts a fresh one, and each step is skipped once its output is there.
