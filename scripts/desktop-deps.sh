@@ -49,7 +49,7 @@ cmake_build() {   # NAME SOURCE_DIR [cmake args...]
 }
 
 if ! done_mark sdl2-mixer; then
-  say "SDL2_mixer $SDL2_MIXER_VERSION, WAV only, static (once, well under a minute)"
+  say "SDL2_mixer $SDL2_MIXER_VERSION, WAV only, static (once, a few seconds)"
   s="$(debian_source_fetch libsdl2-mixer "$SDL2_MIXER_VERSION")"
   # Against Debian's SDL2 (its headers; the program links the shared
   # libSDL2). Position-independent, for the game's PIE executable.
