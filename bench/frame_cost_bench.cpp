@@ -260,7 +260,8 @@ struct PassAverages {
 };
 
 PassAverages passAverages(const std::string& exe, const Screen& screen, const std::string& phase, bool redrawAll) {
-    std::vector<std::string> args{exe, "--offline", "--save", saveDir(), "--render-stats", "--frames", std::to_string(screen.to)};
+    std::vector<std::string> args{exe,      "--offline", "--save", saveDir(), "--render-stats", "--frames", std::to_string(screen.to),
+                                  "--program-cache", saveDir() + "/programs"};
     args.insert(args.end(), screen.args.begin(), screen.args.end());
     if (redrawAll) args.push_back("--redraw-all");
     const Run r = runProgram(args);
@@ -364,7 +365,12 @@ int main(int argc, char** argv) {
         std::string name, exe;
         std::vector<std::string> args;
     };
-    std::vector<Renderer> renderers{{"game", kGame, {}}, {"reference", kGame, {"--renderer", "reference"}}};
+    // The linked programs the first run stores serve the later ones, as at
+    // every start of the game but the first; "first start" builds them.
+    const std::string programs = saveDir() + "/programs";
+    std::vector<Renderer> renderers{{"game", kGame, {"--program-cache", programs}},
+                                    {"first start", kGame, {"--program-cache", "off"}},
+                                    {"reference", kGame, {"--renderer", "reference", "--program-cache", programs}}};
     if (const char* base = std::getenv("BAYPARK_BENCH_BASELINE")) renderers.push_back({"baseline", base, {}});
     std::map<std::string, std::map<std::string, Cost>> best; // screen -> renderer -> lowest
     for (int round = 0; round < 2; ++round)

@@ -54,6 +54,14 @@ std::optional<DataPaths> findDataPaths(const fs::path& program, std::string& err
     return std::nullopt;
 }
 
+fs::path defaultProgramCache() {
+    // The XDG rules ignore a relative XDG_CACHE_HOME.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "baypark" / "programs";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "baypark" / "programs";
+    return {};
+}
+
 fs::path programPath(const char* argv0) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);

@@ -25,6 +25,11 @@ struct DataPaths {
 // naming every place looked at.
 std::optional<DataPaths> findDataPaths(const std::filesystem::path& program, std::string& error);
 
+// The folder for the linked GL programs kept between runs:
+// $XDG_CACHE_HOME/baypark/programs, else ~/.cache/baypark/programs; empty
+// when there is no home to put it in.
+std::filesystem::path defaultProgramCache();
+
 // The running executable (/proc/self/exe), or argv[0] where that fails.
 std::filesystem::path programPath(const char* argv0);
 

@@ -34,6 +34,8 @@ const char* usage() {
            "  --render-stats         the same with draw calls, triangles, fragments per pass\n"
            "  --renderer NAME        full (the game's) or reference (flat colours, benchmarks)\n"
            "  --redraw-all           draw every pixel every frame, changed or not\n"
+           "  --program-cache DIR    keep the linked GL programs in DIR between runs (default\n"
+           "                         ~/.cache/baypark/programs); off builds them at every start\n"
            "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n"
            "  --version              print the game's version and its save format's\n";
 }
@@ -104,6 +106,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshotPath = v.substr(colon + 1);
+        } else if (a == "--program-cache") {
+            if (!value(v)) return std::nullopt;
+            o.programCache = v == "off" ? "" : v;
         } else if (a == "--screenshot-key") {
             if (!value(o.screenshotKeyPrefix)) return std::nullopt;
         } else if (a == "--window") {

@@ -29,6 +29,9 @@ struct Options {
     bool renderStats = false; // --render-stats: and per pass counts (implies --frame-log)
     bool reference = false;   // --renderer reference: the flat benchmark renderer
     bool redrawAll = false;   // --redraw-all: every pixel every frame
+    // --program-cache DIR|off: where linked GL programs are kept between
+    // runs; unset, the user's cache folder (defaultProgramCache()).
+    std::optional<std::string> programCache;
     bool help = false;
     bool version = false;  // --version: the game's and the save format's versions
 };

@@ -237,6 +237,9 @@ int runWindowed(std::unique_ptr<Game> game) {
     w.maxFrames = o.frames;
     w.referenceRenderer = o.reference;
     w.redrawAll = o.redrawAll;
+#ifndef __EMSCRIPTEN__
+    w.programCache = o.programCache ? *o.programCache : app::defaultProgramCache().string();
+#endif
     // Held by the game: in a browser the frames come after this returns.
     game->frameLog = std::make_unique<app::FrameLog>(*game->engine, std::cout);
     app::FrameLog* log = game->frameLog.get();

@@ -1,7 +1,9 @@
 // The real program under Xvfb, driven like a user with xdotool: it lists
 // its interface, a click on "Paint" counts in the label and the log (also
 // after the window is resized), a drag moves the gear selector, SIGTERM
-// (as a closed window) quits cleanly, and its screenshot shows the scene. Skipped only when Xvfb or xdotool is not
+// (as a closed window) quits cleanly, its screenshot shows the scene, and a
+// second start with the programs the first stored draws the same frame.
+// Skipped only when Xvfb or xdotool is not
 // installed (scripts/setup.sh installs both).
 
 #include "backend/ChildProcess.h"
@@ -9,6 +11,7 @@
 #include "backend/XvfbDisplay.h"
 #include "support/TempDir.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -160,6 +163,32 @@ TEST_F(WindowE2eTest, TheScreenshotShowsTheScene) {
     EXPECT_GT(image.share(0, 300, 1280, 720, [](Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; }), 0.05) << "grass";
     EXPECT_GT(image.share(0, 150, 1280, 720, [](Rgb c) { return c.r > c.g + 40 && c.g > c.b + 30; }), 0.01)
         << "the orange boxes";
+}
+
+// The second start takes the linked programs the first stored, and its
+// frame looks the same.
+TEST_F(WindowE2eTest, AStartWithStoredProgramsDrawsTheSameFrame) {
+    const std::string programs = (save_.path() / "programs").string();
+    auto shoot = [&](const std::string& name) {
+        const std::string shot = (save_.path() / name).string();
+        auto app = start({"--frames", "12", "--screenshot", "10:" + shot, "--program-cache", programs});
+        EXPECT_EQ(app->wait(60s), 0) << app->errors();
+        EXPECT_EQ(app->errors().find("program cache"), std::string::npos) << app->errors();
+        return PngImage(shot);
+    };
+    const PngImage cold = shoot("cold.png");
+    for (const char* file : {"lit-meshes.bin", "shadow-depth.bin", "sky.bin", "interface.bin"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(programs) / file)) << file;
+    const PngImage warm = shoot("warm.png");
+    ASSERT_EQ(cold.width(), 1280);
+    ASSERT_EQ(warm.width(), 1280);
+    long differ = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const Rgb a = cold.at(x, y), b = warm.at(x, y);
+            if (std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24) ++differ;
+        }
+    EXPECT_LT(differ, 1280 * 720 / 200) << differ << " pixels differ";
 }
 
 } // namespace

@@ -32,6 +32,9 @@ struct WindowOptions {
     // as they can (benchmarks).
     bool vsync = true;
     std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
+    // Where linked GL programs are kept between runs (ProgramCache); empty:
+    // every start builds them from their sources.
+    std::string programCache;
     // Called on the main thread after each presented frame, with its number.
     std::function<void(int frame)> onFramePresented;
 

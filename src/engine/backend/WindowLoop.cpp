@@ -5,6 +5,7 @@
 #include "engine/backend/SdlWindow.h"
 #include "engine/backend/UiLister.h"
 #include "engine/backend/render/FrameTarget.h"
+#include "engine/backend/render/ProgramCache.h"
 #include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneRenderer.h"
 #include "engine/backend/render/UiOverlay.h"
@@ -81,6 +82,7 @@ using Steady = std::chrono::steady_clock;
 struct WindowLoop::State {
     SdlWindow window;
     std::optional<EventRouter> router;
+    ProgramCache programs;
     SceneRenderer scene;
     UiOverlay overlay;
     UiLister lister;
@@ -125,6 +127,9 @@ bool WindowLoop::start() {
     s.router->setPixels(startPixels.x, startPixels.y);
 
     s.scene.settings().reference = options_.referenceRenderer;
+    s.programs = ProgramCache(options_.programCache);
+    s.scene.setProgramCache(&s.programs);
+    s.overlay.setProgramCache(&s.programs);
     if (!s.scene.init(error)) {
         Log::error("renderer: " + error);
         return false;

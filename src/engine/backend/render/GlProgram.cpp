@@ -1,5 +1,7 @@
 #include "engine/backend/render/GlProgram.h"
 
+#include "engine/backend/render/ProgramCache.h"
+
 #include <vector>
 
 namespace engine::backend {
@@ -34,7 +36,17 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool GlProgram::build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error,
+                      ProgramCache* cache) {
+    if (cache) {
+        const GLuint stored = glCreateProgram();
+        if (cache->load(name, vertexSource, fragmentSource, stored)) {
+            if (id_) glDeleteProgram(id_);
+            id_ = stored;
+            return true;
+        }
+        glDeleteProgram(stored);
+    }
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, name, error);
     if (!vs) return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
@@ -45,6 +57,7 @@ bool GlProgram::build(const std::string& name, const char* vertexSource, const c
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (cache) cache->prepareLink(program);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -59,6 +72,7 @@ bool GlProgram::build(const std::string& name, const char* vertexSource, const c
         glDeleteProgram(program);
         return false;
     }
+    if (cache) cache->store(name, vertexSource, fragmentSource, program);
     if (id_) glDeleteProgram(id_);
     id_ = program;
     return true;

@@ -1,11 +1,15 @@
 #pragma once
 // A linked GLSL ES 3.00 program. Compile and link faults come back as a
-// message naming the program and the stage, with the driver's log.
+// message naming the program and the stage, with the driver's log. With a
+// ProgramCache the program is loaded from the last run's binary when it
+// can be, and built from the sources (then stored) when not.
 
 #include <GLES3/gl3.h>
 #include <string>
 
 namespace engine::backend {
+
+class ProgramCache;
 
 class GlProgram {
 public:
@@ -15,7 +19,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // False with `error` filled when the sources do not compile or link.
-    bool build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error,
+               ProgramCache* cache = nullptr);
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
     GLuint id() const { return id_; }

@@ -46,7 +46,7 @@ ImGuiGlRenderer::~ImGuiGlRenderer() {
 }
 
 bool ImGuiGlRenderer::init(std::string& error) {
-    if (!program_.build("interface", kVertex, kFragment, error)) return false;
+    if (!program_.build("interface", kVertex, kFragment, error, programs_)) return false;
     projection_ = program_.uniform("uProjection");
     texture_ = program_.uniform("uTexture");
     glGenVertexArrays(1, &vao_);

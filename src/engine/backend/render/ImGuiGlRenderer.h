@@ -16,6 +16,7 @@ struct ImFontAtlas;
 namespace engine::backend {
 
 class PassStats;
+class ProgramCache;
 
 class ImGuiGlRenderer {
 public:
@@ -28,11 +29,14 @@ public:
     void render(const ImDrawData& data, int framebufferWidth, int framebufferHeight, const PixelBox& clip,
                 bool upsideDown = false);
     void setStats(PassStats* stats) { stats_ = stats; }
+    // Where the linked program is kept between runs (before init()).
+    void setProgramCache(ProgramCache* programs) { programs_ = programs; }
     // Pixels of the font atlas last uploaded.
     std::pair<int, int> atlasSize() const { return atlasSize_; }
 
 private:
     GlProgram program_;
+    ProgramCache* programs_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0;
     GLint projection_ = -1, texture_ = -1;
     std::pair<int, int> atlasSize_{0, 0};

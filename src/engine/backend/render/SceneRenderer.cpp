@@ -49,9 +49,9 @@ bool SceneRenderer::init(std::string& error) {
     // The flat program (the reference renderer) and the particles' are built
     // when first drawn: each linked program holds some 0.4 MB of the
     // driver's, and most screens need neither.
-    if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error)) return false;
-    if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
-    if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
+    if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error, programs_)) return false;
+    if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error, programs_)) return false;
+    if (!sky_.build("sky", kSkyVertex, kSkyFragment, error, programs_)) return false;
     // The still map starts at half size and grows when its casters need it (drawShadows).
     if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution / 2, error)) return false;
     if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
@@ -102,7 +102,7 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, 
 bool SceneRenderer::builtOnce(GlProgram& program, bool& failed, const char* name, const char* vertex, const char* fragment) {
     if (program.id() || failed) return program.id() != 0;
     std::string error;
-    if (program.build(name, vertex, fragment, error)) return true;
+    if (program.build(name, vertex, fragment, error, programs_)) return true;
     failed = true; // one message, not one a frame
     Log::error("renderer: " + error + "; what it draws is left out");
     return false;

@@ -28,6 +28,7 @@ class Engine;
 namespace engine::backend {
 
 class PassStats;
+class ProgramCache;
 
 struct RenderSettings {
     glm::vec3 towardSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
@@ -75,6 +76,8 @@ public:
     int drawCalls() const { return drawCalls_; }
     // Per pass counts of the last frame, when a PassStats is attached.
     void setStats(PassStats* stats) { stats_ = stats; }
+    // Where the linked programs are kept between runs (before init()).
+    void setProgramCache(ProgramCache* programs) { programs_ = programs; }
     // How many times the cached map of still casters has been drawn.
     int stillShadowRedraws() const { return stillRedraws_; }
     // Texels across the map of still casters (half the setting until its casters need it all).
@@ -107,6 +110,7 @@ private:
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
     GlProgram lit_, flat_, depth_, sky_, particles_;
+    ProgramCache* programs_ = nullptr;
     bool flatFailed_ = false, particlesFailed_ = false;
     ShadowMap stillShadow_, movingShadow_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};

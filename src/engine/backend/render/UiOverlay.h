@@ -38,6 +38,8 @@ public:
     void draw(const PixelBox& region, bool upsideDown = false);
     void forgetFrame() { damage_.reset(); }
     void setStats(PassStats* stats) { renderer_.setStats(stats); }
+    // Where the interface's linked program is kept between runs (before init()).
+    void setProgramCache(ProgramCache* programs) { renderer_.setProgramCache(programs); }
 
 private:
     ImGuiContext* context_ = nullptr;
