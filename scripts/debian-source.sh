@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build libraries from Debian's own source
 # packages (scripts/desktop-deps.sh for the desktop, scripts/web-deps.sh for
 # emscripten) and by scripts/setup.sh, which lets apt fetch those sources.

@@ -57,8 +57,10 @@ if ! done_mark sdl2-mixer; then
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
     -DSDL2MIXER_VORBIS= -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF
-  [ -e "$prefix/lib/libSDL2_mixer.a" ] && [ -e "$prefix/include/SDL2/SDL_mixer.h" ] ||
-    { say "the SDL2_mixer build installed no lib/libSDL2_mixer.a and include/SDL2/SDL_mixer.h into $prefix"; exit 1; }
+  if [ ! -e "$prefix/lib/libSDL2_mixer.a" ] || [ ! -e "$prefix/include/SDL2/SDL_mixer.h" ]; then
+    say "the SDL2_mixer build installed no lib/libSDL2_mixer.a and include/SDL2/SDL_mixer.h into $prefix"
+    exit 1
+  fi
   mark_done sdl2-mixer
 fi
 
