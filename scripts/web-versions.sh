@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the web scripts: the Debian versions the web libraries are built
 # from. They are those of the desktop's -dev packages, so both platforms run
 # the same library code; the cache folder is named after them.
