@@ -19,7 +19,8 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(level cars settings scenario store)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBAYPARK_FUZZ=ON >/dev/null
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBAYPARK_FUZZ=ON \
+  -DBAYPARK_MIXER_PREFIX="$("$root/scripts/desktop-deps.sh")" >/dev/null
 cmake --build "$build" --target baypark_fuzzers --parallel "$(nproc)"
 
 # Seeds: the shipped files each target reads.

@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BAYPARK_PACKAGE_DIR:-$root/build-package}"
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DBAYPARK_TESTS=OFF -DBAYPARK_BENCH=OFF >/dev/null
+  -DBAYPARK_TESTS=OFF -DBAYPARK_BENCH=OFF -DBAYPARK_MIXER_PREFIX="$("$root/scripts/desktop-deps.sh")" >/dev/null
 cmake --build "$build" --parallel "${BAYPARK_JOBS:-$(nproc)}"
 cd "$build"
 rm -f baypark_*.deb

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Baypark needs, only those missing.
+# Installs the Debian packages Baypark needs, only those missing, lets apt
+# fetch Debian's source packages (deb-src lines) and builds the libraries
+# the program links statically from them (scripts/desktop-deps.sh: SDL2_mixer
+# with only its WAV codec) into ~/.cache/baypark-desktop/.
 # Safe to run again: it does nothing when everything is present.
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(
   build-essential cmake ninja-build pkg-config xdg-utils
@@ -20,14 +24,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
-fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# shellcheck source=debian-source.sh
+source "$root/scripts/debian-source.sh"
+debian_source_lines
+"$root/scripts/desktop-deps.sh" >/dev/null

@@ -5,6 +5,8 @@
 # and each step is skipped once its output is there.
 #
 # Prints the prefix on its last line. Needs scripts/setup-web.sh first.
+# The sources themselves are fetched once into the cache both builds share
+# (scripts/debian-source.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${BAYPARK_JOBS:-$(nproc)}"
@@ -14,30 +16,15 @@ source "$root/scripts/web-versions.sh"
 
 cache="${BAYPARK_WEB_CACHE:-$HOME/.cache/baypark-web}"
 prefix="${BAYPARK_WEB_PREFIX:-$cache/$(web_versions_key)}"
-src="$cache/src"
 work="$prefix/.work"
-mkdir -p "$prefix/include" "$prefix/lib" "$src" "$work"
+mkdir -p "$prefix/include" "$prefix/lib" "$work"
 
 say() { echo "web-deps: $*" >&2; }
 done_mark() { [ -e "$prefix/.done-$1" ]; }
 mark_done() { touch "$prefix/.done-$1"; }
 
-# apt-get source NAME=VERSION into $src/NAME-VERSION, once.
-fetch() {
-  local name="$1" version="$2" dir="$src/$1-$2"
-  if [ ! -e "$dir/.fetched" ]; then
-    say "fetching Debian source $name $version"
-    rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get source -qq "$name=$version" >/dev/null 2>"$dir/apt.log") || {
-      cat "$dir/apt.log" >&2
-      say "apt-get source $name=$version failed (are deb-src lines configured? scripts/setup-web.sh writes them)"
-      exit 1
-    }
-    touch "$dir/.fetched"
-  fi
-  # The unpacked tree is the only folder in there.
-  find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
-}
+# Debian's sources, shared with the desktop's build (scripts/debian-source.sh).
+fetch() { debian_source_fetch "$@"; }
 
 emcmake_build() {   # NAME SOURCE_DIR [cmake args...]
   local name="$1" source="$2"

@@ -1,12 +1,10 @@
+# shellcheck shell=bash
 # Sourced by the web scripts: the Debian versions the web libraries are built
 # from. They are those of the desktop's -dev packages, so both platforms run
 # the same library code; the cache folder is named after them.
-web_pkg_version() {
-  dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || {
-    echo "web: package $1 is not installed (run scripts/setup.sh and scripts/setup-web.sh)" >&2
-    return 1
-  }
-}
+# shellcheck source=debian-source.sh
+source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
+web_pkg_version() { debian_pkg_version "$1" "scripts/setup.sh and scripts/setup-web.sh"; }
 EMSCRIPTEN_VERSION="$(web_pkg_version emscripten)"
 SDL2_VERSION="$(web_pkg_version libsdl2-dev)"
 SDL2_MIXER_VERSION="$(web_pkg_version libsdl2-mixer-dev)"

@@ -17,8 +17,12 @@ namespace {
 
 const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu";
 
-// DejaVu has the star labels use; ImGui's built-in font does not.
-bool isDejaVu(const ImFont* font) { return font && font->FindGlyphNoFallback(0x2605) != nullptr; }
+// DejaVu Sans is proportional; ImGui's built-in font is monospaced.
+bool isDejaVu(const ImFont* font) {
+    const ImFontGlyph* i = font ? font->FindGlyphNoFallback('i') : nullptr;
+    const ImFontGlyph* m = font ? font->FindGlyphNoFallback('m') : nullptr;
+    return i && m && i->AdvanceX < 0.6f * m->AdvanceX;
+}
 
 float widthOfM(const ImFont* font) {
     const ImFontGlyph* g = font ? font->FindGlyphNoFallback('m') : nullptr;

@@ -197,4 +197,32 @@ TEST(MeshBatch, MergesInstancesInWorldSpaceAndRebuildsOnlyOnChange) {
     EXPECT_EQ(batch.litVertices().size(), count);
 }
 
+// The batch is handed over in pieces of a thousand-odd vertices: a batch
+// many pieces long comes out whole, each instance's vertices where its
+// indices point, in both layouts.
+TEST(MeshBatch, ABatchOfManyPiecesComesOutWhole) {
+    const MeshData box = MeshBuilder::build(MeshKind::Box);
+    for (auto layout : {MeshBatch::Layout::Lit, MeshBatch::Layout::PositionOnly}) {
+        MeshBatch batch(layout);
+        const int boxes = 300;
+        for (int i = 0; i < boxes; ++i) batch.add(box, at({static_cast<float>(i) * 3.0f, 0, 0}, {1, 0, 0, 1}));
+        ASSERT_TRUE(batch.build());
+        const auto lit = batch.litVertices();
+        const auto positions = batch.positions();
+        const auto idx = batch.indices();
+        const std::size_t vertices = box.vertices.size() * boxes;
+        ASSERT_GT(vertices, 4000u);
+        ASSERT_EQ(layout == MeshBatch::Layout::Lit ? lit.size() : positions.size(), vertices);
+        ASSERT_EQ(idx.size(), box.indices.size() * boxes);
+        EXPECT_EQ(batch.indexCount(), idx.size());
+        for (std::size_t k = 0; k < idx.size(); ++k) {
+            const std::size_t instance = k / box.indices.size();
+            const glm::vec3 want = box.vertices[box.indices[k % box.indices.size()]].position +
+                                   glm::vec3(static_cast<float>(instance) * 3.0f, 0, 0);
+            const glm::vec3 got = layout == MeshBatch::Layout::Lit ? glm::vec3(lit[idx[k]].positionUnlit) : positions[idx[k]];
+            ASSERT_EQ(got, want) << "index " << k;
+        }
+    }
+}
+
 } // namespace

@@ -43,7 +43,7 @@ protected:
 // space; false when the map has none.
 bool middleOfLongest(const engine::Sketch& map, engine::Color colour, glm::vec2& out) {
     float best = 0;
-    for (const auto& shape : map.shapes) {
+    for (const auto& shape : map.list()) {
         if (!(shape.color == colour) || shape.points.size() < 2) continue;
         for (std::size_t i = 1; i < shape.points.size(); ++i) {
             const float d = glm::distance(shape.points[i - 1], shape.points[i]);
@@ -64,7 +64,7 @@ bool paleYellow(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 100 && c.b < 200
 int forwardsThenBack() {
     const auto& lib = content::LevelLibrary::shipped();
     for (int n = 1; n <= lib.highestNumber(); ++n) {
-        const content::LevelData* level = lib.find(n);
+        const auto level = lib.find(n);
         if (!level) continue;
         bool ahead = false, back = false;
         for (const auto& p : level->drivingLine) (p.gear ? back : ahead) = true;

@@ -64,7 +64,7 @@ protected:
 
 // The middle of the bay's marking in a level's map as the cell drew it, in unit space.
 glm::vec2 bayInMap(const engine::SceneObject& course) {
-    for (const auto& shape : course.get<engine::Sketch>()->shapes) {
+    for (const auto& shape : course.get<engine::Sketch>()->list()) {
         if (!(shape.color == content::kBayColour)) continue;
         glm::vec2 sum{0.0f};
         for (auto p : shape.points) sum += p;
@@ -110,7 +110,7 @@ TEST_F(WindowLevelMaps, TheGridShowsEachLevelsMapAndKind) {
     for (auto [level, kind] : {std::pair{1, content::BayKind::Ahead}, std::pair{3, content::BayKind::Reverse}}) {
         const auto* icon = object(page + "Level" + std::to_string(level) + "/Button/Kind").get<engine::Sketch>();
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->shapes.size(), content::bayKindIcon(kind).size());
+        EXPECT_EQ(icon->list().size(), content::bayKindIcon(kind).size());
         const glm::ivec2 car = pixelOf(page + "Level" + std::to_string(level) + "/Button/Kind", {0.5f, 0.2f});
         const Rgb c = image.meanAround(car.x, car.y, 1);
         EXPECT_TRUE(c.r > 180 && c.g > 150 && c.b < 140) << "the gold car of the pictogram: " << c.r << "," << c.g << "," << c.b;
@@ -139,8 +139,8 @@ TEST_F(WindowLevelMaps, TheChallengeGridShowsLiftsAndParallelBays) {
         const auto* sketch = object(icon).get<engine::Sketch>();
         ASSERT_NE(sketch, nullptr);
         const auto want = content::bayKindIcon(kind);
-        ASSERT_EQ(sketch->shapes.size(), want.size());
-        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(sketch->shapes[i].points, want[i].points);
+        ASSERT_EQ(sketch->list().size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(sketch->list()[i].points, want[i].points);
         const glm::ivec2 a = pixelOf(icon, {0, 0}), b = pixelOf(icon, {1, 1});
         EXPECT_GT(image.share(a.x, a.y, b.x, b.y, [](Rgb c) { return c.r > 180 && c.g > 150 && c.b < 140; }), 0.04)
             << "the pictogram's gold car";

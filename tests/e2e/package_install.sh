@@ -4,10 +4,13 @@
 # plays level 1 with the installed program (its data found next to it, not
 # in this source tree), removes it and checks that nothing but the player's
 # own save is left.
-# Usage: package_install.sh BUILD_DIR WORK_DIR
+# Usage: package_install.sh BUILD_DIR WORK_DIR [MIXER], MIXER being the
+# SDL2_mixer CMake chose: "lean" (built in, WAV only: the package must not
+# need Debian's libsdl2-mixer) or "debian" (it must).
 set -euo pipefail
 build="$1"
 work="$2"
+mixer="${3:-lean}"
 rm -rf "$work"
 mkdir -p "$work/out" "$work/home"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -16,9 +19,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb="$(ls "$work"/out/baypark_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for need in libsdl2 libsdl2-mixer libbullet libsqlite3 libgles2 libgl1 libegl1 fonts-dejavu-core; do
+for need in libsdl2-2.0-0 libbullet libsqlite3 libgles2 libgl1 libegl1 fonts-dejavu-core; do
   grep -q "$need" <<<"$depends" || fail "the package does not depend on $need"
 done
+if [ "$mixer" = lean ]; then
+  ! grep -q "libsdl2-mixer" <<<"$depends" || fail "the package depends on Debian's libsdl2-mixer, though its SDL2_mixer is built in"
+else
+  grep -q "libsdl2-mixer" <<<"$depends" || fail "the package does not depend on libsdl2-mixer"
+fi
 
 # A root of its own with an empty dpkg database; fakeroot when not root.
 as_root=()
@@ -38,6 +46,9 @@ for f in usr/bin/baypark usr/share/applications/io.github.baypark.Baypark.deskto
 done
 
 game="$rootfs/usr/bin/baypark"
+if [ "$mixer" = lean ] && readelf -d "$game" | grep -q 'NEEDED.*libSDL2_mixer'; then
+  fail "the packaged program needs libSDL2_mixer, which the package does not bring"
+fi
 "$game" --version | grep -Eq '^baypark [0-9]+\.[0-9]+.* \(save format [0-9]+\)$' || fail "--version printed: $("$game" --version)"
 
 # The player's save and settings live in their home, outside the package.

@@ -82,8 +82,9 @@ void Autopilot::start() {
     if (hands_ == Hands::Screen) screen_ = std::make_unique<Screen>();
     if (level_) return;
     const int n = game::readInt(game::keys::LEVELNUMBER);
-    if (const LevelData* l = LevelLibrary::shipped().find(n)) level_ = *l;
-    else engine::Log::error("autopilot: " + LevelLibrary::shipped().whyMissing(n));
+    std::string why;
+    if (const auto l = LevelLibrary::shipped().find(n, &why)) level_ = *l;
+    else engine::Log::error("autopilot: " + why);
 }
 
 void Autopilot::onActiveChanged() {

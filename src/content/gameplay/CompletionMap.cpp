@@ -25,14 +25,14 @@ std::string metres(float m) { return std::to_string(static_cast<int>(std::lround
 void CompletionMap::start() {
     engine::guard("CompletionMap.start", [&] {
         if (!game::GameManager::instance.alive()) return;
-        const LevelData* level = LevelLibrary::shipped().find(game::GameManager::instance->currentLevel);
+        const auto level = LevelLibrary::shipped().find(game::GameManager::instance->currentLevel);
         if (!level) return; // a missing or broken file: the panel as it was
         static const std::vector<game::DrivenLine::Point> none;
         const auto& driven = line.alive() ? line->points() : none;
         const engine::UiRect& box = game::component<engine::UiRect>(course->object(), "map rectangle");
         std::vector<engine::Sketch::Shape> shapes = levelMapShapes(*level, box.size.x / box.size.y, driven);
         for (auto& shape : shapes) shape.width *= kLineWidths;
-        course->shapes = std::move(shapes);
+        course->set(std::move(shapes));
         yours->text = "Your line " + metres(line.alive() ? line->length() : 0.0f);
         autopilots->text = "Autopilot " + metres(drivingLineLength(*level));
         game::component<engine::UiRect>(*card, "card rectangle").position.x -= cardShift;

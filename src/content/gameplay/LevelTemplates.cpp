@@ -1,11 +1,14 @@
 #include "content/gameplay/LevelTemplates.h"
 
+#include "content/levels/LevelLibrary.h"
+
 #include "content/gameplay/FlightCamera.h"
 
 #include "content/cars/CarCatalog.h"
 #include "content/cars/CarColliders.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "content/gameplay/SolidScenery.h"
+#include "content/levels/LevelLibrary.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEffect.h"
@@ -401,8 +404,13 @@ engine::Prefab levelPrefab(const LevelData& level) {
     return [level](SceneObject& root) { buildLevel(root, level); };
 }
 
-engine::Prefab shippedLevelPrefab(const LevelData& level) {
-    return [at = &level](SceneObject& root) { buildLevel(root, *at); };
+engine::Prefab shippedLevelPrefab(int number) {
+    return [number](SceneObject& root) {
+        std::string why;
+        const auto level = LevelLibrary::shipped().find(number, &why);
+        if (!level) throw std::runtime_error("level " + std::to_string(number) + " is not available: " + why);
+        buildLevel(root, *level);
+    };
 }
 
 engine::Prefab unavailableLevelPrefab(int number, std::string why) {

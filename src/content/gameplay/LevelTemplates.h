@@ -11,10 +11,11 @@ namespace content {
 
 // The props, the bay marking (shared "parking" material) and its goal.
 engine::Prefab levelPrefab(const LevelData& level);
-// The same for a level of LevelLibrary::shipped(), which lives as long as
-// the program: the prefab refers to it rather than holding a copy (the
-// hundred shipped levels would be 1.3 MB twice over).
-engine::Prefab shippedLevelPrefab(const LevelData& level);
+// The same for level n of LevelLibrary::shipped(), read from its file when
+// the level is built rather than held by the prefab (the hundred shipped
+// levels would be 1.4 MB). A file gone or spoilt since the start-up check
+// fails the build with its fault, as an unavailable level does.
+engine::Prefab shippedLevelPrefab(int number);
 // Stands in for a level whose file is missing or broken: building it fails
 // with the reason, so the level start-up stops there.
 engine::Prefab unavailableLevelPrefab(int number, std::string why);

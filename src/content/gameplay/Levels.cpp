@@ -15,8 +15,8 @@ void fillLevels(game::GameManager& gm) {
     // or broken file) holds a template that refuses to build with the reason.
     for (int n = 1; n <= lib.highestNumber(); ++n) {
         game::GameManager::Placement at;
-        if (const LevelData* level = lib.find(n)) {
-            gm.Levels.push_back(shippedLevelPrefab(*level));
+        if (const LevelLibrary::Entry* level = lib.entry(n)) {
+            gm.Levels.push_back(shippedLevelPrefab(n));
             at.position = level->placement;
             at.rotation = glm::angleAxis(glm::radians(level->placementYaw), glm::vec3(0, 1, 0));
         } else {

@@ -83,8 +83,8 @@ void completionMap(engine::Scene& s, const Card& done, Controller& c) {
     // One legend row per line: its colour, then its name and length.
     auto row = [&](const char* name, float y, engine::Color colour) -> engine::Text& {
         auto& r = group(s, name, &side, {{0.5f, 0}, {0, y}, {270, 32}});
-        group(s, "Swatch", &r, {{0, 0.5f}, {10, 0}, {34, 12}}).add<engine::Sketch>().shapes = {
-            {{{0.0f, 0.5f}, {1.0f, 0.5f}}, colour, 5.0f}};
+        group(s, "Swatch", &r, {{0, 0.5f}, {10, 0}, {34, 12}}).add<engine::Sketch>().set(
+            {{{{0.0f, 0.5f}, {1.0f, 0.5f}}, colour, 5.0f}});
         engine::Text& t = label(s, "Length", &r, {{0, 0.5f}, {56, 0}, {210, 30}}, "", 22, colour, true);
         t.align = engine::TextAlign::Left;
         return t;

@@ -48,20 +48,20 @@ LevelLibrary LevelLibrary::readFolder(const std::string& folder) {
     for (const auto& path : files) {
         const auto named = numberInName(path);
         try {
-            LevelData level = readLevelFile(path.string());
+            const LevelData level = readLevelFile(path.string());
             if (named && *named != level.number)
                 throw LevelFileError(path.string() + ": /number: is " + std::to_string(level.number) +
                                      " but the file name says level " + std::to_string(*named));
-            if (lib.find(level.number))
+            if (const Entry* before = lib.entry(level.number))
                 throw LevelFileError(path.string() + ": /number: level " + std::to_string(level.number) +
-                                     " is already defined by " + lib.find(level.number)->file);
+                                     " is already defined by " + before->file);
             lib.highest_ = std::max(lib.highest_, level.number);
-            lib.levels_.push_back(std::move(level));
+            lib.entries_.push_back({level.number, level.file, level.placement, level.placementYaw});
         } catch (const LevelFileError& e) {
             reject(named, e.what());
         }
     }
-    std::sort(lib.levels_.begin(), lib.levels_.end(), [](const LevelData& a, const LevelData& b) { return a.number < b.number; });
+    std::sort(lib.entries_.begin(), lib.entries_.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return lib;
 }
 
@@ -70,14 +70,35 @@ const LevelLibrary& LevelLibrary::shipped() {
     return lib;
 }
 
-const LevelData* LevelLibrary::find(int number) const {
-    for (const auto& l : levels_)
-        if (l.number == number) return &l;
+const LevelLibrary::Entry* LevelLibrary::entry(int number) const {
+    for (const auto& e : entries_)
+        if (e.number == number) return &e;
+    return nullptr;
+}
+
+std::unique_ptr<const LevelData> LevelLibrary::find(int number, std::string* why) const {
+    const Entry* e = entry(number);
+    if (!e) {
+        if (why) *why = whyMissing(number);
+        return nullptr;
+    }
+    std::string fault;
+    try {
+        auto level = std::make_unique<LevelData>(readLevelFile(e->file));
+        if (level->number == number) return level;
+        fault = e->file + ": /number: is " + std::to_string(level->number) + " but was level " + std::to_string(number) +
+                " when the game started";
+    } catch (const LevelFileError& error) {
+        fault = error.what();
+    }
+    engine::Log::error("level file changed since the game started: " + fault);
+    engine::Notices::post("A level could not be loaded: " + fault);
+    if (why) *why = fault;
     return nullptr;
 }
 
 std::string LevelLibrary::whyMissing(int number) const {
-    if (find(number)) return "";
+    if (entry(number)) return "";
     for (const auto& [n, why] : broken_)
         if (n == number) return why;
     return "level " + std::to_string(number) + " has no level file";

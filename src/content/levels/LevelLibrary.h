@@ -2,10 +2,16 @@
 // Every level file of a folder (assets/levels/NNN.json), read and checked
 // once. A file that cannot be used is left out with an error line in the
 // log and a notice for the player; the others still load.
+//
+// What it keeps of a good file is its number, its path and its placement;
+// the level itself is read again from the file whenever it is asked for
+// (a level start, a completion panel, a page of the level grid), so the
+// hundred parsed levels do not sit in memory for a whole run.
 
 #include "content/levels/LevelData.h"
 
-#include <optional>
+#include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,25 +19,36 @@ namespace content {
 
 class LevelLibrary {
 public:
-    // Reads every *.json of the folder. A file named like a number (007.json)
-    // must hold that level number.
+    // Reads and checks every *.json of the folder. A file named like a
+    // number (007.json) must hold that level number.
     static LevelLibrary readFolder(const std::string& folder);
-    // The shipped levels (assets/levels), read once per process.
+    // The shipped levels (assets/levels), checked once per process.
     static const LevelLibrary& shipped();
+
+    // A level file that passed the check.
+    struct Entry {
+        int number = 0;
+        std::string file;
+        glm::vec3 placement{0.0f};
+        float placementYaw = 0;
+    };
 
     // Highest level number found (broken files included): the length of the
     // scene's level lists.
     int highestNumber() const { return highest_; }
-    // Level n, or null when its file is missing or broken.
-    const LevelData* find(int number) const;
-    const std::vector<LevelData>& levels() const { return levels_; } // by number
+    // Level n's entry, or null when its file is missing or broken.
+    const Entry* entry(int number) const;
+    // Level n read from its file, or null when the file is missing or was
+    // broken at the check; also null, with the fault in the log, on the
+    // notice board and in `why`, when the file has gone or been spoilt since.
+    std::unique_ptr<const LevelData> find(int number, std::string* why = nullptr) const;
     // "file: /pointer: fault" for every file left out.
     const std::vector<std::string>& errors() const { return errors_; }
-    // Why level n is not available ("" when it is).
+    // Why level n is not available ("" when it passed the check).
     std::string whyMissing(int number) const;
 
 private:
-    std::vector<LevelData> levels_;
+    std::vector<Entry> entries_; // by number
     std::vector<std::string> errors_;
     std::vector<std::pair<int, std::string>> broken_; // number (when known) and fault
     int highest_ = 0;

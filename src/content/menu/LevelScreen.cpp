@@ -14,6 +14,7 @@
 #include "frontend/MainManager.h"
 
 #include <map>
+#include <memory>
 
 namespace content::menu {
 
@@ -29,36 +30,46 @@ struct Grid {
     engine::Color colour;
 };
 
-// A level's map and the pictogram of its kind of parking, drawn from its
-// file once per run and kept for the menu's next builds.
+// A level's map and the pictogram of its kind of parking, drawn from one
+// reading of its file the first time either is shown (a page of the grid
+// that is never opened reads nothing), and held while the menu shows them:
+// a cell's two maps (on the button and under the padlock) share the lists.
 constexpr glm::vec2 kMapSize{128, 92};
 
+using Shapes = engine::Sketch::Shapes;
+
 struct LevelPicture {
-    std::vector<engine::Sketch::Shape> map, kind;
+    Shapes map, kind;
 };
 
-const LevelPicture* pictureOf(int level) {
-    static std::map<int, LevelPicture> cache;
-    if (auto it = cache.find(level); it != cache.end()) return &it->second;
-    const LevelData* data = LevelLibrary::shipped().find(level);
-    if (!data) return nullptr; // a missing or broken file: the cell keeps its number alone
-    LevelPicture pic{levelMapShapes(*data, kMapSize.x / kMapSize.y), bayKindIcon(bayKind(*data))};
-    return &cache.emplace(level, std::move(pic)).first->second;
+std::shared_ptr<const LevelPicture> pictureOf(int level) {
+    static std::map<int, std::weak_ptr<const LevelPicture>> held;
+    if (auto pic = held[level].lock()) return pic;
+    auto pic = std::make_shared<LevelPicture>();
+    // A file spoilt since the start-up check leaves the map empty; the
+    // notice board names it.
+    if (const auto data = LevelLibrary::shipped().find(level))
+        *pic = {levelMapShapes(*data, kMapSize.x / kMapSize.y), bayKindIcon(bayKind(*data))};
+    held[level] = pic;
+    return pic;
 }
 
-void sketch(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p,
-            const std::vector<engine::Sketch::Shape>& shapes) {
-    group(s, name, parent, p).add<engine::Sketch>().shapes = shapes;
+void sketch(engine::Scene& s, const std::string& name, engine::SceneObject* parent, const Place& p, int level,
+            Shapes LevelPicture::*part) {
+    group(s, name, parent, p).add<engine::Sketch>().makeOnFirstUse([level, part]() -> std::shared_ptr<const Shapes> {
+        const auto pic = pictureOf(level);
+        return {pic, &(pic.get()->*part)};
+    });
 }
 
 // The map over the top of the cell; below it the number and the kind's
 // pictogram.
-void levelPicture(engine::Scene& s, engine::SceneObject& on, int level, const LevelPicture& pic, float alpha) {
+void levelPicture(engine::Scene& s, engine::SceneObject& on, int level, float alpha) {
     auto& map = card(s, "Map", &on, {{0.5f, 0}, {0, 6}, kMapSize}, {0.13f, 0.15f, 0.19f, 1}, 20);
     map.get<engine::UiRect>()->alpha = alpha;
-    sketch(s, "Course", &map, {{0.5f, 0.5f}, {0, 0}, kMapSize}, pic.map);
+    sketch(s, "Course", &map, {{0.5f, 0.5f}, {0, 0}, kMapSize}, level, &LevelPicture::map);
     label(s, "Number", &on, {{0, 1}, {8, -3}, {56, 36}}, std::to_string(level), 28, palette::white, true);
-    sketch(s, "Kind", &on, {{1, 1}, {-10, -3}, {38, 38}}, pic.kind);
+    sketch(s, "Kind", &on, {{1, 1}, {-10, -3}, {38, 38}}, level, &LevelPicture::kind);
 }
 
 void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, engine::Color colour) {
@@ -73,12 +84,13 @@ void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, eng
     glow.setActive(false);
     m.levelEffects.push_back(glow);
 
-    const LevelPicture* pic = pictureOf(level);
+    // A missing or broken file: the cell keeps its number alone.
+    const bool hasFile = LevelLibrary::shipped().entry(level) != nullptr;
     if (level > 1) {
         auto& lock = panel(s, "Lock", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, palette::cardLight, 32);
-        if (pic) {
+        if (hasFile) {
             // What lies ahead, faded under the padlock.
-            levelPicture(s, lock, level, *pic, 0.4f);
+            levelPicture(s, lock, level, 0.4f);
             picture(s, "Padlock", &lock, {{0.5f, 0.5f}, {0, -18}, {48, 48}}, "lock", palette::white);
         } else {
             picture(s, "Padlock", &lock, {{0.5f, 0.5f}, {0, -10}, {64, 64}}, "lock", palette::muted);
@@ -88,9 +100,9 @@ void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, eng
     }
 
     game::MainManager* mm = &m;
-    auto& btn = button(s, "Button", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, colour, pic ? "" : std::to_string(level),
+    auto& btn = button(s, "Button", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, colour, hasFile ? "" : std::to_string(level),
                        "", [mm, level] { mm->SelectLevel(level); }, 32, 52);
-    if (pic) levelPicture(s, btn, level, *pic, 1.0f);
+    if (hasFile) levelPicture(s, btn, level, 1.0f);
     btn.setActive(level == 1);
     // A level whose file cannot be used stays in its place, greyed out and
     // marked; the notice board says what is wrong with the file.

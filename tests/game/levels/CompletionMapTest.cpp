@@ -27,7 +27,7 @@ bool sameColour(engine::Color a, engine::Color b) { return a == b; }
 
 std::vector<const Sketch::Shape*> shapesOf(const Sketch& sketch, engine::Color colour) {
     std::vector<const Sketch::Shape*> out;
-    for (const auto& shape : sketch.shapes)
+    for (const auto& shape : sketch.list())
         if (sameColour(shape.color, colour)) out.push_back(&shape);
     return out;
 }
@@ -105,7 +105,9 @@ class CompletionMapOfLevel : public CompletionMap, public ::testing::WithParamIn
 
 TEST_P(CompletionMapOfLevel, ShowsTheLineDrivenFromTheStartIntoTheBay) {
     const Drive c = GetParam();
-    const content::LevelData& level = *content::LevelLibrary::shipped().find(c.level);
+    const auto held = content::LevelLibrary::shipped().find(c.level);
+    ASSERT_NE(held, nullptr);
+    const content::LevelData& level = *held;
     const bool ahead = drivesInGear(level, 0), backs = drivesInGear(level, 1);
     const float moved = drive(c.level, c.maxPoints);
     if (HasFailure()) return;
@@ -141,12 +143,12 @@ TEST_P(CompletionMapOfLevel, ShowsTheLineDrivenFromTheStartIntoTheBay) {
     const Sketch::Shape* first = nullptr;
     const Sketch::Shape* lastRun = nullptr;
     ASSERT_FALSE(forwards.empty() && backwards.empty());
-    for (const auto& shape : map.shapes)
+    for (const auto& shape : map.list())
         if (sameColour(shape.color, content::kDrivenColour) || sameColour(shape.color, content::kDrivenBackingColour)) {
             if (!first) first = &shape;
             lastRun = &shape;
         }
-    const Sketch::Shape& startArrow = map.shapes.back();
+    const Sketch::Shape& startArrow = map.list().back();
     EXPECT_LT(glm::distance(first->points.front(), centroid(startArrow.points)), 0.05f) << "from the start arrow";
     const auto bays = shapesOf(map, content::kBayColour);
     ASSERT_EQ(bays.size(), 1u);
@@ -157,7 +159,7 @@ TEST_P(CompletionMapOfLevel, ShowsTheLineDrivenFromTheStartIntoTheBay) {
     }
     const glm::vec2 end = lastRun->points.back();
     EXPECT_TRUE(end.x >= lo.x && end.x <= hi.x && end.y >= lo.y && end.y <= hi.y) << "into the drawn bay";
-    for (const auto& shape : map.shapes)
+    for (const auto& shape : map.list())
         for (auto p : shape.points) {
             EXPECT_TRUE(p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1) << "inside the map";
         }
@@ -187,7 +189,7 @@ std::vector<Drive> drives() {
     int both = 0;
     const auto& lib = content::LevelLibrary::shipped();
     for (int n = 1; n <= lib.highestNumber() && !both; ++n)
-        if (const content::LevelData* level = lib.find(n); level && drivesInGear(*level, 0) && drivesInGear(*level, 1)) both = n;
+        if (const auto level = lib.find(n); level && drivesInGear(*level, 0) && drivesInGear(*level, 1)) both = n;
     std::vector<Drive> out{{1, 0}, {3, 0}, {4, 0}};
     if (both) out.insert(out.end(), {{both, 0}, {both, 40}});
     return out;

@@ -159,6 +159,23 @@ TEST(LevelLibrary, ABrokenFileIsLeftOutWithItsFilePointerAndFault) {
     } catch (const std::exception& ex) {
         EXPECT_NE(std::string(ex.what()).find("level 2 is not available: "), std::string::npos);
     }
+
+    // Only the check's result is kept: each look reads the file again, so
+    // one spoilt or swapped since is named, never played from memory.
+    engine::Notices::clear();
+    write("001.json", R"({"number": 1, "props": [)");
+    std::string why;
+    EXPECT_EQ(lib.find(1, &why), nullptr);
+    EXPECT_NE(why.find("001.json: "), std::string::npos) << why;
+    EXPECT_EQ(engine::Notices::all().size(), 1u);
+    std::snprintf(buf, sizeof buf, good.c_str(), 5);
+    write("001.json", buf);
+    EXPECT_EQ(lib.find(1, &why), nullptr);
+    EXPECT_NE(why.find("001.json: /number: is 5 but was level 1"), std::string::npos) << why;
+    std::snprintf(buf, sizeof buf, good.c_str(), 1);
+    write("001.json", buf);
+    ASSERT_NE(lib.find(1), nullptr);
+    EXPECT_EQ(lib.find(1)->bay.position.z, 9.0f);
     std::filesystem::remove_all(dir);
 }
 

@@ -23,7 +23,7 @@ glm::vec2 middle(const engine::Sketch::Shape& s) {
 TEST(LevelMap, TheCourseFitsTheSquareWithTheStartBelowAndTheBayWhereTheFilePutsIt) {
     const auto& lib = content::LevelLibrary::shipped();
     for (int n = 1; n <= lib.highestNumber(); ++n) {
-        const content::LevelData* level = lib.find(n);
+        const auto level = lib.find(n);
         ASSERT_NE(level, nullptr) << lib.whyMissing(n);
         SCOPED_TRACE("level " + std::to_string(n));
         const auto shapes = content::levelMapShapes(*level);
@@ -75,7 +75,7 @@ TEST(LevelMap, KindsMatchTheDifficultyTable) {
     ASSERT_EQ(static_cast<int>(kinds.size()), lib.highestNumber());
     std::map<std::string, int> seen;
     for (auto [n, kind] : kinds) {
-        const content::LevelData* level = lib.find(n);
+        const auto level = lib.find(n);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(content::bayKindName(content::bayKind(*level)), kind) << "level " << n;
         ++seen[kind];

@@ -109,7 +109,7 @@ std::vector<int> levelsWithMoves() {
     std::vector<int> out;
     const auto& lib = content::LevelLibrary::shipped();
     for (int n = 1; n <= lib.highestNumber(); ++n)
-        if (const content::LevelData* level = lib.find(n))
+        if (const auto level = lib.find(n))
             if (std::any_of(level->props.begin(), level->props.end(), [](const content::PropData& p) {
                     return p.move && p.kind != content::PropKind::Trigger;
                 }))
@@ -121,7 +121,7 @@ class ShippedLevelMoves : public testsupport::GameplaySceneFixture, public ::tes
 
 TEST_P(ShippedLevelMoves, EveryMoveIsPlayedOnTheWayToTheBay) {
     const int n = GetParam();
-    const content::LevelData* level = content::LevelLibrary::shipped().find(n);
+    const auto level = content::LevelLibrary::shipped().find(n);
     ASSERT_NE(level, nullptr);
     play(n, true);
     ASSERT_TRUE(clock->runUntil([&] { return game::Complete::COMPLETE || game::Crash::FAIL; }, 240.0))
@@ -153,7 +153,7 @@ TEST(ShippedLevels, EveryFileParsesAndNumbersFollowOn) {
     EXPECT_TRUE(lib.errors().empty()) << lib.errors().front();
     ASSERT_GE(lib.highestNumber(), 10);
     for (int n = 1; n <= lib.highestNumber(); ++n) {
-        const content::LevelData* level = lib.find(n);
+        const auto level = lib.find(n);
         ASSERT_NE(level, nullptr) << lib.whyMissing(n);
         EXPECT_FALSE(level->drivingLine.empty());
         EXPECT_FALSE(level->props.empty());

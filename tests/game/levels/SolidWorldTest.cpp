@@ -291,7 +291,7 @@ TEST_F(SolidWorld, EveryPieceOfTheWorldAndOfEveryShippedLevelIsSolid) {
     }
     const auto& lib = content::LevelLibrary::shipped();
     for (int n = 1; n <= lib.highestNumber(); ++n) {
-        const content::LevelData* level = lib.find(n);
+        const auto level = lib.find(n);
         ASSERT_NE(level, nullptr);
         auto& root = scene().create("Check" + std::to_string(n));
         EXPECT_NO_THROW(content::levelPrefab(*level)(root)) << "level " << n;

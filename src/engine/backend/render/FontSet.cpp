@@ -11,12 +11,12 @@
 namespace engine::backend {
 namespace {
 
-// Latin text, punctuation and the few symbols labels use (arrows, stars,
-// pointing hands, notes, check marks).
-const ImWchar kRanges[] = {
-    0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2195, 0x2605, 0x2606,
-    0x261A, 0x261F, 0x2665, 0x2665, 0x266A, 0x266B, 0x2713, 0x2716, 0,
-};
+// Latin-1: every string of the interface is plain ASCII, and names from
+// outside (a file or folder in a notice) may carry accented letters. No
+// symbol above it: ImGui's glyph lookup of each of the ten fonts is as
+// long as the highest codepoint loaded, six bytes a codepoint (a single
+// check mark at U+2713 would cost 60 KB a font). Pictograms are pictures.
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0};
 
 bool readFile(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);

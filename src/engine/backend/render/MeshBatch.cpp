@@ -8,9 +8,43 @@
 namespace engine::backend {
 namespace {
 
-
 // Wheel rims (paint 0) are a fixed light metal.
 const glm::vec3 kRimMetal{0.80f, 0.81f, 0.84f};
+
+// Vertices or indices handed over at a time: a few tens of kilobytes in
+// place of a copy of the whole batch (0.7 MB for level 1).
+constexpr std::size_t kPiece = 1024;
+
+template <class T>
+class Pieces {
+public:
+    explicit Pieces(const std::function<void(const void*, std::size_t)>& take) : take_(take) { buf_.reserve(kPiece); }
+    void push(const T& v) {
+        buf_.push_back(v);
+        if (buf_.size() == kPiece) flush();
+    }
+    void flush() {
+        if (!buf_.empty()) take_(buf_.data(), buf_.size() * sizeof(T));
+        buf_.clear();
+    }
+
+private:
+    const std::function<void(const void*, std::size_t)>& take_;
+    std::vector<T> buf_;
+};
+
+LitVertex litVertex(const MeshVertex& v, const MeshInstance& in) {
+    LitVertex out;
+    out.positionUnlit = glm::vec4(glm::vec3(in.model * glm::vec4(v.position, 1.0f)), in.unlit);
+    glm::vec3 n = in.normal * v.normal;
+    const float len = std::sqrt(glm::dot(n, n));
+    n = len > 1e-20f ? n / len : glm::vec3(0, 1, 0);
+    out.normalShine = glm::vec4(n, in.shininess);
+    const glm::vec3 color(in.color);
+    const glm::vec3 c = v.paint >= 1.0f ? color : glm::mix(kRimMetal, color, v.paint);
+    out.color = glm::vec4(c, in.color.a);
+    return out;
+}
 
 } // namespace
 
@@ -36,38 +70,70 @@ bool MeshBatch::build() {
     everBuilt_ = true;
     dirty_ = true;
     built_ = entries_;
-    lit_.clear();
-    positions_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     for (const Entry& e : built_) {
-        const MeshData& mesh = *e.mesh;
-        const MeshInstance& in = e.instance;
-        const auto base = static_cast<std::uint32_t>(layout_ == Layout::Lit ? lit_.size() : positions_.size());
-        const glm::mat3& normal = in.normal;
-        const glm::vec3 color(in.color);
-        if (layout_ == Layout::Lit) {
-            for (const MeshVertex& v : mesh.vertices) {
-                LitVertex out;
-                out.positionUnlit = glm::vec4(glm::vec3(in.model * glm::vec4(v.position, 1.0f)), in.unlit);
-                glm::vec3 n = normal * v.normal;
-                const float len = std::sqrt(glm::dot(n, n));
-                n = len > 1e-20f ? n / len : glm::vec3(0, 1, 0);
-                out.normalShine = glm::vec4(n, in.shininess);
-                const glm::vec3 c = v.paint >= 1.0f ? color : glm::mix(kRimMetal, color, v.paint);
-                out.color = glm::vec4(c, in.color.a);
-                lit_.push_back(out);
-            }
-        } else {
-            for (const MeshVertex& v : mesh.vertices) positions_.push_back(glm::vec3(in.model * glm::vec4(v.position, 1.0f)));
-        }
-        for (std::uint16_t i : mesh.indices) indices_.push_back(base + i);
+        vertexCount_ += e.mesh->vertices.size();
+        indexCount_ += e.mesh->indices.size();
     }
     return true;
 }
 
+void MeshBatch::streamVertices(const Take& take) const {
+    if (layout_ == Layout::Lit) {
+        Pieces<LitVertex> out(take);
+        for (const Entry& e : built_)
+            for (const MeshVertex& v : e.mesh->vertices) out.push(litVertex(v, e.instance));
+        out.flush();
+    } else {
+        Pieces<glm::vec3> out(take);
+        for (const Entry& e : built_)
+            for (const MeshVertex& v : e.mesh->vertices) out.push(glm::vec3(e.instance.model * glm::vec4(v.position, 1.0f)));
+        out.flush();
+    }
+}
+
+void MeshBatch::streamIndices(const Take& take) const {
+    Pieces<std::uint32_t> out(take);
+    std::uint32_t base = 0;
+    for (const Entry& e : built_) {
+        for (std::uint16_t i : e.mesh->indices) out.push(base + i);
+        base += static_cast<std::uint32_t>(e.mesh->vertices.size());
+    }
+    out.flush();
+}
+
+namespace {
+
+template <class T>
+std::vector<T> gather(const std::function<void(const std::function<void(const void*, std::size_t)>&)>& stream) {
+    std::vector<T> out;
+    stream([&out](const void* bytes, std::size_t size) {
+        const T* from = static_cast<const T*>(bytes);
+        out.insert(out.end(), from, from + size / sizeof(T));
+    });
+    return out;
+}
+
+} // namespace
+
+std::vector<LitVertex> MeshBatch::litVertices() const {
+    if (layout_ != Layout::Lit) return {};
+    return gather<LitVertex>([this](const Take& t) { streamVertices(t); });
+}
+
+std::vector<glm::vec3> MeshBatch::positions() const {
+    if (layout_ != Layout::PositionOnly) return {};
+    return gather<glm::vec3>([this](const Take& t) { streamVertices(t); });
+}
+
+std::vector<std::uint32_t> MeshBatch::indices() const {
+    return gather<std::uint32_t>([this](const Take& t) { streamIndices(t); });
+}
+
 void MeshBatch::draw() {
     build();
-    if (indices_.empty()) return;
+    if (indexCount_ == 0) return;
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
@@ -88,18 +154,23 @@ void MeshBatch::draw() {
     }
     glBindVertexArray(vao_);
     if (dirty_) {
-        // Fresh storage: the last frame's drawing may still read the old.
+        // Fresh storage (the last frame's drawing may still read the old),
+        // filled a piece at a time.
+        auto upload = [](GLenum target, std::size_t size, const std::function<void(const Take&)>& stream) {
+            glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+            GLintptr at = 0;
+            stream([&](const void* bytes, std::size_t n) {
+                glBufferSubData(target, at, static_cast<GLsizeiptr>(n), bytes);
+                at += static_cast<GLintptr>(n);
+            });
+        };
+        const std::size_t vertexSize = layout_ == Layout::Lit ? sizeof(LitVertex) : sizeof(glm::vec3);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        if (layout_ == Layout::Lit)
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lit_.size() * sizeof(LitVertex)), lit_.data(), GL_STREAM_DRAW);
-        else
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions_.size() * sizeof(glm::vec3)), positions_.data(),
-                         GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
-                     GL_STREAM_DRAW);
+        upload(GL_ARRAY_BUFFER, vertexCount_ * vertexSize, [this](const Take& t) { streamVertices(t); });
+        upload(GL_ELEMENT_ARRAY_BUFFER, indexCount_ * sizeof(std::uint32_t), [this](const Take& t) { streamIndices(t); });
         dirty_ = false;
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
 }
 
 } // namespace engine::backend

@@ -10,6 +10,7 @@
 
 #include <GLES3/gl3.h>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -37,12 +38,16 @@ public:
     void add(const MeshData& mesh, const MeshInstance& instance) { entries_.push_back({&mesh, instance}); }
     std::size_t instanceCount() const { return entries_.size(); }
 
-    // Builds the vertices on the CPU when the instances changed since the
-    // last build; true when it did. Needs no GL (tests call it directly).
+    // Takes in the instances when they changed since the last build; true
+    // when they did. Needs no GL (tests call it directly).
     bool build();
-    const std::vector<LitVertex>& litVertices() const { return lit_; }
-    const std::vector<glm::vec3>& positions() const { return positions_; }
-    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    // What the last build merged, made again from its instances (tests): the
+    // draw hands the vertices to GL in small pieces and keeps no copy, since
+    // the driver holds the buffer in memory of its own.
+    std::vector<LitVertex> litVertices() const;
+    std::vector<glm::vec3> positions() const;
+    std::vector<std::uint32_t> indices() const;
+    std::size_t indexCount() const { return indexCount_; }
 
     // Builds, uploads what changed and draws. Needs a current GL context
     // and the matching program in use.
@@ -54,13 +59,16 @@ private:
         MeshInstance instance;
     };
     bool same(const std::vector<Entry>& a, const std::vector<Entry>& b) const;
+    // The merged vertices (in the layout's form) and the indices of the last
+    // build, handed to `take` a piece at a time, in order.
+    using Take = std::function<void(const void* bytes, std::size_t size)>;
+    void streamVertices(const Take& take) const;
+    void streamIndices(const Take& take) const;
 
     Layout layout_;
     std::vector<Entry> entries_, built_;
     bool everBuilt_ = false;
-    std::vector<LitVertex> lit_;
-    std::vector<glm::vec3> positions_;
-    std::vector<std::uint32_t> indices_;
+    std::size_t vertexCount_ = 0, indexCount_ = 0;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     bool dirty_ = true; // built but not uploaded
 };

@@ -131,7 +131,7 @@ void SceneRenderer::drawBatch(MeshBatch& batch) {
     if (batch.instanceCount() == 0) return;
     batch.draw();
     ++drawCalls_;
-    if (stats_) stats_->draw(static_cast<std::int64_t>(batch.indices().size() / 3));
+    if (stats_) stats_->draw(static_cast<std::int64_t>(batch.indexCount() / 3));
 }
 
 ShadowMap::Fit SceneRenderer::fitStill(const CameraView& view, const ShadowMap::Fit& whole, float step) {

@@ -187,7 +187,7 @@ void paintSlider(ImDrawList& list, const Slider& slider, const PixelRect& r, con
 // of line width into pixels.
 void paintSketch(ImDrawList& list, const Sketch& sketch, const PixelRect& r, const Look& look, float alpha, float scale) {
     std::vector<ImVec2> pts;
-    for (const Sketch::Shape& shape : sketch.shapes) {
+    for (const Sketch::Shape& shape : sketch.list()) {
         if (shape.points.empty()) continue;
         const ImU32 colour = pack(apply(shape.color, look, alpha));
         pts.clear();
