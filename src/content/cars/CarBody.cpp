@@ -82,8 +82,7 @@ CarBodyParts buildCarBody(engine::Scene& s, engine::SceneObject& parent, const C
     const float lowerH = sh.beltHeight - sh.sillHeight;
     const float lowerY = sh.sillHeight + lowerH * 0.5f;
 
-    // Lower body; a pickup's stops at the cab, the bed is built below.
-    const bool pickup = car.style == BodyStyle::Pickup;
+    // Lower body, the whole length (a pickup's bed is built on it, below).
     part(s, root, "Chassis", MeshKind::Box, paint, {0, lowerY, 0}, {w, lowerH, l});
     // Bumpers and side skirts.
     part(s, root, "BumperFront", MeshKind::Box, trim, {0, sh.sillHeight + 0.12f, hl + 0.04f}, {w * 0.98f, 0.24f, 0.12f});
