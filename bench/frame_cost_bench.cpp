@@ -18,7 +18,9 @@
 // Without DISPLAY it starts Xvfb on the first free display from :93
 // (BAYPARK_BENCH_DISPLAY picks one). BAYPARK_BENCH_BASELINE=/path/to/baypark
 // adds the CPU and memory rows of another build (an older one) to the same
-// alternation. Set GLIBC_TUNABLES as scripts/bench.sh does.
+// alternation. The game runs with glibc's own malloc settings, as players
+// run it (render_bench's GLIBC_TUNABLES would keep freed memory resident and
+// raise its peak by a megabyte or more).
 //
 //   frame_cost_bench             the tables
 //   frame_cost_bench --floor N [shaded]   the empty GL window for N frames
@@ -338,8 +340,8 @@ int main(int argc, char** argv) {
         setenv("DISPLAY", display.c_str(), 1);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0); // a null sound card, as measured for the peers
-    if (!std::getenv("GLIBC_TUNABLES"))
-        std::fprintf(stderr, "frame_cost_bench: GLIBC_TUNABLES is not set; llvmpipe figures will be worse (see scripts/bench.sh)\n");
+    if (std::getenv("GLIBC_TUNABLES"))
+        std::fprintf(stderr, "frame_cost_bench: GLIBC_TUNABLES is set; the figures are not the game's as players run it\n");
 
     bool ok = true;
     // The floor.
@@ -372,6 +374,13 @@ int main(int argc, char** argv) {
                                     {"first start", kGame, {"--program-cache", "off"}},
                                     {"reference", kGame, {"--renderer", "reference", "--program-cache", programs}}};
     if (const char* base = std::getenv("BAYPARK_BENCH_BASELINE")) renderers.push_back({"baseline", base, {}});
+    // One short run first stores the programs, so that every "game" and
+    // "reference" run below is a later start.
+    {
+        std::vector<std::string> warm{kGame, "--offline", "--save", saveDir(), "--frames", "30", "--scene", "1"};
+        warm.insert(warm.end(), renderers[0].args.begin(), renderers[0].args.end());
+        ok = runProgram(warm).ok && ok;
+    }
     std::map<std::string, std::map<std::string, Cost>> best; // screen -> renderer -> lowest
     for (int round = 0; round < 2; ++round)
         for (const Screen& s : screens())
