@@ -6,7 +6,7 @@ if(EMSCRIPTEN)
 endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(SDL2 REQUIRED CONFIG)
+# SDL2 and SDL2_mixer: the static builds from Debian's sources, or Debian's.
 include(${CMAKE_CURRENT_LIST_DIR}/Mixer.cmake)
 find_package(Bullet REQUIRED)
 find_package(SQLite3 REQUIRED)

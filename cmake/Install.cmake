@@ -22,7 +22,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/baypark.svg
 # The Debian package. dpkg-shlibdeps works out the linked libraries'
 # packages; what is only opened at run time is named here: the font, and the
 # GL and EGL loaders SDL opens for the OpenGL ES context (with Mesa's drivers
-# recommended).
+# recommended). The static SDL2 (cmake/Mixer.cmake) opens its back ends at
+# run time too: X11 and the extensions it uses (XInput2 for touch) are
+# needed for the window; sound (PulseAudio or ALSA), gamepads (udev) and
+# Wayland are recommended.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME baypark)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -36,4 +39,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, xdg-utils")
+if(BAYPARK_MIXER STREQUAL "lean")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+    ", libx11-6, libxext6, libxi6, libxcursor1, libxfixes3, libxrandr2, libxss1")
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    ", libpulse0 | libasound2, libudev1, libdbus-1-3, libsamplerate0, libwayland-client0,"
+    " libwayland-cursor0, libwayland-egl1, libxkbcommon0, libdecor-0-0")
+endif()
 include(CPack)

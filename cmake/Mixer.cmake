@@ -1,19 +1,23 @@
-# SDL2_mixer for the desktop: the static, WAV-only build that
-# scripts/desktop-deps.sh makes from Debian's source package (scripts/setup.sh
-# runs it), linked against Debian's shared SDL2. Debian's own shared
-# libSDL2_mixer would load fifteen more libraries into the game, its codecs'
-# and theirs (FluidSynth, GLib, JACK, modplug, Vorbis, Opus...).
+# SDL2 and SDL2_mixer for the desktop: the static builds that
+# scripts/desktop-deps.sh makes from Debian's source packages (scripts/setup.sh
+# runs it): SDL2 with its sound and video back ends loaded at run time, and a
+# WAV-only SDL2_mixer against it. Debian's shared libSDL2 links every back end
+# and their libraries (PulseAudio with sndfile, FLAC, Vorbis, systemd, dbus...;
+# Wayland, libdecor, KMS/DRM, the X extensions); its shared libSDL2_mixer
+# fifteen more, its codecs' and theirs (FluidSynth, GLib, JACK, modplug,
+# Vorbis, Opus...).
 #
-#   -DBAYPARK_MIXER_PREFIX=DIR   that build, in DIR (the scripts pass it); an
+#   -DBAYPARK_MIXER_PREFIX=DIR   those builds, in DIR (the scripts pass it); an
 #                                error when DIR holds none
-#   -DBAYPARK_MIXER_PREFIX=debian  Debian's shared SDL2_mixer, deliberately
-#   (not given)                  the build in its default cache folder when
-#                                it is there, else Debian's shared one with a
-#                                warning
+#   -DBAYPARK_MIXER_PREFIX=debian  Debian's shared SDL2 and SDL2_mixer,
+#                                deliberately
+#   (not given)                  the builds in their default cache folder when
+#                                they are there, else Debian's shared ones
+#                                with a warning
 # BAYPARK_MIXER is then "lean" or "debian" (tests/ checks the program's
 # linked libraries against it) and BAYPARK_MIXER_WHY says why.
 set(BAYPARK_MIXER_PREFIX "" CACHE STRING
-  "Prefix of the WAV-only static SDL2_mixer (scripts/desktop-deps.sh), or 'debian' for Debian's shared one")
+  "Prefix of the static SDL2 and WAV-only SDL2_mixer (scripts/desktop-deps.sh), or 'debian' for Debian's shared ones")
 
 set(mixer_prefix "${BAYPARK_MIXER_PREFIX}")
 set(mixer_default OFF)
@@ -29,33 +33,38 @@ endif()
 if(mixer_prefix STREQUAL "debian")
   set(BAYPARK_MIXER debian)
   set(BAYPARK_MIXER_WHY "configured with -DBAYPARK_MIXER_PREFIX=debian")
-elseif(mixer_prefix AND EXISTS "${mixer_prefix}/lib/libSDL2_mixer.a" AND EXISTS "${mixer_prefix}/include/SDL2/SDL_mixer.h")
+elseif(mixer_prefix AND EXISTS "${mixer_prefix}/lib/libSDL2_mixer.a" AND EXISTS "${mixer_prefix}/include/SDL2/SDL_mixer.h"
+       AND EXISTS "${mixer_prefix}/lib/libSDL2.a" AND EXISTS "${mixer_prefix}/lib/cmake/SDL2/SDL2Config.cmake")
   set(BAYPARK_MIXER lean)
-  set(BAYPARK_MIXER_WHY "the WAV-only static SDL2_mixer in ${mixer_prefix}")
+  set(BAYPARK_MIXER_WHY "the static SDL2 and WAV-only SDL2_mixer in ${mixer_prefix}")
 elseif(NOT mixer_default)
-  message(FATAL_ERROR "BAYPARK_MIXER_PREFIX (${mixer_prefix}) holds no SDL2_mixer build "
-    "(lib/libSDL2_mixer.a, include/SDL2/SDL_mixer.h): run scripts/setup.sh (or scripts/desktop-deps.sh), "
-    "or pass -DBAYPARK_MIXER_PREFIX=debian for Debian's shared SDL2_mixer")
+  message(FATAL_ERROR "BAYPARK_MIXER_PREFIX (${mixer_prefix}) holds no SDL2 and SDL2_mixer build "
+    "(lib/libSDL2.a, lib/cmake/SDL2, lib/libSDL2_mixer.a, include/SDL2/SDL_mixer.h): run scripts/setup.sh "
+    "(or scripts/desktop-deps.sh), or pass -DBAYPARK_MIXER_PREFIX=debian for Debian's shared libraries")
 else()
   set(BAYPARK_MIXER debian)
-  set(BAYPARK_MIXER_WHY "no WAV-only SDL2_mixer build in its default folder ${mixer_prefix}")
-  message(WARNING "Linking Debian's shared SDL2_mixer, which loads fifteen more libraries "
-    "(FluidSynth, GLib, JACK, modplug, Vorbis, Opus...) into the game and costs megabytes of memory: "
-    "${BAYPARK_MIXER_WHY}. scripts/setup.sh builds the lean one (WAV only, static) from Debian's "
-    "source package; configure again afterwards. -DBAYPARK_MIXER_PREFIX=debian silences this.")
+  set(BAYPARK_MIXER_WHY "no static SDL2 and SDL2_mixer build in their default folder ${mixer_prefix}")
+  message(WARNING "Linking Debian's shared SDL2 and SDL2_mixer, which load some sixty more libraries "
+    "(PulseAudio, sndfile, FLAC, systemd, Wayland, FluidSynth, GLib, modplug...) into the game and cost "
+    "megabytes of memory: ${BAYPARK_MIXER_WHY}. scripts/setup.sh builds the lean ones (SDL2 loading its "
+    "back ends at run time, SDL2_mixer WAV only, both static) from Debian's source packages; configure "
+    "again afterwards. -DBAYPARK_MIXER_PREFIX=debian silences this.")
 endif()
 
 if(BAYPARK_MIXER STREQUAL "lean")
-  # The library's installed CMake files name SDL2 only at its own build time:
-  # one imported target of the same name as Debian's, linking Debian's
-  # shared SDL2.
+  # SDL2's own CMake files: SDL2::SDL2 is the static library there, with
+  # what it links (libm, librt, pthreads; the back ends it loads itself).
+  find_package(SDL2 REQUIRED CONFIG PATHS "${mixer_prefix}/lib/cmake/SDL2" NO_DEFAULT_PATH)
+  # SDL2_mixer's installed CMake files name SDL2 only at its own build time:
+  # one imported target of the same name as Debian's, linking that SDL2.
   add_library(SDL2_mixer::SDL2_mixer STATIC IMPORTED GLOBAL)
   set_target_properties(SDL2_mixer::SDL2_mixer PROPERTIES
     IMPORTED_LOCATION "${mixer_prefix}/lib/libSDL2_mixer.a"
     INTERFACE_INCLUDE_DIRECTORIES "${mixer_prefix}/include/SDL2"
     INTERFACE_LINK_LIBRARIES SDL2::SDL2)
-  message(STATUS "SDL2_mixer: ${BAYPARK_MIXER_WHY}")
+  message(STATUS "SDL2 and SDL2_mixer: ${BAYPARK_MIXER_WHY}")
 else()
+  find_package(SDL2 REQUIRED CONFIG)
   find_package(SDL2_mixer REQUIRED CONFIG)
-  message(STATUS "SDL2_mixer: Debian's shared library (${BAYPARK_MIXER_WHY})")
+  message(STATUS "SDL2 and SDL2_mixer: Debian's shared libraries (${BAYPARK_MIXER_WHY})")
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $BAYPARK_BUILD_DIR), with $BAYPARK_JOBS
-# compile jobs (all cores by default), linking the WAV-only SDL2_mixer of
-# scripts/desktop-deps.sh (built first if it is not there yet).
+# compile jobs (all cores by default), linking the static SDL2 and WAV-only
+# SDL2_mixer of scripts/desktop-deps.sh (built first if they are not there
+# yet).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BAYPARK_BUILD_DIR:-$root/build}"

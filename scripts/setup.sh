@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Baypark needs, only those missing, lets apt
 # fetch Debian's source packages (deb-src lines) and builds the libraries
-# the program links statically from them (scripts/desktop-deps.sh: SDL2_mixer
-# with only its WAV codec) into ~/.cache/baypark-desktop/.
+# the program links statically from them (scripts/desktop-deps.sh: SDL2 with
+# its back ends loaded at run time, SDL2_mixer with only its WAV codec) into
+# ~/.cache/baypark-desktop/.
 # Safe to run again: it does nothing when everything is present.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

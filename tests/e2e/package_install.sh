@@ -5,8 +5,9 @@
 # in this source tree), removes it and checks that nothing but the player's
 # own save is left.
 # Usage: package_install.sh BUILD_DIR WORK_DIR [MIXER], MIXER being the
-# SDL2_mixer CMake chose: "lean" (built in, WAV only: the package must not
-# need Debian's libsdl2-mixer) or "debian" (it must).
+# SDL2 and SDL2_mixer CMake chose: "lean" (built in: the package must need
+# neither Debian's libsdl2 nor its libsdl2-mixer, and must name the X11
+# libraries SDL opens itself) or "debian" (it must need both).
 set -euo pipefail
 build="$1"
 work="$2"
@@ -19,13 +20,18 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb="$(ls "$work"/out/baypark_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for need in libsdl2-2.0-0 libbullet libsqlite3 libgles2 libgl1 libegl1 fonts-dejavu-core; do
+for need in libbullet libsqlite3 libgles2 libgl1 libegl1 fonts-dejavu-core; do
   grep -q "$need" <<<"$depends" || fail "the package does not depend on $need"
 done
 if [ "$mixer" = lean ]; then
-  ! grep -q "libsdl2-mixer" <<<"$depends" || fail "the package depends on Debian's libsdl2-mixer, though its SDL2_mixer is built in"
+  ! grep -q "libsdl2" <<<"$depends" || fail "the package depends on Debian's libsdl2 or libsdl2-mixer, though both are built in"
+  for need in libx11-6 libxext6 libxi6 libxcursor1 libxrandr2; do
+    grep -q "$need" <<<"$depends" || fail "the package does not depend on $need, which the built-in SDL2 opens for the window"
+  done
 else
-  grep -q "libsdl2-mixer" <<<"$depends" || fail "the package does not depend on libsdl2-mixer"
+  for need in libsdl2-2.0-0 libsdl2-mixer; do
+    grep -q "$need" <<<"$depends" || fail "the package does not depend on $need"
+  done
 fi
 
 # A root of its own with an empty dpkg database; fakeroot when not root.
@@ -46,8 +52,8 @@ for f in usr/bin/baypark usr/share/applications/io.github.baypark.Baypark.deskto
 done
 
 game="$rootfs/usr/bin/baypark"
-if [ "$mixer" = lean ] && readelf -d "$game" | grep -q 'NEEDED.*libSDL2_mixer'; then
-  fail "the packaged program needs libSDL2_mixer, which the package does not bring"
+if [ "$mixer" = lean ] && readelf -d "$game" | grep -q 'NEEDED.*libSDL2'; then
+  fail "the packaged program needs libSDL2 or libSDL2_mixer, which the package does not bring"
 fi
 "$game" --version | grep -Eq '^baypark [0-9]+\.[0-9]+.* \(save format [0-9]+\)$' || fail "--version printed: $("$game" --version)"
 
