@@ -54,6 +54,9 @@ endif()
 if(BAYPARK_MIXER STREQUAL "lean")
   # SDL2's own CMake files: SDL2::SDL2 is the static library there, with
   # what it links (libm, librt, pthreads; the back ends it loads itself).
+  # A build folder configured before may still hold another SDL2_DIR
+  # (Debian's, or an older build's), which find_package would take first.
+  set(SDL2_DIR "${mixer_prefix}/lib/cmake/SDL2" CACHE PATH "SDL2's CMake files" FORCE)
   find_package(SDL2 REQUIRED CONFIG PATHS "${mixer_prefix}/lib/cmake/SDL2" NO_DEFAULT_PATH)
   # SDL2_mixer's installed CMake files name SDL2 only at its own build time:
   # one imported target of the same name as Debian's, linking that SDL2.
@@ -64,6 +67,9 @@ if(BAYPARK_MIXER STREQUAL "lean")
     INTERFACE_LINK_LIBRARIES SDL2::SDL2)
   message(STATUS "SDL2 and SDL2_mixer: ${BAYPARK_MIXER_WHY}")
 else()
+  if(SDL2_DIR MATCHES "baypark-desktop")
+    unset(SDL2_DIR CACHE) # left by a lean configure of this build folder
+  endif()
   find_package(SDL2 REQUIRED CONFIG)
   find_package(SDL2_mixer REQUIRED CONFIG)
   message(STATUS "SDL2 and SDL2_mixer: Debian's shared libraries (${BAYPARK_MIXER_WHY})")
