@@ -374,11 +374,13 @@ int main(int argc, char** argv) {
                                     {"first start", kGame, {"--program-cache", "off"}},
                                     {"reference", kGame, {"--renderer", "reference", "--program-cache", programs}}};
     if (const char* base = std::getenv("BAYPARK_BENCH_BASELINE")) renderers.push_back({"baseline", base, {}});
-    // One short run first stores the programs, so that every "game" and
-    // "reference" run below is a later start.
-    {
-        std::vector<std::string> warm{kGame, "--offline", "--save", saveDir(), "--frames", "30", "--scene", "1"};
-        warm.insert(warm.end(), renderers[0].args.begin(), renderers[0].args.end());
+    // Runs of every screen with each renderer store the programs first (the
+    // particles' and the flat one are built when first drawn), so that every
+    // "game" and "reference" run below is a later start.
+    for (const Renderer& r : {renderers[0], renderers[2]}) {
+        std::vector<std::string> warm{kGame, "--offline", "--save", saveDir(), "--frames",
+                                      std::to_string(screens()[2].to), "--level", "1", "--autopilot"};
+        warm.insert(warm.end(), r.args.begin(), r.args.end());
         ok = runProgram(warm).ok && ok;
     }
     std::map<std::string, std::map<std::string, Cost>> best; // screen -> renderer -> lowest
