@@ -54,6 +54,24 @@ debian_source_lines() {
   $sudo apt-get update -qq
 }
 
+# debian_cmake_build LAUNCHER PREFIX WORK JOBS NAME SOURCE_DIR [cmake args...]:
+# configures (through LAUNCHER, e.g. emcmake; empty for none), builds with
+# JOBS jobs and installs one CMake project, Release, into PREFIX, its logs in
+# WORK; the build tree goes once installed. A failing step prints its log.
+debian_cmake_build() {
+  local launcher="$1" prefix="$2" work="$3" jobs="$4" name="$5" source="$6"
+  shift 6
+  local b="$work/$name"
+  ${launcher:+"$launcher"} cmake -S "$source" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/$name.configure.log" 2>&1 ||
+    { cat "$work/$name.configure.log" >&2; exit 1; }
+  cmake --build "$b" --parallel "$jobs" >"$work/$name.build.log" 2>&1 ||
+    { tail -n 40 "$work/$name.build.log" >&2; exit 1; }
+  cmake --install "$b" >"$work/$name.install.log" 2>&1 ||
+    { cat "$work/$name.install.log" >&2; exit 1; }
+  rm -rf "$b"   # installed: the build tree is not needed again
+}
+
 # debian_source_fetch NAME VERSION: apt-get source NAME=VERSION into the
 # source cache, once; prints the unpacked tree.
 debian_source_fetch() {

@@ -41,17 +41,7 @@ done_mark() { [ -e "$prefix/.done-$1" ]; }
 mark_done() { touch "$prefix/.done-$1"; }
 
 cmake_build() {   # NAME SOURCE_DIR [cmake args...]
-  local name="$1" source="$2"
-  shift 2
-  local b="$work/$name"
-  cmake -S "$source" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib "$@" >"$work/$name.configure.log" 2>&1 ||
-    { cat "$work/$name.configure.log" >&2; exit 1; }
-  cmake --build "$b" --parallel "$jobs" >"$work/$name.build.log" 2>&1 ||
-    { tail -n 40 "$work/$name.build.log" >&2; exit 1; }
-  cmake --install "$b" >"$work/$name.install.log" 2>&1 ||
-    { cat "$work/$name.install.log" >&2; exit 1; }
-  rm -rf "$b"   # installed: the build tree is not needed again
+  debian_cmake_build "" "$prefix" "$work" "$jobs" "$1" "$2" -DCMAKE_INSTALL_LIBDIR=lib "${@:3}"
 }
 
 if ! done_mark sdl2; then

@@ -27,17 +27,7 @@ mark_done() { touch "$prefix/.done-$1"; }
 fetch() { debian_source_fetch "$@"; }
 
 emcmake_build() {   # NAME SOURCE_DIR [cmake args...]
-  local name="$1" source="$2"
-  shift 2
-  local b="$work/$name"
-  emcmake cmake -S "$source" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/$name.configure.log" 2>&1 ||
-    { cat "$work/$name.configure.log" >&2; exit 1; }
-  cmake --build "$b" --parallel "$jobs" >"$work/$name.build.log" 2>&1 ||
-    { tail -n 40 "$work/$name.build.log" >&2; exit 1; }
-  cmake --install "$b" >"$work/$name.install.log" 2>&1 ||
-    { cat "$work/$name.install.log" >&2; exit 1; }
-  rm -rf "$b"   # installed: the build tree is not needed again
+  debian_cmake_build emcmake "$prefix" "$work" "$jobs" "$@"
 }
 
 if ! done_mark sdl2; then
