@@ -38,7 +38,7 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error,
                       ProgramCache* cache) {
-    if (cache) {
+    if (cache && cache->on()) {
         const GLuint stored = glCreateProgram();
         if (cache->load(name, vertexSource, fragmentSource, stored)) {
             if (id_) glDeleteProgram(id_);
