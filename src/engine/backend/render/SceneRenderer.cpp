@@ -80,7 +80,7 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith) {
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith, bool resetsDepth) {
     sky_.use();
     const glm::mat4 inverse = glm::inverse(viewProjection);
     glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
@@ -89,8 +89,8 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, 
     glUniform3fv(sky_.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
     glUniform3fv(sky_.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glDepthFunc(resetsDepth ? GL_ALWAYS : GL_LEQUAL);
+    glDepthMask(resetsDepth ? GL_TRUE : GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -411,16 +411,25 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     glScissor(region.x0, y0, region.x1 - region.x0, region.y1 - region.y0);
     glDepthMask(GL_TRUE);
     const glm::vec3 background = rgb(view.background);
+    const glm::vec3 zenith = background * glm::vec3(0.78f, 0.86f, 0.95f);
+    const glm::vec3 horizon = glm::mix(background, glm::vec3(0.94f, 0.96f, 0.98f), 0.6f);
+    // Mesa clears part of a frame by drawing a quad with shaders of its
+    // own, which llvmpipe compiles and keeps (about 1 MB). A part of a frame
+    // gets the sky first instead, which writes the far plane's depth as the
+    // clear would; a whole frame is cleared, and its sky comes last.
+    const bool whole = region.x0 <= 0 && region.y0 <= 0 && region.x1 >= width_ && region.y1 >= height_;
+    const bool skyFirst = !settings_.reference && !whole;
     if (settings_.reference) {
         glClearColor(background.r, background.g, background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
+    } else if (whole) {
         // The sky fills every pixel the meshes leave: clearing the colour
         // first would be a pass over the whole frame that nobody sees.
         glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        if (stats_) stats_->begin(Pass::Sky);
+        drawSky(viewProjection, horizon, zenith, true);
     }
-    const glm::vec3 zenith = background * glm::vec3(0.78f, 0.86f, 0.95f);
-    const glm::vec3 horizon = glm::mix(background, glm::vec3(0.94f, 0.96f, 0.98f), 0.6f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -456,7 +465,7 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     if (stats_) stats_->begin(Pass::Opaque);
     if (meshesReady) drawBatch(opaqueBatch_);
     // The sky after the solid meshes: it fills only what they left empty.
-    if (!settings_.reference) {
+    if (!settings_.reference && !skyFirst) {
         if (stats_) stats_->begin(Pass::Sky);
         drawSky(viewProjection, horizon, zenith);
     }

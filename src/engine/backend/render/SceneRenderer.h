@@ -102,7 +102,9 @@ private:
     ShadowMap::Fit fitStill(const CameraView& view, const ShadowMap::Fit& whole, float step);
     void markDamage(const ShadowState& shadow, int width, int height);
     void drawBatch(MeshBatch& batch);
-    void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith);
+    // `resetsDepth`: drawn first over the whole region, writing the far
+    // plane's depth as it goes, in place of a depth clear.
+    void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith, bool resetsDepth = false);
     void drawParticles(const CameraView& view, const glm::mat4& projection);
     // Builds `program` on its first use; false (logged once) when it cannot be.
     bool builtOnce(GlProgram& program, bool& failed, const char* name, const char* vertex, const char* fragment);
