@@ -48,6 +48,14 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
+// Mix_LoadWAV converts a clip to the output format in a buffer sized for the
+// worst step of the conversion (four times a mono clip, twice what stereo
+// needs) and keeps all of it: give back what the clip does not use.
+void trimToLength(Mix_Chunk& chunk) {
+    if (!chunk.allocated || !chunk.abuf || chunk.alen == 0) return;
+    if (void* fitted = SDL_realloc(chunk.abuf, chunk.alen)) chunk.abuf = static_cast<Uint8*>(fitted);
+}
+
 int mixVolume(float volume) {
     const float v = std::clamp(volume, 0.0f, 1.0f);
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
@@ -139,6 +147,7 @@ struct MixerAudioDevice::Impl {
                        "; it stays silent");
             return nullptr;
         }
+        trimToLength(*chunk);
         failed.erase(failed.find(name));
         chunks.emplace(std::string(name), chunk);
         return chunk;
