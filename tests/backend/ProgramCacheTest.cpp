@@ -2,7 +2,8 @@
 // offscreen driver): a program loaded from its file draws what the built
 // one drew; a damaged file is named with its fault, built again and written
 // over; a file for other sources is quietly replaced; a folder that cannot
-// be written costs one warning and nothing else.
+// be written costs one warning and nothing else. Programs compiled ahead
+// of the renderers load in a fresh context on the same window.
 
 #include "engine/backend/SdlWindow.h"
 #include "engine/backend/render/GlProgram.h"
@@ -72,10 +73,11 @@ protected:
     }
 
     // Builds (or loads) the program and returns the pixel it draws.
-    std::array<unsigned char, 4> draw(ProgramCache& cache, const char* fragment = kFragment) {
+    std::array<unsigned char, 4> draw(ProgramCache& cache, const char* fragment = kFragment,
+                                      const char* name = "test program") {
         GlProgram program;
         std::string error;
-        EXPECT_TRUE(program.build("test program", kVertex, fragment, error, &cache)) << error;
+        EXPECT_TRUE(program.build(name, kVertex, fragment, error, &cache)) << error;
         glViewport(0, 0, 64, 64);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -172,6 +174,40 @@ TEST_F(ProgramCacheTest, AFolderThatCannotBeWrittenCostsOneWarning) {
     EXPECT_EQ(cache.stores(), 0);
     ASSERT_EQ(warnings.size(), 1u) << "one warning, not one per program";
     EXPECT_NE(warnings[0].find((dir / "programs").string()), std::string::npos) << warnings[0];
+}
+
+TEST_F(ProgramCacheTest, WhatIsMissingIsCompiledAheadAndLoadsInAFreshContext) {
+    const std::vector<engine::backend::ProgramSource> sources{{"test program", kVertex, kFragment},
+                                                              {"other program", kVertex, kOtherFragment}};
+    ProgramCache seed(dir / "programs");
+    draw(seed); // "test program" is stored already
+    ProgramCache cache(dir / "programs");
+    EXPECT_TRUE(cache.holds(sources[0]));
+    EXPECT_FALSE(cache.holds(sources[1]));
+    EXPECT_EQ(cache.compileMissing(sources), 1) << "only the one not stored";
+    EXPECT_TRUE(cache.allStored());
+    EXPECT_TRUE(cache.holds(sources[1]));
+    EXPECT_EQ(cache.compileMissing(sources), 0);
+
+    std::string error;
+    glDeleteVertexArrays(1, &vao);
+    ASSERT_TRUE(window.renewContext(error)) << error;
+    glGenVertexArrays(1, &vao);
+    ProgramCache fresh(dir / "programs");
+    EXPECT_EQ(draw(fresh), (std::array<unsigned char, 4>{255, 153, 51, 255}));
+    EXPECT_EQ(draw(fresh, kOtherFragment, "other program"), (std::array<unsigned char, 4>{51, 153, 255, 255}));
+    EXPECT_EQ(fresh.loads(), 2) << "the fresh context compiles nothing";
+    EXPECT_EQ(fresh.stores(), 0);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(ProgramCacheTest, ProgramsThatCannotBeStoredAreNotAllStored) {
+    writeAll(dir / "programs", "a file where the folder should be");
+    ProgramCache cache(dir / "programs");
+    EXPECT_EQ(cache.compileMissing({{"test program", kVertex, kFragment}}), 1);
+    EXPECT_FALSE(cache.allStored()) << "a fresh context would have to compile them again";
+    ProgramCache off;
+    EXPECT_EQ(off.compileMissing({{"test program", kVertex, kFragment}}), 0) << "without a folder nothing is ahead";
 }
 
 TEST_F(ProgramCacheTest, WithoutAFolderNothingIsReadOrWritten) {

@@ -177,7 +177,10 @@ TEST_F(WindowE2eTest, AStartWithStoredProgramsDrawsTheSameFrame) {
         return PngImage(shot);
     };
     const PngImage cold = shoot("cold.png");
-    for (const char* file : {"lit-meshes.bin", "shadow-depth.bin", "sky.bin", "interface.bin"})
+    // The first start stores those it draws later too (the menu draws
+    // neither the reference renderer's flat meshes nor particles).
+    for (const char* file :
+         {"lit-meshes.bin", "shadow-depth.bin", "sky.bin", "interface.bin", "flat-meshes.bin", "particles.bin"})
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(programs) / file)) << file;
     const PngImage warm = shoot("warm.png");
     ASSERT_EQ(cold.width(), 1280);

@@ -16,6 +16,23 @@ constexpr Uint32 kPlatformWindowFlags = 0;
 constexpr bool kSetsSwapInterval = true;
 #endif
 
+SDL_GLContext createDesktopContext(SDL_Window* window) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    return context;
+}
+
+void makeCurrent(SDL_Window* window, SDL_GLContext context, bool vsync) {
+    SDL_GL_MakeCurrent(window, context);
+    // Without vsync (or where it is refused) the loop paces itself.
+    if (kSetsSwapInterval) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
 } // namespace
 
 SdlWindow::~SdlWindow() {
@@ -53,25 +70,37 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
         error = std::string("window: SDL could not open a window: ") + SDL_GetError();
         return false;
     }
+    vsync_ = vsync;
     if (desktopGl) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
-        context_ = SDL_GL_CreateContext(window_);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        context_ = createDesktopContext(window_);
+        desktopContext_ = context_ != nullptr;
     }
     if (!context_) context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
     }
-    SDL_GL_MakeCurrent(window_, context_);
-    // Without vsync (or where it is refused) the loop paces itself.
-    if (kSetsSwapInterval) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    makeCurrent(window_, context_, vsync_);
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) SDL_SensorOpen(i);
+    return true;
+}
+
+bool SdlWindow::renewContext(std::string& error) {
+    if (!window_) {
+        error = "window: no window to make a context for";
+        return false;
+    }
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+    }
+    context_ = desktopContext_ ? createDesktopContext(window_) : SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("window: the driver gave no second OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    makeCurrent(window_, context_, vsync_);
     return true;
 }
 

@@ -22,6 +22,10 @@ public:
     // into a FrameTarget with its own).
     bool open(const std::string& title, int width, int height, bool vsync, std::string& error, bool desktopGl = false,
               int depthBits = 24);
+    // Drops the context and makes a new one of the same kind on the same
+    // window: every GL object of the old one goes with it, so whoever drew
+    // with it must have let go of theirs first.
+    bool renewContext(std::string& error);
     glm::ivec2 drawableSize() const;
     // Display refresh in Hz (60 when SDL cannot tell).
     int refreshRate() const;
@@ -32,6 +36,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool ownsVideo_ = false;
+    bool desktopContext_ = false; // the context is desktop core, not ES
+    bool vsync_ = false;
 };
 
 } // namespace engine::backend

@@ -5,6 +5,7 @@
 #include "engine/backend/SdlWindow.h"
 #include "engine/backend/UiLister.h"
 #include "engine/backend/render/FrameTarget.h"
+#include "engine/backend/render/ImGuiGlRenderer.h"
 #include "engine/backend/render/ProgramCache.h"
 #include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneRenderer.h"
@@ -21,6 +22,9 @@
 #include <string>
 #include <iostream>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
@@ -77,6 +81,13 @@ bool fingersOnly() {
 
 using Steady = std::chrono::steady_clock;
 
+// Pages the allocator holds free go back to the system.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 struct WindowLoop::State {
@@ -126,14 +137,29 @@ bool WindowLoop::start() {
     const glm::ivec2 startPixels = s.window.drawableSize();
     s.router->setPixels(startPixels.x, startPixels.y);
 
-    s.scene.settings().reference = options_.referenceRenderer;
     s.programs = ProgramCache(options_.programCache);
+    // A first start compiles its programs, and Mesa keeps what its GLSL
+    // compiler built for the first compile (the built-in functions, some
+    // 6 MB) for as long as the context lives. So whatever the cache lacks is
+    // compiled and stored first, and the renderers start in a fresh context
+    // that takes every program from the cache; that memory goes with the old.
+    std::vector<ProgramSource> sources = SceneRenderer::programs();
+    sources.push_back(ImGuiGlRenderer::program());
+    if (s.programs.compileMissing(sources) > 0 && s.programs.allStored()) {
+        if (!s.window.renewContext(error)) {
+            Log::error(error);
+            return false;
+        }
+        giveBackFreedMemory();
+        Log::debug("renderer: programs compiled and stored; drawing with a fresh context");
+    }
+    s.scene.settings().reference = options_.referenceRenderer;
     s.scene.setProgramCache(&s.programs);
-    s.overlay.setProgramCache(&s.programs);
     if (!s.scene.init(error)) {
         Log::error("renderer: " + error);
         return false;
     }
+    s.overlay.setProgramCache(&s.programs);
     std::string warning;
     if (!s.overlay.init(options_.fontDirectory, error, warning)) {
         Log::error("interface: " + error);

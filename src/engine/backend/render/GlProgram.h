@@ -11,6 +11,13 @@ namespace engine::backend {
 
 class ProgramCache;
 
+// A program's name (as the cache and the messages call it) and its stages.
+struct ProgramSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
 class GlProgram {
 public:
     GlProgram() = default;
@@ -21,6 +28,9 @@ public:
     // False with `error` filled when the sources do not compile or link.
     bool build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error,
                ProgramCache* cache = nullptr);
+    bool build(const ProgramSource& source, std::string& error, ProgramCache* cache = nullptr) {
+        return build(source.name, source.vertex, source.fragment, error, cache);
+    }
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
     GLuint id() const { return id_; }

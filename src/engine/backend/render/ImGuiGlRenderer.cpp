@@ -38,6 +38,8 @@ void main() {
 
 } // namespace
 
+ProgramSource ImGuiGlRenderer::program() { return {"interface", kVertex, kFragment}; }
+
 ImGuiGlRenderer::~ImGuiGlRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -46,7 +48,7 @@ ImGuiGlRenderer::~ImGuiGlRenderer() {
 }
 
 bool ImGuiGlRenderer::init(std::string& error) {
-    if (!program_.build("interface", kVertex, kFragment, error, programs_)) return false;
+    if (!program_.build(program(), error, programs_)) return false;
     projection_ = program_.uniform("uProjection");
     texture_ = program_.uniform("uTexture");
     glGenVertexArrays(1, &vao_);

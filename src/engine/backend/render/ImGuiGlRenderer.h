@@ -22,6 +22,8 @@ class ImGuiGlRenderer {
 public:
     ~ImGuiGlRenderer();
     bool init(std::string& error);
+    // The program it draws with.
+    static ProgramSource program();
     // Uploads the atlas pixels and tells the atlas its texture.
     void uploadFonts(ImFontAtlas& atlas);
     void render(const ImDrawData& data, int framebufferWidth, int framebufferHeight);

@@ -1,5 +1,7 @@
 #include "engine/backend/render/ProgramCache.h"
 
+#include "engine/backend/render/GlProgram.h"
+
 #include "engine/core/Log.h"
 
 #include <cctype>
@@ -79,35 +81,61 @@ void ProgramCache::prepareLink(GLuint program) {
     if (on()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
 }
 
-bool ProgramCache::load(const std::string& name, const char* vertexSource, const char* fragmentSource, GLuint program) {
-    if (!on()) return false;
+std::optional<ProgramCache::Stored> ProgramCache::read(const std::string& name, const char* vertexSource,
+                                                      const char* fragmentSource) {
+    if (!on()) return std::nullopt;
     const fs::path path = fileFor(name);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false; // not stored yet
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto damaged = [&](const std::string& fault) {
+    if (!in) return std::nullopt; // not stored yet
+    Stored s;
+    s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string& bytes = s.bytes;
+    auto damaged = [&](const std::string& fault) -> std::optional<Stored> {
         Log::warning("program cache: " + path.string() + ": " + fault + "; building '" + name +
                      "' from its sources and writing the file again");
-        return false;
+        return std::nullopt;
     };
     if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return damaged("not a program cache file (its first bytes are not \"BPPROG01\")");
     const auto stored = take<std::uint64_t>(bytes, 8);
-    const auto format = take<std::uint32_t>(bytes, 16);
+    s.format = take<std::uint32_t>(bytes, 16);
     const auto length = take<std::uint32_t>(bytes, 20);
     const auto checksum = take<std::uint64_t>(bytes, 24);
     if (length > kLargest || bytes.size() != kHeader + length)
         return damaged("cut short or overlong: the header gives " + std::to_string(length) + " bytes of program, the file has " +
                        std::to_string(bytes.size() - std::min(bytes.size(), kHeader)));
-    const std::string_view payload(bytes.data() + kHeader, length);
-    if (fnv(payload) != checksum) return damaged("its checksum does not match its contents (the file is damaged)");
+    if (fnv(std::string_view(bytes.data() + kHeader, length)) != checksum)
+        return damaged("its checksum does not match its contents (the file is damaged)");
     // Other sources or another driver: the file is simply out of date.
-    if (stored != key(name, vertexSource, fragmentSource)) return false;
-    glProgramBinary(program, format, payload.data(), static_cast<GLsizei>(length));
+    if (stored != key(name, vertexSource, fragmentSource)) return std::nullopt;
+    return s;
+}
+
+bool ProgramCache::holds(const ProgramSource& source) {
+    return read(source.name, source.vertex, source.fragment).has_value();
+}
+
+int ProgramCache::compileMissing(const std::vector<ProgramSource>& sources) {
+    int compiled = 0;
+    if (!on()) return compiled;
+    for (const ProgramSource& source : sources) {
+        if (holds(source)) continue;
+        GlProgram program;
+        std::string error; // the renderer that needs it reports it
+        if (program.build(source, error, this)) ++compiled;
+    }
+    return compiled;
+}
+
+bool ProgramCache::load(const std::string& name, const char* vertexSource, const char* fragmentSource, GLuint program) {
+    const std::optional<Stored> stored = read(name, vertexSource, fragmentSource);
+    if (!stored) return false;
+    const std::string_view payload(stored->bytes.data() + kHeader, stored->bytes.size() - kHeader);
+    glProgramBinary(program, stored->format, payload.data(), static_cast<GLsizei>(payload.size()));
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        Log::debug("program cache: the driver no longer takes " + path.string() + "; building '" + name + "' again");
+        Log::debug("program cache: the driver no longer takes " + fileFor(name).string() + "; building '" + name + "' again");
         return false;
     }
     ++loads_;
@@ -115,7 +143,9 @@ bool ProgramCache::load(const std::string& name, const char* vertexSource, const
 }
 
 void ProgramCache::store(const std::string& name, const char* vertexSource, const char* fragmentSource, GLuint program) {
-    if (!on() || writeFailed_) return;
+    if (!on()) return;
+    ++storesAsked_;
+    if (writeFailed_) return;
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0 || static_cast<std::uint32_t>(length) > kLargest) return;

@@ -38,6 +38,11 @@ struct Frustum {
 
 SceneRenderer::SceneRenderer() = default;
 
+const std::vector<ProgramSource>& SceneRenderer::programs() {
+    static const std::vector<ProgramSource> all{kLitProgram, kDepthProgram, kSkyProgram, kFlatProgram, kParticleProgram};
+    return all;
+}
+
 SceneRenderer::~SceneRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
@@ -49,9 +54,9 @@ bool SceneRenderer::init(std::string& error) {
     // The flat program (the reference renderer) and the particles' are built
     // when first drawn: each linked program holds some 0.4 MB of the
     // driver's, and most screens need neither.
-    if (!lit_.build("lit meshes", kLitVertex, kLitFragment, error, programs_)) return false;
-    if (!depth_.build("shadow depth", kDepthVertex, kDepthFragment, error, programs_)) return false;
-    if (!sky_.build("sky", kSkyVertex, kSkyFragment, error, programs_)) return false;
+    if (!lit_.build(kLitProgram, error, programs_)) return false;
+    if (!depth_.build(kDepthProgram, error, programs_)) return false;
+    if (!sky_.build(kSkyProgram, error, programs_)) return false;
     if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
     if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
@@ -98,10 +103,10 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, 
     if (stats_) stats_->draw(1);
 }
 
-bool SceneRenderer::builtOnce(GlProgram& program, bool& failed, const char* name, const char* vertex, const char* fragment) {
+bool SceneRenderer::builtOnce(GlProgram& program, bool& failed, const ProgramSource& source) {
     if (program.id() || failed) return program.id() != 0;
     std::string error;
-    if (program.build(name, vertex, fragment, error, programs_)) return true;
+    if (program.build(source, error, programs_)) return true;
     failed = true; // one message, not one a frame
     Log::error("renderer: " + error + "; what it draws is left out");
     return false;
@@ -109,7 +114,7 @@ bool SceneRenderer::builtOnce(GlProgram& program, bool& failed, const char* name
 
 void SceneRenderer::drawParticles(const CameraView& view, const glm::mat4& projection) {
     if (list_.particles.empty()) return;
-    if (!builtOnce(particles_, particlesFailed_, "particles", kParticleVertex, kParticleFragment)) return;
+    if (!builtOnce(particles_, particlesFailed_, kParticleProgram)) return;
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     // Fresh storage each frame: the last frame may still be reading the old.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.particles.size() * sizeof(ParticleInstance)),
@@ -439,7 +444,7 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     glCullFace(GL_BACK);
     glFrontFace(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
     GlProgram& meshes = settings_.reference ? flat_ : lit_;
-    const bool meshesReady = !settings_.reference || builtOnce(flat_, flatFailed_, "flat meshes", kFlatVertex, kFlatFragment);
+    const bool meshesReady = !settings_.reference || builtOnce(flat_, flatFailed_, kFlatProgram);
     meshes.use();
     glUniformMatrix4fv(meshes.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     if (!settings_.reference) {

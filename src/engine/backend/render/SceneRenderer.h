@@ -19,6 +19,7 @@
 
 #include <GLES3/gl3.h>
 #include <array>
+#include <vector>
 #include <string>
 
 namespace engine {
@@ -59,6 +60,8 @@ public:
     // Needs a current GL ES 3 context. False with `error` when a shader or
     // the shadow target cannot be made.
     bool init(std::string& error);
+    // Every program it may draw with, those built when first needed too.
+    static const std::vector<ProgramSource>& programs();
     // A whole frame: prepare() then draw() of every pixel.
     void render(Engine& engine, int width, int height);
 
@@ -107,7 +110,7 @@ private:
     void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith, bool resetsDepth = false);
     void drawParticles(const CameraView& view, const glm::mat4& projection);
     // Builds `program` on its first use; false (logged once) when it cannot be.
-    bool builtOnce(GlProgram& program, bool& failed, const char* name, const char* vertex, const char* fragment);
+    bool builtOnce(GlProgram& program, bool& failed, const ProgramSource& source);
 
     RenderSettings settings_;
     RenderList list_;

@@ -199,4 +199,10 @@ void main() {
 }
 )";
 
+const ProgramSource kLitProgram{"lit meshes", kLitVertex, kLitFragment};
+const ProgramSource kFlatProgram{"flat meshes", kFlatVertex, kFlatFragment};
+const ProgramSource kDepthProgram{"shadow depth", kDepthVertex, kDepthFragment};
+const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};
+const ProgramSource kParticleProgram{"particles", kParticleVertex, kParticleFragment};
+
 } // namespace engine::backend::shaders

@@ -2,6 +2,8 @@
 // The GLSL of the 3D passes (OpenGL ES 3.0): lit meshes, the flat meshes of
 // the reference renderer, shadow depth, the sky and particle billboards.
 
+#include "engine/backend/render/GlProgram.h"
+
 namespace engine::backend::shaders {
 
 extern const char* const kLitVertex;
@@ -14,5 +16,11 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+
+extern const ProgramSource kLitProgram;
+extern const ProgramSource kFlatProgram;
+extern const ProgramSource kDepthProgram;
+extern const ProgramSource kSkyProgram;
+extern const ProgramSource kParticleProgram;
 
 } // namespace engine::backend::shaders
