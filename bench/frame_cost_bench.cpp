@@ -149,11 +149,20 @@ struct Cost {
 // log (CPU on all threads, frame by frame) in one run. The difference of two
 // runs of different lengths was tried first; on a screen that costs a few
 // milliseconds the run-to-run noise swamped it and even came out below zero.
+// In a renderer's arguments: a new empty folder for each run.
+const std::string kEmptyFolder = "<an empty folder>";
+
 Cost frameCost(const std::string& exe, const Screen& screen, const std::vector<std::string>& renderer) {
     std::vector<std::string> args{exe,      "--offline", "--save", saveDir(), "--frames", std::to_string(screen.to),
                                   "--frame-log"};
     args.insert(args.end(), screen.args.begin(), screen.args.end());
     args.insert(args.end(), renderer.begin(), renderer.end());
+    for (std::string& a : args)
+        if (a == kEmptyFolder) {
+            const std::filesystem::path empty = std::filesystem::path(saveDir()) / "empty";
+            std::filesystem::remove_all(empty);
+            a = empty.string();
+        }
     const Run r = runProgram(args);
     Cost c;
     if (!r.ok) return c;
@@ -368,10 +377,11 @@ int main(int argc, char** argv) {
         std::vector<std::string> args;
     };
     // The linked programs the first run stores serve the later ones, as at
-    // every start of the game but the first; "first start" builds them.
+    // every start of the game but the first; "first start" finds an empty
+    // program folder each time, as on a player's first start.
     const std::string programs = saveDir() + "/programs";
     std::vector<Renderer> renderers{{"game", kGame, {"--program-cache", programs}},
-                                    {"first start", kGame, {"--program-cache", "off"}},
+                                    {"first start", kGame, {"--program-cache", kEmptyFolder}},
                                     {"reference", kGame, {"--renderer", "reference", "--program-cache", programs}}};
     if (const char* base = std::getenv("BAYPARK_BENCH_BASELINE")) renderers.push_back({"baseline", base, {}});
     // Runs of every screen with each renderer store the programs first (the
