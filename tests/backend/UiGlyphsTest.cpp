@@ -103,4 +103,19 @@ TEST(UiGlyphs, ALetterOutsideTheSetIsMissing) {
     EXPECT_EQ(font->FindGlyphNoFallback(static_cast<ImWchar>(codepoints("\xe2\x9c\x93")[0])), nullptr); // a check mark
 }
 
+// Outside names (a file or folder in a notice) may carry accented letters:
+// the notice's sizes have them, on a small screen and a large one.
+TEST(UiGlyphs, ANoticeCanShowAnAccentedName) {
+    engine::backend::FontSet fonts;
+    std::string error;
+    ASSERT_TRUE(fonts.load(kDejaVu, error)) << error;
+    ImFontAtlas atlas;
+    const auto eAcute = static_cast<ImWchar>(codepoints("\xc3\xa9")[0]);
+    for (float scale : {0.6f, 1.0f, 2.5f}) {
+        ASSERT_TRUE(fonts.build(atlas, scale, error)) << error;
+        EXPECT_NE(fonts.pick(false, 18 * scale)->FindGlyphNoFallback(eAcute), nullptr) << "notice text at " << scale;
+        EXPECT_NE(fonts.pick(true, 26 * scale)->FindGlyphNoFallback(eAcute), nullptr) << "notice title at " << scale;
+    }
+}
+
 } // namespace

@@ -17,6 +17,12 @@ namespace {
 // long as the highest codepoint loaded, six bytes a codepoint (a single
 // check mark at U+2713 would cost 60 KB a font). Pictograms are pictures.
 const ImWchar kRanges[] = {0x0020, 0x00FF, 0};
+// The two display sizes (text of 41 units and up: the titles, the sign, the
+// reward) draw only the interface's own strings, which are ASCII; they are
+// three quarters of the atlas, and Latin-1's upper half would double them.
+// Notices, where outside names show, are small text.
+const ImWchar kDisplayRanges[] = {0x0020, 0x007E, 0};
+constexpr float kDisplayUnits = 54;
 
 bool readFile(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -118,7 +124,8 @@ bool FontSet::build(ImFontAtlas& atlas, float pixelsPerUnit, std::string& error)
             config.OversampleH = px < 32.0f ? 2 : 1;
             config.OversampleV = 1;
             config.PixelSnapH = false;
-            return atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), px, &config, kRanges);
+            return atlas.AddFontFromMemoryTTF(bytes.data(), static_cast<int>(bytes.size()), px, &config,
+                                              units >= kDisplayUnits ? kDisplayRanges : kRanges);
         };
         ImFont* r = add(regularBytes);
         ImFont* b = add(boldBytes);
