@@ -1,6 +1,7 @@
 #include "engine/backend/SdlWindow.h"
 
 #include <GLES3/gl3.h>
+#include <cstdlib>
 
 namespace engine::backend {
 namespace {
@@ -33,6 +34,16 @@ void makeCurrent(SDL_Window* window, SDL_GLContext context, bool vsync) {
     if (kSetsSwapInterval) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 }
 
+// SDL opens an X input method for text entry, and Xlib's own reads the
+// locale's whole table of compose sequences (half a megabyte for
+// en_US.UTF-8). The game takes no typed text, so it names an empty table,
+// unless the player chose one.
+void skipComposeTable() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
+
 } // namespace
 
 SdlWindow::~SdlWindow() {
@@ -47,6 +58,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
     // A click arrives once, as a finger (the mouse is one more finger).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    skipComposeTable();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("window: SDL video could not start: ") + SDL_GetError();
         return false;
