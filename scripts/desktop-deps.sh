@@ -105,7 +105,7 @@ fi
 sections="-ffunction-sections -fdata-sections"
 
 if ! done_mark bullet; then
-  say "Bullet $BULLET_VERSION, static (once, about two minutes on 2 cores)"
+  say "Bullet $BULLET_VERSION, static (once, about a minute on 2 cores)"
   s="$(debian_source_fetch bullet "$BULLET_VERSION")"
   # Single precision, like Debian's libbullet-dev, at the -O2 of Debian's
   # build (its debian/rules builds RelWithDebInfo: -O2 -g): CMake's Release
