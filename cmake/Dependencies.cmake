@@ -8,8 +8,9 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 # SDL2 and SDL2_mixer: the static builds from Debian's sources, or Debian's.
 include(${CMAKE_CURRENT_LIST_DIR}/Mixer.cmake)
-find_package(Bullet REQUIRED)
-find_package(SQLite3 REQUIRED)
+# Bullet and SQLite: static builds from Debian's sources in the same prefix,
+# or Debian's (baypark_bullet and SQLite::SQLite3).
+include(${CMAKE_CURRENT_LIST_DIR}/BulletSqlite.cmake)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(glm REQUIRED)
 find_package(tomlplusplus REQUIRED)
@@ -22,8 +23,3 @@ endif()
 if(BAYPARK_BENCH)
   find_package(benchmark REQUIRED)
 endif()
-
-# Bullet's find module gives variables, not a target: wrap them once.
-add_library(baypark_bullet INTERFACE)
-target_include_directories(baypark_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
-target_link_libraries(baypark_bullet INTERFACE ${BULLET_LIBRARIES})

@@ -11,6 +11,12 @@
 #   against that SDL2. Debian's shared libSDL2_mixer brings fifteen libraries
 #   of its own, its codecs' and theirs (FluidSynth, GLib, JACK, modplug,
 #   Vorbis, Opus...), that every start would load and map.
+# - Bullet (LinearMath, BulletCollision, BulletDynamics) and SQLite, static.
+#   Debian's shared ones cost some 2.8 MB in a running level: their dynamic
+#   symbol tables, and code pages where the few functions the game calls sit
+#   among many it never does. Linked in, only what the game calls is there,
+#   packed together. Bullet single precision at Debian's -O2, so physics
+#   plays as it did with Debian's libbullet.
 #
 # The folder is named after the versions that go into it, so a Debian update
 # starts a fresh one, and each step is skipped once its output is there.
@@ -25,8 +31,11 @@ source "$root/scripts/debian-source.sh"
 
 SDL2_VERSION="$(debian_pkg_version libsdl2-dev)"
 SDL2_MIXER_VERSION="$(debian_pkg_version libsdl2-mixer-dev)"
+BULLET_VERSION="$(debian_pkg_version libbullet-dev)"
+SQLITE3_VERSION="$(debian_pkg_version libsqlite3-dev)"
 # Bump the leading number when this script changes how a library is built.
-key="$(echo "2-sdl${SDL2_VERSION}-mix${SDL2_MIXER_VERSION}" | tr -c 'A-Za-z0-9.+\n-' '_')"
+key="$(echo "3-sdl${SDL2_VERSION}-mix${SDL2_MIXER_VERSION}-bullet${BULLET_VERSION}-sqlite${SQLITE3_VERSION}" |
+  tr -c 'A-Za-z0-9.+\n-' '_')"
 cache="${BAYPARK_DESKTOP_CACHE:-$HOME/.cache/baypark-desktop}"
 prefix="$cache/$key"
 if [ "${1:-}" = "--print-prefix" ]; then
@@ -89,6 +98,73 @@ if ! done_mark sdl2-mixer; then
     exit 1
   fi
   mark_done sdl2-mixer
+fi
+
+# Each function and object in its own section, so that the game's link can
+# drop what nothing calls (--gc-sections, src/CMakeLists.txt).
+sections="-ffunction-sections -fdata-sections"
+
+if ! done_mark bullet; then
+  say "Bullet $BULLET_VERSION, static (once, about a minute on 2 cores)"
+  s="$(debian_source_fetch bullet "$BULLET_VERSION")"
+  # Single precision, like Debian's libbullet-dev, at the -O2 of Debian's
+  # build (its debian/rules builds RelWithDebInfo: -O2 -g): CMake's Release
+  # would be -O3. Only the three libraries the game links are installed
+  # with it; Bullet 3, the extras, demos and tests are left out.
+  # Position-independent, for the game's PIE executable.
+  cmake_build bullet "$s" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS="$sections" -DCMAKE_C_FLAGS="$sections" \
+    -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
+    -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DLIB_SUFFIX=
+  for lib in LinearMath BulletCollision BulletDynamics; do
+    [ -e "$prefix/lib/lib$lib.a" ] ||
+      { say "the Bullet build installed no lib/lib$lib.a into $prefix"; exit 1; }
+  done
+  [ -e "$prefix/include/bullet/btBulletDynamicsCommon.h" ] ||
+    { say "the Bullet build installed no include/bullet/btBulletDynamicsCommon.h into $prefix"; exit 1; }
+  mark_done bullet
+fi
+
+if ! done_mark sqlite3; then
+  say "SQLite $SQLITE3_VERSION, static (once, under a minute)"
+  s="$(debian_source_fetch sqlite3 "$SQLITE3_VERSION")"
+  # Debian ships the full tree: its configure makes the one-file
+  # amalgamation (with tclsh) and writes what this system has (usleep,
+  # fdatasync, localtime_r...: without them SQLite's busy wait would sleep
+  # whole seconds). From the -D options of Debian's debian/rules it keeps
+  # those that change how the game's save behaves:
+  #   SQLITE_THREADSAFE=1         serialized, Debian's threading mode
+  #   SQLITE_SECURE_DELETE        deleted records are overwritten in the file
+  #   SQLITE_OMIT_LOOKASIDE=1     no per-connection lookaside buffers
+  #   SQLITE_USE_URI=1, SQLITE_LIKE_DOESNT_MATCH_BLOBS,
+  #   SQLITE_ALLOW_ROWID_IN_VIEW, SQLITE_MAX_SCHEMA_RETRY=25,
+  #   SQLITE_MAX_VARIABLE_NUMBER=250000   how SQL and file names are read
+  # and -O2 -fno-strict-aliasing as Debian compiles it. It leaves out the
+  # extensions the game never uses (FTS3/4/5, R-Tree, sessions, the
+  # pre-update hook, soundex, dbstat, column metadata, UPDATE ... LIMIT)
+  # and loading extensions from files: the game's save is its own file and
+  # needs no outside code.
+  b="$work/sqlite3"
+  rm -rf "$b" && mkdir -p "$b"
+  (cd "$b" && "$s/configure" --disable-tcl --disable-shared --enable-static --with-pic \
+      --enable-threadsafe --disable-load-extension --disable-readline --disable-editline \
+      CFLAGS="-O2 -fno-strict-aliasing $sections -DSQLITE_THREADSAFE=1 -DSQLITE_SECURE_DELETE \
+        -DSQLITE_OMIT_LOOKASIDE=1 -DSQLITE_USE_URI=1 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS \
+        -DSQLITE_ALLOW_ROWID_IN_VIEW -DSQLITE_MAX_SCHEMA_RETRY=25 \
+        -DSQLITE_MAX_VARIABLE_NUMBER=250000" >"$work/sqlite3.configure.log" 2>&1 &&
+    make -j"$jobs" libsqlite3.la >"$work/sqlite3.build.log" 2>&1) ||
+    { tail -n 40 "$work/sqlite3.configure.log" "$work/sqlite3.build.log" >&2; exit 1; }
+  [ -e "$b/.libs/libsqlite3.a" ] || { say "the SQLite build made no .libs/libsqlite3.a in $b"; exit 1; }
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$b/.libs/libsqlite3.a" "$prefix/lib/"
+  cp "$b/sqlite3.h" "$b/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
+    cp "$s/src/sqlite3ext.h" "$prefix/include/"
+  [ -e "$prefix/include/sqlite3.h" ] || { say "the SQLite build made no sqlite3.h in $b"; exit 1; }
+  rm -rf "$b"
+  mark_done sqlite3
 fi
 
 echo "$prefix"

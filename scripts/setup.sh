@@ -2,8 +2,8 @@
 # Installs the Debian packages Baypark needs, only those missing, lets apt
 # fetch Debian's source packages (deb-src lines) and builds the libraries
 # the program links statically from them (scripts/desktop-deps.sh: SDL2 with
-# its back ends loaded at run time, SDL2_mixer with only its WAV codec) into
-# ~/.cache/baypark-desktop/.
+# its back ends loaded at run time, SDL2_mixer with only its WAV codec,
+# Bullet and SQLite) into ~/.cache/baypark-desktop/.
 # Safe to run again: it does nothing when everything is present.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,6 +16,7 @@ packages=(
   xvfb xauth xdotool python3
   appstream desktop-file-utils fakeroot dpkg-dev
   clang libclang-rt-14-dev
+  tcl  # tclsh: SQLite's build makes its one-file amalgamation with it
 )
 
 missing=()

@@ -4,14 +4,17 @@
 # plays level 1 with the installed program (its data found next to it, not
 # in this source tree), removes it and checks that nothing but the player's
 # own save is left.
-# Usage: package_install.sh BUILD_DIR WORK_DIR [MIXER], MIXER being the
+# Usage: package_install.sh BUILD_DIR WORK_DIR [MIXER [BULLET_SQLITE]], MIXER being the
 # SDL2 and SDL2_mixer CMake chose: "lean" (built in: the package must need
 # neither Debian's libsdl2 nor its libsdl2-mixer, and must name the X11
-# libraries SDL opens itself) or "debian" (it must need both).
+# libraries SDL opens itself) or "debian" (it must need both), and
+# BULLET_SQLITE likewise for Bullet and SQLite (built in: the package must
+# need neither libbullet nor libsqlite3).
 set -euo pipefail
 build="$1"
 work="$2"
 mixer="${3:-lean}"
+bullet_sqlite="${4:-lean}"
 rm -rf "$work"
 mkdir -p "$work/out" "$work/home"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,9 +23,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb="$(ls "$work"/out/baypark_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for need in libbullet libsqlite3 libgles2 libgl1 libegl1 fonts-dejavu-core; do
+for need in libgles2 libgl1 libegl1 fonts-dejavu-core; do
   grep -q "$need" <<<"$depends" || fail "the package does not depend on $need"
 done
+if [ "$bullet_sqlite" = lean ]; then
+  ! grep -Eq "libbullet|libsqlite3" <<<"$depends" ||
+    fail "the package depends on Debian's libbullet or libsqlite3, though both are built in"
+else
+  for need in libbullet libsqlite3; do
+    grep -q "$need" <<<"$depends" || fail "the package does not depend on $need"
+  done
+fi
 if [ "$mixer" = lean ]; then
   ! grep -q "libsdl2" <<<"$depends" || fail "the package depends on Debian's libsdl2 or libsdl2-mixer, though both are built in"
   for need in libx11-6 libxext6 libxi6 libxcursor1 libxrandr2; do
@@ -54,6 +65,9 @@ done
 game="$rootfs/usr/bin/baypark"
 if [ "$mixer" = lean ] && readelf -d "$game" | grep -q 'NEEDED.*libSDL2'; then
   fail "the packaged program needs libSDL2 or libSDL2_mixer, which the package does not bring"
+fi
+if [ "$bullet_sqlite" = lean ] && readelf -d "$game" | grep -Eq 'NEEDED.*(libLinearMath|libBullet|libsqlite3)'; then
+  fail "the packaged program needs Debian's Bullet or SQLite, which the package does not bring"
 fi
 "$game" --version | grep -Eq '^baypark [0-9]+\.[0-9]+.* \(save format [0-9]+\)$' || fail "--version printed: $("$game" --version)"
 
