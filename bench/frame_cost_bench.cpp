@@ -69,6 +69,11 @@ Run runProgram(const std::vector<std::string>& args, double killAfter = 0) {
     const int errFd = mkstemp(errPath);
     const pid_t pid = fork();
     if (pid == 0) {
+        // A bench started in the background (nohup, `&` in a script)
+        // ignores SIGINT, and the child would inherit that and outlive its
+        // kill: glxgears ran on and the bench waited for it.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGQUIT, SIG_DFL);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         if (errFd >= 0) dup2(errFd, STDERR_FILENO);
