@@ -1,6 +1,7 @@
 #include "engine/backend/render/SceneShaders.h"
 
 namespace engine::backend::shaders {
+namespace {
 
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec4 aPositionUnlit;
@@ -198,6 +199,8 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
+
+} // namespace
 
 const ProgramSource kLitProgram{"lit meshes", kLitVertex, kLitFragment};
 const ProgramSource kFlatProgram{"flat meshes", kFlatVertex, kFlatFragment};

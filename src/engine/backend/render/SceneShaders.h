@@ -6,17 +6,6 @@
 
 namespace engine::backend::shaders {
 
-extern const char* const kLitVertex;
-extern const char* const kLitFragment;
-extern const char* const kFlatVertex;
-extern const char* const kFlatFragment;
-extern const char* const kDepthVertex;
-extern const char* const kDepthFragment;
-extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
-extern const char* const kParticleVertex;
-extern const char* const kParticleFragment;
-
 extern const ProgramSource kLitProgram;
 extern const ProgramSource kFlatProgram;
 extern const ProgramSource kDepthProgram;
