@@ -7,23 +7,14 @@
 # Usage: linked_bullet_sqlite.sh PROGRAM MODE WHY, MODE being what CMake
 # chose ("lean" or "debian") and WHY its reason; skipped (77) for "debian".
 set -euo pipefail
-program="$1"
-mode="$2"
-why="$3"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-if [ "$mode" != lean ]; then
-  echo "SKIP: the build links Debian's shared Bullet and SQLite ($why); scripts/setup.sh builds the static ones"
-  exit 77
-fi
+what="Bullet and SQLite"
+# shellcheck source=linked_common.sh
+source "$(dirname "$0")/linked_common.sh"
 
 pattern='^lib(LinearMath|BulletCollision|BulletDynamics|BulletSoftBody|Bullet3[A-Za-z]*|sqlite3)[-_.]'
-needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
-[ -n "$needed" ] || fail "readelf found no NEEDED entries in $program"
 if grep -Eq "$pattern" <<<"$needed"; then
   fail "$program needs Debian's shared $(grep -E "$pattern" <<<"$needed" | tr '\n' ' ')though it was configured with $why"
 fi
-loaded="$(ldd "$program" | awk '{print $1}' | sort -u)"
 if grep -Eq "$pattern" <<<"$loaded"; then
   fail "$program loads $(grep -E "$pattern" <<<"$loaded" | tr '\n' ' ')at start (through another library)"
 fi

@@ -9,23 +9,14 @@
 # Usage: linked_libraries.sh PROGRAM MIXER WHY, MIXER being what CMake chose
 # ("lean" or "debian") and WHY its reason; skipped (77) for "debian".
 set -euo pipefail
-program="$1"
-mixer="$2"
-why="$3"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+what="SDL2 and SDL2_mixer"
+# shellcheck source=linked_common.sh
+source "$(dirname "$0")/linked_common.sh"
 
-if [ "$mixer" != lean ]; then
-  echo "SKIP: the build links Debian's shared SDL2 and SDL2_mixer ($why); scripts/setup.sh builds the lean ones"
-  exit 77
-fi
-
-needed="$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
-[ -n "$needed" ] || fail "readelf found no NEEDED entries in $program"
 if grep -q '^libSDL2' <<<"$needed"; then
   fail "$program needs Debian's shared $(grep '^libSDL2' <<<"$needed" | tr '\n' ' ')though it was configured with $why"
 fi
 
-loaded="$(ldd "$program" | awk '{print $1}' | sort -u)"
 path_of() { ldconfig -p | awk -v n="$1" '$1 == n {print $NF; exit}'; }
 # Everything the program's own NEEDED libraries bring.
 others="$(for lib in $needed; do
