@@ -105,9 +105,8 @@ void MainManager::switchCar(int step) {
 
 void MainManager::buyCar() {
     const std::int32_t price = carPrice.at(static_cast<std::size_t>(currentPlayer));
-    if (const auto balance = buyWithCoins(currentCoins, price)) {
+    if (const auto balance = buyWithHeldCoins(currentCoins, price)) {
         currentCoins = *balance;
-        writeInt(keys::Coins, currentCoins);
         setCoinsText();
         writeInt(carKey(currentPlayer), 1);
         checkCarStatus();

@@ -91,8 +91,7 @@ void MainManager::showVideoWarning() {
 void MainManager::closeVideoWarning() { hide(videoWarning); }
 
 void MainManager::coinsRewardOnVideo() {
-    currentCoins = addCoins(readInt(keys::Coins), videoOfferCoins);
-    writeInt(keys::Coins, currentCoins);
+    currentCoins = addStoredCoins(videoOfferCoins);
     coinsTxt->text = std::to_string(currentCoins);
 }
 

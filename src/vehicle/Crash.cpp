@@ -26,7 +26,10 @@ std::int32_t Crash::failIndex = 0;
 namespace {
 
 constexpr double kHitCooldown = 1.5;
-constexpr double kFailDelay = 2.0;
+// From the level's end to the failure screen: after the third hit, and after
+// a fall out of the world (no hit to show, the same wait).
+constexpr double kHitFailDelay = 2.0;
+constexpr double kFallFailDelay = 2.0;
 constexpr int kHitsToFail = 3;
 constexpr float kHeldDrag = 100.0f;
 constexpr float kReleasedDrag = 0.5f;
@@ -76,23 +79,23 @@ void Crash::onContactEnter(engine::SceneObject& other) {
     if (failIndex >= kHitsToFail) {
         // Already parked: not a failure, and nothing more is counted.
         if (Complete::COMPLETE) return;
-        failLevel();
+        failLevel(kHitFailDelay);
         return;
     }
     invoke("enableCollision", kHitCooldown);
 }
 
-void Crash::failLevel() {
+void Crash::failLevel(double failScreenDelay) {
     FAIL = true;
     manager().objstodeactive[0]->setActive(false);
-    invoke("failfunc", kFailDelay);
+    invoke("failfunc", failScreenDelay);
 }
 
 void Crash::update() {
     if (FAIL || Complete::COMPLETE || transform().position().y >= fallenBelow) return;
     // No hit to show: the level simply ends as a failure.
     isColliding = false;
-    failLevel();
+    failLevel(kFallFailDelay);
 }
 
 void Crash::onTriggerEnter(engine::Collider& other) {

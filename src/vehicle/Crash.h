@@ -57,8 +57,9 @@ protected:
 
 private:
     void setCarDrag(float drag);
-    // FAIL set, the HUD hidden, the failure screen 2 s later.
-    void failLevel();
+    // FAIL set, the HUD hidden, the failure screen the delay later (2 s
+    // after a hit or a fall).
+    void failLevel(double failScreenDelay);
 };
 
 } // namespace game
