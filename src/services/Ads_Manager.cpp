@@ -42,6 +42,57 @@ constexpr const char* kBreakPlacement = "video";
 constexpr const char* kRewardedPlacement = "rewardedVideo";
 } // namespace
 
+// The eight banner placements, one row each, in the order of Banner (the
+// order they are requested). A new placement is a row here, its fields in the header and its
+// named operations as one-line calls below.
+struct Ads_Manager::Placement {
+    BannerHandle Ads_Manager::*handle;
+    AdSize size;
+    AdPosition Ads_Manager::*anchor;
+    std::string Ads_Manager::*adUnit;
+    std::atomic<bool> Ads_Manager::*onceLoaded;
+    void (Ads_Manager::*requestOp)();
+    const char* requestGuard;
+    void (Ads_Manager::*loaded)();
+    void (Ads_Manager::*leftApplication)();
+};
+
+using M = Ads_Manager;
+const Ads_Manager::Placement Ads_Manager::kPlacements[Ads_Manager::kBannerCount] = {
+    {&M::smallbannerView, AdSize::Banner, &M::SmallBanerTopMid, &M::SmallBannerTopMid,
+     &M::SmallBannerOnceLoaded, &M::RequestBanner, "Ads_Manager.RequestBanner", &M::HandleAdLoaded,
+     &M::HandleAdLeftApplication},
+    {&M::smallbannerViewLevels, AdSize::Banner, &M::SmallBanerBottomRight,
+     &M::SmallBannerBottomRight, &M::SmallBannerOnceLoadedLevels, &M::RequestBannerLevels,
+     "Ads_Manager.RequestBannerLevels", &M::HandleAdLoadedLevels, &M::HandleAdLeftApplicationLevels},
+    {&M::SmallBannerViewTopRight, AdSize::Banner, &M::SmallBannerTopRight,
+     &M::SmallBannerTopRightt, &M::SmallBannerOnceLoadedTopRight, &M::RequestSmallBannerTopRight,
+     "Ads_Manager.RequestSmallBannerTopRight", &M::HandleSmallBannerTopRight,
+     &M::HandleSmallBannerTopRightApplicationPanels},
+    {&M::SmallBannerViewTopLeft, AdSize::Banner, &M::SmallBanerTopLeft, &M::SmallBannerTopLeft,
+     &M::SmallBannerOnceLoadedTopLeft, &M::RequestSmallBannerTopRLeft, "Ads_Manager.RequestSmallBannerTopRLeft",
+     &M::HandleSmallBannerTopLeft, &M::HandleSmallBannerTopLeftApplicationPanels},
+    // A standard banner (not a medium rectangle) from the top-right fields,
+    // apart from SmallBannerViewTopRight.
+    {&M::largebannerView, AdSize::Banner, &M::SmallBannerTopRight, &M::SmallBannerTopRightt,
+     &M::LargeBannerOnceLoaded, &M::RequestLargeBanner, "Ads_Manager.RequestLargeBanner",
+     &M::HandleLargeBannerAdLoaded, &M::HandleLargeBannerAdLeftApplication},
+    {&M::largebannerViewPanels, AdSize::MediumRectangle, &M::LargeBanerTopLeft,
+     &M::LargeBannerTopLeft, &M::LargeBannerOnceLoadedPanels, &M::RequestLargeBannerPanels,
+     "Ads_Manager.RequestLargeBannerPanels", &M::HandleLargeBannerAdLoadedPanels,
+     &M::HandleLargeBannerAdLeftApplicationPanels},
+    {&M::largebannerViewLoading, AdSize::MediumRectangle, &M::bannerLargePositionLoading,
+     &M::LargeBannerBottomRight, &M::LargeBannerOnceLoadedLoading, &M::RequestLargeBannerLoading,
+     "Ads_Manager.RequestLargeBannerLoading", &M::HandleLargeBannerAdLoadedLoading,
+     &M::HandleLargeBannerAdLeftApplicationLoading},
+    {&M::largebannerViewBL, AdSize::MediumRectangle, &M::LargeBanerBottomLeft,
+     &M::LargeBannerBottomLeft, &M::LargeBannerBottomLeftOnceLoaded, &M::RequestLargeBannerBL,
+     "Ads_Manager.RequestLargeBannerBL", &M::HandleLargeBannerBLLoadedLoading,
+     &M::HandleLargeBannerBLLeftApplicationLoading},
+};
+
+const Ads_Manager::Placement& Ads_Manager::placement(Banner b) { return kPlacements[static_cast<std::size_t>(b)]; }
+
 Ads_Manager::Ads_Manager() : pending_(std::make_shared<Pending>()) {
     pending_->owner = this;
     answerAs("Ads_Manager");
@@ -77,8 +128,7 @@ void Ads_Manager::start() {
     // do not start); this keeps the rule even if it did.
     if (Instance.tryGet() != this) return;
     if (enableTestMode) {
-        SmallBannerTopMid = SmallBannerBottomRight = SmallBannerTopRightt = SmallBannerTopLeft =
-            LargeBannerBottomRight = LargeBannerBottomLeft = LargeBannerTopLeft = testBannerID;
+        for (const Placement& p : kPlacements) this->*p.adUnit = testBannerID;
         interstitialID = testInterstitialID;
     }
     // The rewarded-video service is ours to start; without it neither
@@ -148,132 +198,106 @@ void Ads_Manager::InitializeAds() {
     const bool initialised =
         engine::guard("Ads_Manager.InitializeAds", [this] { Services::ads().initialize(appID); });
     if (!initialised) return;
-    engine::guard("Ads_Manager.RequestBanner", [this] { RequestBanner(); });
-    engine::guard("Ads_Manager.RequestBannerLevels", [this] { RequestBannerLevels(); });
-    engine::guard("Ads_Manager.RequestSmallBannerTopRight", [this] { RequestSmallBannerTopRight(); });
-    engine::guard("Ads_Manager.RequestSmallBannerTopRLeft", [this] { RequestSmallBannerTopRLeft(); });
-    engine::guard("Ads_Manager.RequestLargeBanner", [this] { RequestLargeBanner(); });
-    engine::guard("Ads_Manager.RequestLargeBannerPanels", [this] { RequestLargeBannerPanels(); });
-    engine::guard("Ads_Manager.RequestLargeBannerLoading", [this] { RequestLargeBannerLoading(); });
-    engine::guard("Ads_Manager.RequestLargeBannerBL", [this] { RequestLargeBannerBL(); });
+    for (const Placement& p : kPlacements) engine::guard(p.requestGuard, [&] { (this->*p.requestOp)(); });
     engine::guard("Ads_Manager.RequestInterstitial", [this] { RequestInterstitial(); });
 }
 
 platform::AdRequest Ads_Manager::CreateAdRequest() { return platform::AdRequest{}; }
 
-// --- banner placements ---
+// --- banner placements: every operation below is one row of the table ---
 
-void Ads_Manager::request(BannerHandle& handle, AdSize size, AdPosition anchor, const std::string& adUnit,
-                          void (Ads_Manager::*loaded)(), void (Ads_Manager::*leftApplication)()) {
+void Ads_Manager::request(Banner b) {
+    const Placement& p = placement(b);
+    BannerHandle& handle = this->*p.handle;
     if (handle) return;
     auto& ads = Services::ads();
-    handle = ads.createBanner(adUnit, size, anchor);
+    handle = ads.createBanner(this->*p.adUnit, p.size, this->*p.anchor);
     platform::BannerHandlers handlers;
-    handlers.loaded = relay(loaded);
-    handlers.leftApplication = relay(leftApplication);
+    handlers.loaded = relay(p.loaded);
+    handlers.leftApplication = relay(p.leftApplication);
     ads.setBannerHandlers(handle, std::move(handlers));
     ads.loadBanner(handle, CreateAdRequest());
     ads.hideBanner(handle);
 }
 
-void Ads_Manager::RequestBanner() {
-    request(smallbannerView, AdSize::Banner, SmallBanerTopMid, SmallBannerTopMid, &Ads_Manager::HandleAdLoaded,
-            &Ads_Manager::HandleAdLeftApplication);
-}
-void Ads_Manager::RequestBannerLevels() {
-    request(smallbannerViewLevels, AdSize::Banner, SmallBanerBottomRight, SmallBannerBottomRight,
-            &Ads_Manager::HandleAdLoadedLevels, &Ads_Manager::HandleAdLeftApplicationLevels);
-}
-void Ads_Manager::RequestSmallBannerTopRight() {
-    request(SmallBannerViewTopRight, AdSize::Banner, SmallBannerTopRight, SmallBannerTopRightt,
-            &Ads_Manager::HandleSmallBannerTopRight, &Ads_Manager::HandleSmallBannerTopRightApplicationPanels);
-}
-void Ads_Manager::RequestSmallBannerTopRLeft() {
-    request(SmallBannerViewTopLeft, AdSize::Banner, SmallBanerTopLeft, SmallBannerTopLeft,
-            &Ads_Manager::HandleSmallBannerTopLeft, &Ads_Manager::HandleSmallBannerTopLeftApplicationPanels);
-}
-void Ads_Manager::RequestLargeBanner() {
-    request(largebannerView, AdSize::Banner, SmallBannerTopRight, SmallBannerTopRightt,
-            &Ads_Manager::HandleLargeBannerAdLoaded, &Ads_Manager::HandleLargeBannerAdLeftApplication);
-}
-void Ads_Manager::RequestLargeBannerPanels() {
-    request(largebannerViewPanels, AdSize::MediumRectangle, LargeBanerTopLeft, LargeBannerTopLeft,
-            &Ads_Manager::HandleLargeBannerAdLoadedPanels, &Ads_Manager::HandleLargeBannerAdLeftApplicationPanels);
-}
-void Ads_Manager::RequestLargeBannerLoading() {
-    request(largebannerViewLoading, AdSize::MediumRectangle, bannerLargePositionLoading, LargeBannerBottomRight,
-            &Ads_Manager::HandleLargeBannerAdLoadedLoading, &Ads_Manager::HandleLargeBannerAdLeftApplicationLoading);
-}
-void Ads_Manager::RequestLargeBannerBL() {
-    request(largebannerViewBL, AdSize::MediumRectangle, LargeBanerBottomLeft, LargeBannerBottomLeft,
-            &Ads_Manager::HandleLargeBannerBLLoadedLoading, &Ads_Manager::HandleLargeBannerBLLeftApplicationLoading);
-}
-
-void Ads_Manager::show(BannerHandle handle, const std::atomic<bool>& onceLoaded) {
+void Ads_Manager::show(Banner b) {
+    const Placement& p = placement(b);
     engine::guard("Ads_Manager.show", [&] {
         if (!IsInternetConnection()) return;
         if (!CheckInitialization()) return;
-        if (!onceLoaded) return;
-        Services::ads().showBanner(handle);
+        if (!(this->*p.onceLoaded)) return;
+        Services::ads().showBanner(this->*p.handle);
     });
 }
 
-void Ads_Manager::hide(BannerHandle handle, const std::atomic<bool>& onceLoaded) {
+void Ads_Manager::hide(Banner b) {
+    const Placement& p = placement(b);
     engine::guard("Ads_Manager.hide", [&] {
-        if (!onceLoaded) return;
+        if (!(this->*p.onceLoaded)) return;
         if (!CheckInitialization()) return;
-        Services::ads().hideBanner(handle);
+        Services::ads().hideBanner(this->*p.handle);
     });
 }
 
-void Ads_Manager::destroyBanner(BannerHandle handle) {
-    engine::guard("Ads_Manager.destroy", [&] { Services::ads().destroyBanner(handle); });
+void Ads_Manager::destroyBanner(Banner b) {
+    engine::guard("Ads_Manager.destroy", [&] { Services::ads().destroyBanner(this->*placement(b).handle); });
 }
 
-void Ads_Manager::ShowSmallPlexaBanner() { show(smallbannerView, SmallBannerOnceLoaded); }
-void Ads_Manager::HideSmallPlexaBanner() { hide(smallbannerView, SmallBannerOnceLoaded); }
-void Ads_Manager::DestroySmallBanner() { destroyBanner(smallbannerView); }
-void Ads_Manager::ShowSmallPlexaBannerLevels() { show(smallbannerViewLevels, SmallBannerOnceLoadedLevels); }
-void Ads_Manager::HideSmallPlexaBannerLevels() { hide(smallbannerViewLevels, SmallBannerOnceLoadedLevels); }
-void Ads_Manager::DestroySmallBannerLevels() { destroyBanner(smallbannerViewLevels); }
-void Ads_Manager::ShowLargeBannerTopRight() { show(SmallBannerViewTopRight, SmallBannerOnceLoadedTopRight); }
-void Ads_Manager::HideLargeBannerTopRight() { hide(SmallBannerViewTopRight, SmallBannerOnceLoadedTopRight); }
-void Ads_Manager::ShowSmallBannerTopLeft() { show(SmallBannerViewTopLeft, SmallBannerOnceLoadedTopLeft); }
-void Ads_Manager::HideSmallBannerTopLeft() { hide(SmallBannerViewTopLeft, SmallBannerOnceLoadedTopLeft); }
-void Ads_Manager::ShowLargePlexaBanner() { show(largebannerView, LargeBannerOnceLoaded); }
-void Ads_Manager::HideLargePlexaBanner() { hide(largebannerView, LargeBannerOnceLoaded); }
-void Ads_Manager::DestroyLargeBanner() { destroyBanner(largebannerView); }
-void Ads_Manager::ShowLargePlexaBannerPanels() { show(largebannerViewPanels, LargeBannerOnceLoadedPanels); }
-void Ads_Manager::HideLargePlexaBannerPanels() { hide(largebannerViewPanels, LargeBannerOnceLoadedPanels); }
-void Ads_Manager::DestroyLargeBannerPanels() { destroyBanner(largebannerViewPanels); }
-void Ads_Manager::ShowLargePlexaBannerLoading() { show(largebannerViewLoading, LargeBannerOnceLoadedLoading); }
-void Ads_Manager::HideLargePlexaBannerLoading() { hide(largebannerViewLoading, LargeBannerOnceLoadedLoading); }
-void Ads_Manager::ShowLargePlexaBannerBL() { show(largebannerViewBL, LargeBannerBottomLeftOnceLoaded); }
-void Ads_Manager::HideLargePlexaBannerBL() { hide(largebannerViewBL, LargeBannerBottomLeftOnceLoaded); }
+void Ads_Manager::RequestBanner() { request(Banner::TopMid); }
+void Ads_Manager::RequestBannerLevels() { request(Banner::Levels); }
+void Ads_Manager::RequestSmallBannerTopRight() { request(Banner::TopRight); }
+void Ads_Manager::RequestSmallBannerTopRLeft() { request(Banner::TopLeft); }
+void Ads_Manager::RequestLargeBanner() { request(Banner::Large); }
+void Ads_Manager::RequestLargeBannerPanels() { request(Banner::Panels); }
+void Ads_Manager::RequestLargeBannerLoading() { request(Banner::Loading); }
+void Ads_Manager::RequestLargeBannerBL() { request(Banner::BottomLeft); }
+
+void Ads_Manager::ShowSmallPlexaBanner() { show(Banner::TopMid); }
+void Ads_Manager::HideSmallPlexaBanner() { hide(Banner::TopMid); }
+void Ads_Manager::DestroySmallBanner() { destroyBanner(Banner::TopMid); }
+void Ads_Manager::ShowSmallPlexaBannerLevels() { show(Banner::Levels); }
+void Ads_Manager::HideSmallPlexaBannerLevels() { hide(Banner::Levels); }
+void Ads_Manager::DestroySmallBannerLevels() { destroyBanner(Banner::Levels); }
+void Ads_Manager::ShowLargeBannerTopRight() { show(Banner::TopRight); }
+void Ads_Manager::HideLargeBannerTopRight() { hide(Banner::TopRight); }
+void Ads_Manager::ShowSmallBannerTopLeft() { show(Banner::TopLeft); }
+void Ads_Manager::HideSmallBannerTopLeft() { hide(Banner::TopLeft); }
+void Ads_Manager::ShowLargePlexaBanner() { show(Banner::Large); }
+void Ads_Manager::HideLargePlexaBanner() { hide(Banner::Large); }
+void Ads_Manager::DestroyLargeBanner() { destroyBanner(Banner::Large); }
+void Ads_Manager::ShowLargePlexaBannerPanels() { show(Banner::Panels); }
+void Ads_Manager::HideLargePlexaBannerPanels() { hide(Banner::Panels); }
+void Ads_Manager::DestroyLargeBannerPanels() { destroyBanner(Banner::Panels); }
+void Ads_Manager::ShowLargePlexaBannerLoading() { show(Banner::Loading); }
+void Ads_Manager::HideLargePlexaBannerLoading() { hide(Banner::Loading); }
+void Ads_Manager::ShowLargePlexaBannerBL() { show(Banner::BottomLeft); }
+void Ads_Manager::HideLargePlexaBannerBL() { hide(Banner::BottomLeft); }
 
 // --- banner notifications: set a flag, or leave the detaching to update() ---
 
-void Ads_Manager::detachLater(BannerHandle handle) {
+void Ads_Manager::loaded(Banner b) { this->*placement(b).onceLoaded = true; }
+
+void Ads_Manager::leftApplication(Banner b) {
     std::lock_guard lock(pending_->mutex);
-    pending_->bannersToDetach.push_back(handle);
+    pending_->bannersToDetach.push_back(this->*placement(b).handle);
 }
 
-void Ads_Manager::HandleAdLoaded() { SmallBannerOnceLoaded = true; }
-void Ads_Manager::HandleAdLeftApplication() { detachLater(smallbannerView); }
-void Ads_Manager::HandleAdLoadedLevels() { SmallBannerOnceLoadedLevels = true; }
-void Ads_Manager::HandleAdLeftApplicationLevels() { detachLater(smallbannerViewLevels); }
-void Ads_Manager::HandleSmallBannerTopRight() { SmallBannerOnceLoadedTopRight = true; }
-void Ads_Manager::HandleSmallBannerTopRightApplicationPanels() { detachLater(SmallBannerViewTopRight); }
-void Ads_Manager::HandleSmallBannerTopLeft() { SmallBannerOnceLoadedTopLeft = true; }
-void Ads_Manager::HandleSmallBannerTopLeftApplicationPanels() { detachLater(SmallBannerViewTopLeft); }
-void Ads_Manager::HandleLargeBannerAdLoaded() { LargeBannerOnceLoaded = true; }
-void Ads_Manager::HandleLargeBannerAdLeftApplication() { detachLater(largebannerView); }
-void Ads_Manager::HandleLargeBannerAdLoadedPanels() { LargeBannerOnceLoadedPanels = true; }
-void Ads_Manager::HandleLargeBannerAdLeftApplicationPanels() { detachLater(largebannerViewPanels); }
-void Ads_Manager::HandleLargeBannerAdLoadedLoading() { LargeBannerOnceLoadedLoading = true; }
-void Ads_Manager::HandleLargeBannerAdLeftApplicationLoading() { detachLater(largebannerViewLoading); }
-void Ads_Manager::HandleLargeBannerBLLoadedLoading() { LargeBannerBottomLeftOnceLoaded = true; }
-void Ads_Manager::HandleLargeBannerBLLeftApplicationLoading() { detachLater(largebannerViewBL); }
+void Ads_Manager::HandleAdLoaded() { loaded(Banner::TopMid); }
+void Ads_Manager::HandleAdLeftApplication() { leftApplication(Banner::TopMid); }
+void Ads_Manager::HandleAdLoadedLevels() { loaded(Banner::Levels); }
+void Ads_Manager::HandleAdLeftApplicationLevels() { leftApplication(Banner::Levels); }
+void Ads_Manager::HandleSmallBannerTopRight() { loaded(Banner::TopRight); }
+void Ads_Manager::HandleSmallBannerTopRightApplicationPanels() { leftApplication(Banner::TopRight); }
+void Ads_Manager::HandleSmallBannerTopLeft() { loaded(Banner::TopLeft); }
+void Ads_Manager::HandleSmallBannerTopLeftApplicationPanels() { leftApplication(Banner::TopLeft); }
+void Ads_Manager::HandleLargeBannerAdLoaded() { loaded(Banner::Large); }
+void Ads_Manager::HandleLargeBannerAdLeftApplication() { leftApplication(Banner::Large); }
+void Ads_Manager::HandleLargeBannerAdLoadedPanels() { loaded(Banner::Panels); }
+void Ads_Manager::HandleLargeBannerAdLeftApplicationPanels() { leftApplication(Banner::Panels); }
+void Ads_Manager::HandleLargeBannerAdLoadedLoading() { loaded(Banner::Loading); }
+void Ads_Manager::HandleLargeBannerAdLeftApplicationLoading() { leftApplication(Banner::Loading); }
+void Ads_Manager::HandleLargeBannerBLLoadedLoading() { loaded(Banner::BottomLeft); }
+void Ads_Manager::HandleLargeBannerBLLeftApplicationLoading() { leftApplication(Banner::BottomLeft); }
 void Ads_Manager::HandleAdFailedToLoad() {}
 void Ads_Manager::HandleAdFailedToLoadLevels() {}
 

@@ -20,6 +20,7 @@
 #include "platform/RewardedVideoService.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -157,13 +158,20 @@ private:
     void RequestInterstitial();
     void HandleShowResult(platform::ShowResult result);
 
-    void request(platform::BannerHandle& handle, platform::AdSize size, platform::AdPosition anchor,
-                 const std::string& adUnit, void (Ads_Manager::*loaded)(),
-                 void (Ads_Manager::*leftApplication)());
-    void show(platform::BannerHandle handle, const std::atomic<bool>& onceLoaded);
-    void hide(platform::BannerHandle handle, const std::atomic<bool>& onceLoaded);
-    void destroyBanner(platform::BannerHandle handle);
-    void detachLater(platform::BannerHandle handle);
+    // The eight placements, in request order; rows of the table in the source.
+    enum class Banner { TopMid, Levels, TopRight, TopLeft, Large, Panels, Loading, BottomLeft };
+    static constexpr std::size_t kBannerCount = 8;
+    struct Placement;
+    static const Placement kPlacements[kBannerCount];
+    static const Placement& placement(Banner b);
+
+    void request(Banner b);
+    void show(Banner b);
+    void hide(Banner b);
+    void destroyBanner(Banner b);
+    void loaded(Banner b);
+    // Detaching the banner's handlers waits for update().
+    void leftApplication(Banner b);
     void deliverPending();
     platform::AdHandler relay(void (Ads_Manager::*handler)()) const;
 
