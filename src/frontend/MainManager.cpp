@@ -74,7 +74,10 @@ void MainManager::resetStatics() {
     store_video = false;
 }
 
-void MainManager::awake() { instance = this; }
+void MainManager::awake() {
+    instance = this;
+    takeSeat(Seat::Menu, *this);
+}
 
 void MainManager::start() {
     // Steps 1 to 8 are one block: a failure there also leaves out the

@@ -18,6 +18,7 @@
 #include "engine/scene/AsyncLoad.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/VideoRewardTaker.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,7 @@
 
 namespace game {
 
-class MainManager : public engine::Behaviour {
+class MainManager : public engine::Behaviour, public VideoRewardTaker {
 public:
     MainManager();
 
@@ -146,6 +147,12 @@ protected:
     void awake() override;
     void start() override;
     void onFocusChanged(bool hasFocus) override;
+
+    // The rewarded video's outcome, from the ad manager: a video for the
+    // coin offer (store_video) pays only while the coins panel shows.
+    void videoNotReady() override;
+    bool videoFinished() override;
+    bool videoFailed() override;
 
 private:
     void startSubMethod();

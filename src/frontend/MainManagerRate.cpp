@@ -90,6 +90,20 @@ void MainManager::showVideoWarning() {
 
 void MainManager::closeVideoWarning() { hide(videoWarning); }
 
+void MainManager::videoNotReady() { showVideoWarning(); }
+
+bool MainManager::videoFinished() {
+    if (!store_video) return false;
+    if (coinsPanel && coinsPanel->activeSelf()) coinsRewardOnVideo();
+    return true;
+}
+
+bool MainManager::videoFailed() {
+    if (!coinsPanel || !coinsPanel->activeInHierarchy()) return false;
+    showVideoWarning();
+    return true;
+}
+
 void MainManager::coinsRewardOnVideo() {
     currentCoins = addStoredCoins(videoOfferCoins);
     coinsTxt->text = std::to_string(currentCoins);

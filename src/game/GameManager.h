@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "services/VideoRewardTaker.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -31,7 +32,7 @@
 
 namespace game {
 
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour, public VideoRewardTaker {
 public:
     using ObjectRef = engine::Ref<engine::SceneObject>;
     using ObjectList = engine::RefList<engine::SceneObject>;
@@ -163,6 +164,11 @@ protected:
     void awake() override;
     void start() override;
     void onFocusChanged(bool hasFocus) override;
+
+    // The rewarded video's outcome, from the ad manager: a finished one not
+    // for the menu's offer doubles the coins; a failed one warns.
+    bool videoFinished() override;
+    bool videoFailed() override;
 
 private:
     void forceTouchButtons();

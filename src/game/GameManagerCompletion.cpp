@@ -136,4 +136,14 @@ void GameManager::carParked() {
     engine::guard("GameManager.carParked", [&] { gearSlider->interactable = false; });
 }
 
+bool GameManager::videoFinished() {
+    if (!MainManager::store_video) doubleCoinsReward();
+    return true;
+}
+
+bool GameManager::videoFailed() {
+    videoWarning->setActive(true);
+    return true;
+}
+
 } // namespace game

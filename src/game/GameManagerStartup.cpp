@@ -65,6 +65,7 @@ void GameManager::resetStatics() {
 
 void GameManager::awake() {
     instance = this;
+    takeSeat(Seat::Gameplay, *this);
     // The vehicle controller applies the menu's scheme flags on every frame.
     platform::VehicleController::setSchemeFlags(&MainManager::touchbtns, &MainManager::steering,
                                                 &MainManager::tilt);

@@ -2,11 +2,11 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/MissingReference.h"
 #include "engine/core/SceneObject.h"
-#include "frontend/MainManager.h"
-#include "game/GameManager.h"
 #include "platform/Device.h"
 #include "platform/Services.h"
+#include "services/VideoRewardTaker.h"
 
 #include <mutex>
 #include <utility>
@@ -384,7 +384,7 @@ void Ads_Manager::ShowVantroRewardedVideoAd() {
             video.show(kRewardedPlacement, std::move(options));
             return;
         }
-        if (MainManager::instance) MainManager::instance->showVideoWarning();
+        if (auto* menu = VideoRewardTaker::in(VideoRewardTaker::Seat::Menu)) menu->videoNotReady();
     });
 }
 
@@ -394,23 +394,21 @@ void Ads_Manager::Show_Vantro() {}
 void Ads_Manager::HandleShowResult(ShowResult result) {
     switch (result) {
     case ShowResult::Finished: {
-        auto* menu = MainManager::instance.tryGet();
-        const bool coinsPanelOpen = menu && menu->coinsPanel && menu->coinsPanel->activeSelf();
-        if (MainManager::store_video && coinsPanelOpen)
-            menu->coinsRewardOnVideo();
-        else if (!MainManager::store_video)
-            GameManager::instance->doubleCoinsReward();
+        // The menu's coin offer first; a video not for the menu doubles the level's coins.
+        auto* menu = VideoRewardTaker::in(VideoRewardTaker::Seat::Menu);
+        if (menu && menu->videoFinished()) break;
+        auto* level = VideoRewardTaker::in(VideoRewardTaker::Seat::Gameplay);
+        if (!level) throw engine::MissingReference("no gameplay controller to pay the video");
+        level->videoFinished();
         break;
     }
     case ShowResult::Skipped:
         break;
     case ShowResult::Failed: {
         engine::Log::error("Video failed to show.");
-        auto* menu = MainManager::instance.tryGet();
-        if (menu && menu->coinsPanel && menu->coinsPanel->activeInHierarchy())
-            menu->showVideoWarning();
-        else if (GameManager::instance)
-            GameManager::instance->videoWarning->setActive(true);
+        auto* menu = VideoRewardTaker::in(VideoRewardTaker::Seat::Menu);
+        if (menu && menu->videoFailed()) break;
+        if (auto* level = VideoRewardTaker::in(VideoRewardTaker::Seat::Gameplay)) level->videoFailed();
         break;
     }
     }
