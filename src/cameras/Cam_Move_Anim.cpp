@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
-#include "game/GameManager.h"
+#include "game/level/LevelController.h"
 
 #include <glm/glm.hpp>
 
@@ -33,7 +33,7 @@ void Cam_Move_Anim::awake() { instance = this; }
 
 void Cam_Move_Anim::start() {
     is_move = true;
-    GameManager::instance->skipBtn->setActive(true);
+    LevelController::current->skipBtn->setActive(true);
 }
 
 void Cam_Move_Anim::update() {
@@ -57,13 +57,13 @@ void Cam_Move_Anim::stopCam() {
     // off; the hand-over still happens, so the player gets the controls.
     if (auto* camera = object().get<engine::Camera>()) camera->setEnabled(false);
     else engine::Log::info("Cam_Move_Anim: the flight object has no camera to switch off");
-    GameManager::instance->_controls->setActive(true);
+    LevelController::current->_controls->setActive(true);
     invoke("activeCAm", 0.01);
     is_move = false;
-    GameManager::instance->skipBtn->setActive(false);
+    LevelController::current->skipBtn->setActive(false);
 }
 
-void Cam_Move_Anim::activeCAm() { GameManager::instance->completeCam->setActive(true); }
+void Cam_Move_Anim::activeCAm() { LevelController::current->completeCam->setActive(true); }
 
 void Cam_Move_Anim::resetStatics() {
     instance.reset();

@@ -4,7 +4,8 @@
 // settings, and the tutorial demos of the first levels. One per gameplay
 // scene, reached through GameManager::instance.
 //
-// Every field is filled by the gameplay scene's builder. Lists must be long
+// Every field, its own and those the level's behaviours reach through
+// LevelController, is filled by the gameplay scene's builder. Lists must be long
 // enough for the indices used: GpPannels 4 (0 pause, 1 fail, 2 completion,
 // 3 settings), hands 7, modes 4, Levels and levelsPosition one entry per
 // level, deactiveReverseDemo 14, deactiveDirectionDemo 5.
@@ -21,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/level/LevelController.h"
 #include "services/VideoRewardTaker.h"
 
 #include <cstdint>
@@ -32,11 +34,8 @@
 
 namespace game {
 
-class GameManager : public engine::Behaviour, public VideoRewardTaker {
+class GameManager : public LevelController, public VideoRewardTaker {
 public:
-    using ObjectRef = engine::Ref<engine::SceneObject>;
-    using ObjectList = engine::RefList<engine::SceneObject>;
-
     // Where a level is built.
     struct Placement {
         glm::vec3 position{0.0f};
@@ -47,32 +46,22 @@ public:
 
     static engine::Ref<GameManager> instance;
 
-    ObjectRef skipBtn;
-    ObjectRef failDummyPanel;
     ObjectRef completeDummyPanel;
     ObjectRef loadingPanel;
     engine::Ref<engine::AudioSource> completesound;
     engine::Ref<engine::AudioSource> hitSound;
     engine::Ref<engine::AudioSource> button_sound;
-    ObjectList GpPannels;  // 0 pause, 1 fail, 2 completion, 3 settings
     ObjectList playerCars; // index = "CurrentPlayer"; held hidden by the scene
     std::vector<engine::Prefab> Levels;  // entry n - 1 builds level n
     ObjectList modes;                     // entry m - 1 is the scenery of mode m
     std::vector<Placement> levelsPosition; // entry n - 1 places level n
-    ObjectRef Player;
-    ObjectRef drovik_Cam;
-    ObjectRef completeCam; // carries the follow camera
     ObjectRef anim_Cam;
     engine::Ref<engine::Text> levelNo;
     engine::Ref<engine::Text> healthTxt;
-    ObjectList hands; // tutorial hints 0..6
-    ObjectList objstodeactive;
     ObjectList deactiveOnSpeedDemo;
     ObjectList deactiveDirectionDemo;
     ObjectList deactiveBrakeDemo;
-    ObjectList deactiveReverseDemo;
     ObjectRef rightBtn, leftBtn; // each with a Button and an Image
-    engine::Ref<engine::Slider> gearSlider;
     engine::Ref<engine::Slider> gearSliderDemo;
     ObjectRef notification; // carries a ValueAnimation
     ObjectRef musicOnBtn, musicOffBtn, sfxOnBtn, sfxOffBtn;
@@ -97,22 +86,15 @@ public:
     std::int32_t currentLevel = 0;
     std::int32_t cameraIndex = 0;
     ObjectRef complete_Particle; // carries a ParticleEffect
-    // The camera button was used: reverse keeps the chosen view until drive.
-    static bool reverse_level;
-    ObjectRef barrier;
-    ObjectRef _controls;
     bool isControlChanged = false;
     bool isPaused = false;
     std::int32_t defaultControlIndex = 0;
-    float carOriginalSpeed = 0;
-    // The accelerator was pressed in this level.
-    static bool isRacePressed;
 
     // --- level start-up ---
     void resetParkingPoint();
 
     // --- completion and reward ---
-    void completeAnimation();
+    void completeAnimation() override;
     void checkLocks();
     void doubleYourCoins();
     void doubleCoinsReward();
@@ -130,7 +112,7 @@ public:
     void setSettings();
     void changeCamera();
     void skipCameraAnimation();
-    void setHealthImage(int index);
+    void setHealthImage(int index) override;
     void playBtnSound();
     void disableSettingNotification();
     void callCustomAds();
@@ -143,10 +125,10 @@ public:
     void setBrakeDemoUI();
     void setReverseDemoUI();
     void setSpeedHand();
-    void checkReverseHand();
-    void enableDirectionDemo();
-    void enableDirectionDemoRight();
-    void enableBrakeDemo();
+    void checkReverseHand() override;
+    void enableDirectionDemo() override;
+    void enableDirectionDemoRight() override;
+    void enableBrakeDemo() override;
     void disableReverseDemo();
     void disableParkingDemo();
     void stopAnim();

@@ -18,8 +18,6 @@
 namespace game {
 
 engine::Ref<GameManager> GameManager::instance;
-bool GameManager::reverse_level = false;
-bool GameManager::isRacePressed = false;
 
 GameManager::GameManager() {
     answerAs("GameManager");
@@ -59,12 +57,14 @@ GameManager::GameManager() {
 
 void GameManager::resetStatics() {
     instance.reset();
+    current.reset();
     reverse_level = false;
     isRacePressed = false;
 }
 
 void GameManager::awake() {
     instance = this;
+    current = this;
     takeSeat(Seat::Gameplay, *this);
     // The vehicle controller applies the menu's scheme flags on every frame.
     platform::VehicleController::setSchemeFlags(&MainManager::touchbtns, &MainManager::steering,

@@ -3,7 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Guard.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/GameManager.h"
+#include "game/level/LevelController.h"
 #include "game/Need.h"
 #include "game/record/PlayerRecord.h"
 #include "vehicle/Crash.h"
@@ -25,7 +25,7 @@ BrakeLights::BrakeLights() {
 }
 
 void BrakeLights::start() {
-    GameManager& gm = *GameManager::instance;
+    LevelController& gm = *LevelController::current;
     Crash& crash = component<Crash>(*gm.Player, "Crash");
     Lights = engine::RefList<engine::SceneObject>{crash.brakeLights[0], crash.brakeLights[1]};
     Lights[0]->setActive(false);
@@ -41,7 +41,7 @@ void BrakeLights::brakePress() {
         Lights[0]->setActive(true);
         Lights[1]->setActive(true);
         setDrag(kBrakeDrag);
-        GameManager& gm = *GameManager::instance;
+        LevelController& gm = *LevelController::current;
         const std::int32_t level = readInt(keys::LEVELNUMBER);
         if (level == 2) {
             component<engine::Animation>(child(*barrier, 0), "animation").play();
@@ -62,7 +62,7 @@ void BrakeLights::brakeunPressed() {
 void BrakeLights::racePress() {
     engine::guard("BrakeLights.racePress", [&] {
         setDrag(kDriveDrag);
-        GameManager::isRacePressed = true;
+        LevelController::isRacePressed = true;
     });
 }
 

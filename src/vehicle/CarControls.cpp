@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
-#include "game/GameManager.h"
+#include "game/level/LevelController.h"
 #include "game/Need.h"
 #include "game/record/PlayerRecord.h"
 #include "platform/VehicleController.h"
@@ -22,7 +22,7 @@ constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr float kReleasedDrag = 0.25f;
 constexpr float kRestDrag = 30.0f;
 
-GameManager& manager() { return *GameManager::instance; }
+LevelController& manager() { return *LevelController::current; }
 
 engine::Rigidbody& carBody() { return component<engine::Rigidbody>(*manager().Player, "rigid body"); }
 
@@ -63,7 +63,7 @@ void CarControls::awake() {
 void CarControls::start() {
     instance = this;
     // Still the previous level's flag: the controller clears it in its own start-up.
-    if (GameManager::reverse_level) {
+    if (LevelController::reverse_level) {
         ReverseCar();
         return;
     }
@@ -87,7 +87,7 @@ void CarControls::ReverseCar() {
         gearBtns[3]->setActive(true);
         geraSound->setEnabled(true);
         // The camera button's view holds until drive is selected.
-        if (!GameManager::reverse_level) setFollowView(5.0f, -6.0f, 36.0f);
+        if (!LevelController::reverse_level) setFollowView(5.0f, -6.0f, 36.0f);
         if (sfxOn()) geraSound->play();
         disableNormalMode();
         const std::int32_t level = readInt(keys::LEVELNUMBER);
@@ -98,7 +98,7 @@ void CarControls::ReverseCar() {
 
 void CarControls::forwardCar() {
     engine::guard("CarControls.forwardCar", [&] {
-        GameManager::reverse_level = false;
+        LevelController::reverse_level = false;
         geraSound->setEnabled(true);
         controlsBtns[0]->setActive(true);
         controlsBtns[1]->setActive(false);

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/core/SceneObject.h"
-#include "game/GameManager.h"
+#include "game/level/LevelController.h"
 #include "vehicle/Crash.h"
 
 namespace game {
@@ -19,7 +19,7 @@ void Complete::start() { COMPLETE = false; }
 void Complete::onTriggerEnter(engine::Collider& other) {
     if (!other.object().compareTag("Player") || Crash::FAIL) return;
     COMPLETE = true;
-    GameManager::instance->completeAnimation();
+    LevelController::current->completeAnimation();
 }
 
 } // namespace game

@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameManager.h"
+#include "game/level/LevelController.h"
 #include "game/Need.h"
 #include "game/record/PlayerRecord.h"
 #include "services/Ads_Manager.h"
@@ -34,7 +34,7 @@ constexpr int kHitsToFail = 3;
 constexpr float kHeldDrag = 100.0f;
 constexpr float kReleasedDrag = 0.5f;
 
-GameManager& manager() { return *GameManager::instance; }
+LevelController& manager() { return *LevelController::current; }
 
 void disableBox(engine::SceneObject& t) { component<engine::BoxCollider>(t, "box collider").setEnabled(false); }
 
@@ -200,7 +200,7 @@ void Crash::false_directionhand() {
 
 void Crash::failfunc() {
     engine::guard("Crash.failfunc", [&] {
-        GameManager& gm = manager();
+        LevelController& gm = manager();
         gm.GpPannels[1]->setActive(true);
         gm.drovik_Cam->setActive(false);
         gm.completeCam->setActive(false);
