@@ -23,18 +23,24 @@ Engine::Engine()
       scheduler_(std::make_unique<Scheduler>(*clock_)),
       persistent_(std::make_unique<Scene>(-1, "survivors")),
       physics_(std::make_unique<PhysicsWorld>()),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      scenes_(std::make_unique<SceneManager>(*persistent_, *clock_)) {
     if (runningEngine) throw std::logic_error("only one engine may run at a time");
     runningEngine = this;
     Time::attach(clock_.get());
+    Scheduler::attach(scheduler_.get());
+    PhysicsWorld::attach(physics_.get());
+    SceneManager::attach(scenes_.get());
     persistent_->activate();
 }
 
 Engine::~Engine() {
     // Scenes go first, while the physics world and the clock still exist.
+    SceneManager::attach(nullptr);
     scenes_.reset();
     persistent_.reset();
+    Scheduler::attach(nullptr);
     scheduler_.reset();
+    PhysicsWorld::attach(nullptr);
     physics_.reset();
     Time::attach(nullptr);
     runningEngine = nullptr;
@@ -93,6 +99,7 @@ void Engine::updateFocus() {
     const bool now = windowFocus_ && screenPlayable_;
     if (focus_ == now) return;
     focus_ = now;
+    scenes_->setFocus(now);
     forEachLiveScene([&](Scene& s) { s.broadcastFocus(now); });
 }
 

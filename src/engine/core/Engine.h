@@ -62,7 +62,6 @@ public:
     void forEachLiveScene(F&& f);
 
 private:
-    friend class SceneManager;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Scene> persistent_;
@@ -81,7 +80,6 @@ private:
 namespace engine {
 template <typename F>
 void Engine::forEachLiveScene(F&& f) {
-    f(*persistent_);
-    if (Scene* s = scenes_->active()) f(*s);
+    scenes_->forEachLiveScene(std::forward<F>(f));
 }
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
 #include "engine/input/InterfaceEvent.h"
 
@@ -107,9 +106,6 @@ void Scene::activate() {
             if (o.destroying()) break;
         }
     }
-    // A scene that takes over while the application is in the background
-    // (a load finished behind the boot splash) learns it at once.
-    if (Engine::running() && !Engine::current().hasFocus()) broadcastFocus(false);
 }
 
 template <typename F>
