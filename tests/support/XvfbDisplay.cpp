@@ -1,4 +1,4 @@
-#include "backend/XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 #include <array>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace backendtest {
+namespace testsupport {
 namespace {
 
 std::string onPath(const std::string& program) {
@@ -42,12 +42,14 @@ std::string quote(const std::string& s) {
 
 } // namespace
 
-bool XvfbDisplay::available() { return !onPath("Xvfb").empty() && !onPath("xdotool").empty(); }
+bool XvfbDisplay::available() { return serverAvailable() && !onPath("xdotool").empty(); }
+bool XvfbDisplay::serverAvailable() { return !onPath("Xvfb").empty(); }
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(int first, const std::string& named) {
     const std::string xvfb = onPath("Xvfb");
     if (xvfb.empty()) return;
-    for (int n = 91; n <= 99; ++n) {
+    const int only = named.size() > 1 ? std::atoi(named.c_str() + 1) : -1;
+    for (int n = only >= 0 ? only : first; n <= (only >= 0 ? only : 99); ++n) {
         const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
         if (access(lock.c_str(), F_OK) == 0) continue; // someone else's
         const std::string display = ":" + std::to_string(n);
@@ -98,4 +100,4 @@ std::string XvfbDisplay::findWindow(const std::string& title, double seconds) co
     return {};
 }
 
-} // namespace backendtest
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "backend/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace backendtest {
+namespace testsupport {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::pair<std::string, std::string>>& env) {
@@ -122,4 +122,4 @@ int ChildProcess::terminate(std::chrono::milliseconds timeout) {
     return wait(timeout);
 }
 
-} // namespace backendtest
+} // namespace testsupport

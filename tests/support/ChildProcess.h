@@ -9,7 +9,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace backendtest {
+namespace testsupport {
 
 class ChildProcess {
 public:
@@ -48,4 +48,4 @@ private:
     int status_ = 0;
 };
 
-} // namespace backendtest
+} // namespace testsupport
