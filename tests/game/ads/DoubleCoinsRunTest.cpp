@@ -24,6 +24,7 @@
 #include "sdk/device/FakeDevice.h"
 #include "sdk/store/MemoryStore.h"
 #include "services/Ads_Manager.h"
+#include "support/MenuWalk.h"
 #include "vehicle/CarControls.h"
 #include "vehicle/Complete.h"
 #include "vehicle/Crash.h"
@@ -53,14 +54,7 @@ TEST_F(DoubleCoinsRunTest, AFinishedVideoOnTheCompletionPanelDoublesTheStoredAnd
     load(content::buildBootScene, 0);
     std::ostringstream out;
     runner::ScenarioRunner run(*engine, &store, out);
-    const bool ok = run.runText(R"(
-wait-until-scene 1 4
-wait 0.5
-tap MainMenu/Play
-tap CarSelection/Select
-tap ModePanel/Modes/Classic/Card
-tap LevelSelection/ClassicGrid/Page1/Level1/Button
-# the loading screen's full-screen break plays over the loading panel
+    const bool ok = run.runText("\n" + testsupport::bootToMainMenu() + testsupport::menuWalkToLevel(1) + R"(# the loading screen's full-screen break plays over the loading panel
 wait-until-shown HouseAdVideo/RewardedVideo 2
 wait-until-scene 2 6
 wait-until-shown CompletePanel 60
