@@ -12,7 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/time/ManualClock.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 #include "platform/Services.h"
 #include "runner/ScenarioRunner.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"

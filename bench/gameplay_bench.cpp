@@ -11,12 +11,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/ManualClock.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 #include "platform/Services.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/store/MemoryStore.h"
 #include "engine/time/Clock.h"
-#include "vehicle/Complete.h"
+#include "game/props/Complete.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -32,15 +32,15 @@
 #include "engine/time/ManualClock.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
-#include "frontend/Sound.h"
-#include "game/GameManager.h"
+#include "game/boot/Sound.h"
+#include "game/gameplay/GameManager.h"
 #include "game/record/LevelNumbering.h"
-#include "game/RunStatics.h"
+#include "game/gameplay/RunStatics.h"
 #include "platform/Services.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/store/MemoryStore.h"
-#include "vehicle/Complete.h"
-#include "vehicle/Crash.h"
+#include "game/props/Complete.h"
+#include "game/props/Crash.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 
 #include <ctime>
 #include <ostream>

@@ -6,8 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "vehicle/Complete.h"
-#include "vehicle/Crash.h"
+#include "game/props/Complete.h"
+#include "game/props/Crash.h"
 
 #include <cstdio>
 #include <ostream>

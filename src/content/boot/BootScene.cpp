@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/SplashScreen.h"
-#include "services/Ads_Manager.h"
+#include "game/boot/SplashScreen.h"
+#include "game/ads/Ads_Manager.h"
 
 namespace content {
 namespace {

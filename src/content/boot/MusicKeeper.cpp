@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
-#include "frontend/Sound.h"
+#include "game/boot/Sound.h"
 
 namespace content {
 

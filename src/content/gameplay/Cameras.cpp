@@ -7,7 +7,7 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 
 namespace content::gameplay {
 

@@ -7,8 +7,8 @@
 #include "content/gameplay/LevelMaterials.h"
 #include "drive/Car.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
-#include "vehicle/Crash.h"
+#include "game/gameplay/GameManager.h"
+#include "game/props/Crash.h"
 
 namespace content::gameplay {
 

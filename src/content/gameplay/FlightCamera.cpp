@@ -1,6 +1,6 @@
 #include "content/gameplay/FlightCamera.h"
 
-#include "cameras/Cam_Move_Anim.h"
+#include "game/cameras/Cam_Move_Anim.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 

@@ -17,11 +17,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/DrivenLine.h"
-#include "game/GameManager.h"
-#include "game/ModeFinish.h"
+#include "game/gameplay/DrivenLine.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ModeFinish.h"
 #include "sdk/settings/Settings.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 namespace content::gameplay {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/physics/CylinderCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

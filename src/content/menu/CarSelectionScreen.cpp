@@ -1,7 +1,7 @@
 // Car selection: browse arrows, one stats card per car, select or
 // buy with the price, and the not-enough-coins warning.
 
-#include "cameras/RG1_camtouchscreen.h"
+#include "game/cameras/RG1_camtouchscreen.h"
 #include "content/menu/MenuBuild.h"
 #include "content/ui/PointerTrigger.h"
 #include "content/menu/MenuButton.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 
 #include <map>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 
 namespace content::menu {
 

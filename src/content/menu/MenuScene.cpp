@@ -14,10 +14,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 #include "game/record/LevelNumbering.h"
 #include "platform/VehicleController.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 namespace content {
 

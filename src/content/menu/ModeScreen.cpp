@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 
 namespace content::menu {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 
 namespace content::menu {

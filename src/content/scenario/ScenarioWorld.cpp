@@ -4,11 +4,11 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/VehicleController.h"
 #include "sdk/ads/AdCallLog.h"
 #include "sdk/device/ScenarioDevice.h"
-#include "vehicle/Crash.h"
+#include "game/props/Crash.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>

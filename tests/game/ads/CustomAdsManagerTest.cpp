@@ -4,7 +4,7 @@
 #include "engine/time/Time.h"
 #include "platform/Services.h"
 #include "sdk/device/FakeDevice.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 #include <string>
 #include <vector>

@@ -12,9 +12,9 @@
 #include "drive/DriverInput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "frontend/MainManager.h"
-#include "frontend/Sound.h"
-#include "game/GameManager.h"
+#include "game/menu/MainManager.h"
+#include "game/boot/Sound.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/Services.h"
 #include "platform/VehicleController.h"
 #include "runner/ScenarioRunner.h"
@@ -23,11 +23,11 @@
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/device/FakeDevice.h"
 #include "sdk/store/MemoryStore.h"
-#include "services/Ads_Manager.h"
+#include "game/ads/Ads_Manager.h"
 #include "support/MenuWalk.h"
-#include "vehicle/CarControls.h"
-#include "vehicle/Complete.h"
-#include "vehicle/Crash.h"
+#include "game/car/CarControls.h"
+#include "game/props/Complete.h"
+#include "game/props/Crash.h"
 
 #include <memory>
 #include <sstream>

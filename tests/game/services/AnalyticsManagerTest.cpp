@@ -4,7 +4,7 @@
 #include "platform/Services.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/store/MemoryStore.h"
-#include "services/AnalyticsManager.h"
+#include "game/analytics/AnalyticsManager.h"
 
 #include <filesystem>
 #include <fstream>
