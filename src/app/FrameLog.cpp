@@ -1,6 +1,6 @@
 #include "app/FrameLog.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/GameManager.h"

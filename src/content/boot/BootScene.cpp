@@ -5,7 +5,7 @@
 #include "content/boot/MusicKeeper.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/ValueAnimation.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"

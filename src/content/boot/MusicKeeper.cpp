@@ -1,7 +1,7 @@
 #include "content/boot/MusicKeeper.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/boot/Sound.h"
 
 namespace content {

@@ -6,7 +6,7 @@
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "drive/Car.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/gameplay/GameManager.h"
 #include "game/props/Crash.h"
 

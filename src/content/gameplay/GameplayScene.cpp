@@ -5,7 +5,7 @@
 #include "content/gameplay/LevelMaterials.h"
 #include "content/ui/BackKey.h"
 #include "content/ui/UiKit.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/gameplay/DrivenLine.h"

@@ -11,7 +11,7 @@
 #include "content/levels/LevelMap.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/PadShortcut.h"
 #include "engine/ui/Sketch.h"
 #include "engine/ui/Image.h"

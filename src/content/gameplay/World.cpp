@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/gameplay/GameManager.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "content/ui/PointerTrigger.h"
 #include "content/menu/MenuButton.h"
 #include "engine/anim/ValueAnimation.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 #include "content/menu/MenuBuild.h"
 #include "content/menu/MenuButton.h"
 #include "content/ui/FitWidth.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sketch.h"

@@ -11,7 +11,7 @@
 #include "content/ui/UiKit.h"
 #include "content/levels/LevelLibrary.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/menu/MainManager.h"

@@ -4,7 +4,7 @@
 #include "content/menu/MenuBuild.h"
 #include "content/ui/FitWidth.h"
 #include "content/menu/MenuButton.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainManager.h"

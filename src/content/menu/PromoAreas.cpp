@@ -4,7 +4,7 @@
 #include "content/menu/MenuBuild.h"
 #include "content/ui/PromotedTitles.h"
 #include "content/ui/UiKit.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -9,7 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/menu/MainManager.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // current scene at the end of the frame; objects marked to survive stay.
 
 #include "engine/scene/AsyncLoad.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <cstdint>
 #include <functional>

@@ -17,7 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefList.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Sequence.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

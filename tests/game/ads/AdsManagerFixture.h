@@ -6,7 +6,7 @@
 
 #include "game/ads/FakeAdServices.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/menu/MainManager.h"
 #include "platform/Services.h"
 #include "sdk/device/FakeDevice.h"

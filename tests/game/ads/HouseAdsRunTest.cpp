@@ -9,7 +9,7 @@
 #include "content/menu/MenuScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/menu/MainManager.h"
 #include "platform/Services.h"

@@ -2,7 +2,7 @@
 
 #include "game/cameras/Cam_Move_Anim.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "game/gameplay/GameManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Notices.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "game/menu/MainManager.h"
 #include "game/boot/Sound.h"

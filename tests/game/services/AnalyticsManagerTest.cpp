@@ -1,6 +1,6 @@
 #include "support/EngineFixture.h"
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "platform/Services.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/store/MemoryStore.h"

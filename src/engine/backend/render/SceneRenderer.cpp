@@ -3,7 +3,7 @@
 #include "engine/backend/render/MeshBuilder.h"
 #include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneShaders.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>

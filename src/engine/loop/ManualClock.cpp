@@ -1,6 +1,6 @@
-#include "engine/time/ManualClock.h"
+#include "engine/loop/ManualClock.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 
