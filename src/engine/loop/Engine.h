@@ -15,14 +15,16 @@
 // Input (pointer, focus) is fed in by the platform layer before frame();
 // drawing happens after it.
 
+#include "engine/scene/SceneManager.h"
+
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
 class Clock;
 class Scheduler;
-class SceneManager;
 class PhysicsWorld;
 class Scene;
 
@@ -59,7 +61,9 @@ public:
 
     // Calls f(scene) for the surviving objects' scene, then the loaded one.
     template <typename F>
-    void forEachLiveScene(F&& f);
+    void forEachLiveScene(F&& f) {
+        scenes_->forEachLiveScene(std::forward<F>(f));
+    }
 
 private:
     std::unique_ptr<Clock> clock_;
@@ -73,13 +77,4 @@ private:
     bool screenPlayable_ = true;
 };
 
-} // namespace engine
-
-#include "engine/scene/SceneManager.h"
-
-namespace engine {
-template <typename F>
-void Engine::forEachLiveScene(F&& f) {
-    scenes_->forEachLiveScene(std::forward<F>(f));
-}
 } // namespace engine
