@@ -74,7 +74,20 @@ void MainManager::resetStatics() {
     store_video = false;
 }
 
-void MainManager::awake() { instance = this; }
+void MainManager::takeStoredScheme() {
+    if (touchbtns || steering || tilt) return;
+    switch (readInt(keys::CONTROLS)) {
+    case 0: touchbtns = true; break;
+    case 1: steering = true; break;
+    case 2: tilt = true; break;
+    default: break; // the vehicle controller's own default
+    }
+}
+
+void MainManager::awake() {
+    instance = this;
+    takeStoredScheme();
+}
 
 void MainManager::start() {
     // Steps 1 to 8 are one block: a failure there also leaves out the

@@ -140,6 +140,11 @@ public:
     void coinsRewardOnVideo();
 
     // Back to the values of a fresh process (tests).
+    // Sets the scheme flag of the stored "CONTROLS" when no scheme command
+    // has set one in this process yet: the player's scheme from the last
+    // run holds from the first frame of either scene, not only in Settings.
+    static void takeStoredScheme();
+
     static void resetStatics();
 
 protected:

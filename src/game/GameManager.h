@@ -155,6 +155,9 @@ public:
     void disableDirectionDemo();
     engine::Sequence checkSpeedHand();
     engine::Sequence checkDirectionDemo();
+    // A counted hit during the steering demo ends it: the car stopped by a
+    // hazard gets its gears, pause and normal speed back.
+    void endDirectionDemoOnHit();
 
     // Back to the values of a fresh process (tests).
     static void resetStatics();
@@ -171,6 +174,7 @@ private:
     void applyFollowView(float height, float distance);
     void setKinematic(bool kinematic);
     bool sfxOn() const;
+    engine::SequenceHandle directionCheck_; // the steering demo's check while it runs
 };
 
 } // namespace game
