@@ -13,8 +13,10 @@
 #include "runner/ScriptText.h"
 
 #include <glm/glm.hpp>
+#include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +76,9 @@ private:
     // One frame; the frame's input movement is then cleared, as the window does.
     void frame();
     void runRealSeconds(double seconds);
+    // Runs frames until `reached` holds; false when that much real time
+    // passed first.
+    bool waitFor(double seconds, const std::function<bool()>& reached);
 
     // ScenarioRunner.cpp
     void cmdWait(const Line&);
@@ -114,7 +119,21 @@ private:
     void cmdExpectColour(const Line&);
     void cmdExpectView(const Line&);
     void cmdDump(const Line&);
+    void cmdWaitUntilCar(const Line&);
+    void cmdAdEvent(const Line&);
+    // What is wrong with an expect-car or expect-camera line now ("" when it holds).
+    std::string readoutMismatch(const Line& line);
     bool needWorld(const Line& line);
+    // RunnerChecks.cpp
+    void cmdExpectMissing(const Line&);
+    void cmdExpectTextContains(const Line&);
+    void cmdExpectLog(const Line&);
+    void cmdWaitUntilTappable(const Line&);
+    void cmdExpectQuit(const Line&);
+    void listenToLog();
+    void stopListeningToLog();
+    // After a line not followed by expect-quit: a quit ends the run, failed.
+    bool quitUnexpected(const Line& line);
 
     engine::Engine& engine_;
     platform::KeyValueStore* store_;
@@ -132,6 +151,9 @@ private:
     };
     std::map<int, NamedFinger> namedFingers_; // touch-down ID -> its finger
     std::vector<std::string> keysDown_;
+    struct LogLines;
+    std::shared_ptr<LogLines> logged_; // what the game logged since the runner began
+    int logListener_ = 0;
 };
 
 } // namespace runner
