@@ -3,16 +3,15 @@
 // the game quitting.
 
 #include "runner/ScenarioRunner.h"
+#include "runner/LoggedLines.h"
 #include "runner/World.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchReach.h"
 
-#include <mutex>
 #include <ostream>
 
 namespace runner {
@@ -24,22 +23,6 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 constexpr double kDefaultWaitSeconds = 10;
 
 } // namespace
-
-struct ScenarioRunner::LogLines {
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
-
-void ScenarioRunner::listenToLog() {
-    logged_ = std::make_shared<LogLines>();
-    // The game may log from the ad services' threads.
-    logListener_ = engine::Log::addListener([lines = logged_](engine::LogLevel, std::string_view message) {
-        std::lock_guard lock(lines->mutex);
-        lines->lines.emplace_back(message);
-    });
-}
-
-void ScenarioRunner::stopListeningToLog() { engine::Log::removeListener(logListener_); }
 
 void ScenarioRunner::cmdExpectMissing(const Line& line) {
     const std::string& name = line.words[1];
@@ -59,12 +42,12 @@ void ScenarioRunner::cmdExpectTextContains(const Line& line) {
 
 void ScenarioRunner::cmdExpectLog(const Line& line) {
     const std::string& part = line.words[1];
-    std::lock_guard lock(logged_->mutex);
-    for (const auto& l : logged_->lines)
+    const std::vector<std::string> lines = log_->lines();
+    for (const auto& l : lines)
         if (l.find(part) != std::string::npos) return;
     std::string last;
-    const std::size_t n = logged_->lines.size();
-    for (std::size_t i = n > 3 ? n - 3 : 0; i < n; ++i) last += (last.empty() ? "" : " | ") + logged_->lines[i];
+    const std::size_t n = lines.size();
+    for (std::size_t i = n > 3 ? n - 3 : 0; i < n; ++i) last += (last.empty() ? "" : " | ") + lines[i];
     fail(line, "expected a logged line holding " + quoted(part) + ", saw " + std::to_string(n) + " lines" +
                    (n ? ", the last: " + last : std::string()));
 }

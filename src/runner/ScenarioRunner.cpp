@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "platform/KeyValueStore.h"
+#include "runner/LoggedLines.h"
 #include "runner/RunnerCommand.h"
 
 #include <algorithm>
@@ -118,12 +119,9 @@ const ScenarioRunner::Command* ScenarioRunner::command(const std::string& name) 
 }
 
 ScenarioRunner::ScenarioRunner(engine::Engine& engine, platform::KeyValueStore* store, std::ostream& out)
-    : engine_(engine), store_(store), out_(out) {
-    listenToLog();
-}
+    : engine_(engine), store_(store), out_(out), ownLog_(std::make_unique<LoggedLines>()), log_(ownLog_.get()) {}
 
 ScenarioRunner::~ScenarioRunner() {
-    stopListeningToLog();
     if (!engine::Engine::running()) return;
     liftAll();
     releaseKeys();

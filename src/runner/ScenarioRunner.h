@@ -32,6 +32,7 @@ class KeyValueStore;
 namespace runner {
 
 class Keyboard;
+class LoggedLines;
 class World;
 
 class ScenarioRunner {
@@ -46,6 +47,9 @@ public:
     // Without a world the world's commands fail; without a keyboard, the keys'.
     void setWorld(World* world) { world_ = world; }
     void setKeyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
+    // What expect-log reads: by default the lines logged since the runner
+    // was made; the program hands over the ones kept since it started.
+    void setLog(const LoggedLines* log) { log_ = log; }
 
     // Runs the whole script. False when a line failed: each failure is
     // printed as "FILE:LINE: ..." with what was expected and what was seen.
@@ -130,8 +134,6 @@ private:
     void cmdExpectLog(const Line&);
     void cmdWaitUntilTappable(const Line&);
     void cmdExpectQuit(const Line&);
-    void listenToLog();
-    void stopListeningToLog();
     // After a line not followed by expect-quit: a quit ends the run, failed.
     bool quitUnexpected(const Line& line);
 
@@ -151,9 +153,8 @@ private:
     };
     std::map<int, NamedFinger> namedFingers_; // touch-down ID -> its finger
     std::vector<std::string> keysDown_;
-    struct LogLines;
-    std::shared_ptr<LogLines> logged_; // what the game logged since the runner began
-    int logListener_ = 0;
+    std::unique_ptr<LoggedLines> ownLog_; // the lines logged since the runner was made
+    const LoggedLines* log_ = nullptr;
 };
 
 } // namespace runner
