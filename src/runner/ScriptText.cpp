@@ -131,3 +131,14 @@ std::optional<ScriptText> ScriptText::read(const std::string& path, std::string&
 }
 
 } // namespace runner
+
+namespace runner {
+
+std::string formatNumber(double v) {
+    char buf[64];
+    const auto f = static_cast<float>(v);
+    const auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace runner

@@ -60,8 +60,11 @@ tap MainMenu/Play
 tap CarSelection/Select
 tap ModePanel/Modes/Classic/Card
 tap LevelSelection/ClassicGrid/Page1/Level1/Button
-# the loading screen's full-screen break plays over the loading panel
-wait-until-shown HouseAdVideo/RewardedVideo 2
+# the loading screen's full-screen break plays over the loading panel (its
+# view is made at the first show, so the wait is by time: a 2 s video
+# ready 0.2 s after the services start)
+wait-real 0.6
+expect-shown HouseAdVideo/RewardedVideo
 wait-until-scene 2 6
 wait-until-shown CompletePanel 60
 expect-key Coins 120

@@ -130,13 +130,16 @@ TEST_F(LocalAdServiceTest, BannersAreMarkedHouseAdsDrawnOverTheSceneAndOutliveLo
     const auto screen = engine::Ui::screen();
     EXPECT_FLOAT_EQ(r.w, 320);
     EXPECT_FLOAT_EQ(r.h, 50);
-    EXPECT_FLOAT_EQ(r.x + r.w, screen.w);
-    EXPECT_FLOAT_EQ(r.y, 0);
+    // In its corner, a few units off the edges so its whole frame shows:
+    // flush, the outline along the edge fell off the screen.
+    auto nearEdge = [](float gap) { return gap >= 3 && gap <= 12; };
+    EXPECT_TRUE(nearEdge(screen.w - (r.x + r.w))) << r.x + r.w << " of " << screen.w;
+    EXPECT_TRUE(nearEdge(r.y)) << r.y;
     const auto big = engine::Ui::rectOf(*ads.bannerView(rect));
     EXPECT_FLOAT_EQ(big.w, 300);
     EXPECT_FLOAT_EQ(big.h, 250);
-    EXPECT_FLOAT_EQ(big.x, 0);
-    EXPECT_FLOAT_EQ(big.y + big.h, screen.h);
+    EXPECT_TRUE(nearEdge(big.x)) << big.x;
+    EXPECT_TRUE(nearEdge(screen.h - (big.y + big.h))) << big.y + big.h << " of " << screen.h;
     ASSERT_NE(view->find("AdMark"), nullptr);
     EXPECT_EQ(view->find("AdMark")->get<engine::Text>()->text, "AD");
     EXPECT_FALSE(view->find("Headline")->get<engine::Text>()->text.empty());
