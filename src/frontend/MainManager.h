@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ public:
     ObjectList levelLocks;         // index = level number - 2
     ObjectList levelBtns;          // index = level number - 1
     ObjectList levelEffects;       // index = level number - 1
+    // True for a level whose file cannot be used: its button stays greyed
+    // out, and for unlocking it counts as passed.
+    std::function<bool(int)> levelUnavailable;
     int classicLevelCount = 0;
     int modernLevelCount = 0;
     int ConeHurdels_LevelCount = 0;
@@ -173,6 +177,7 @@ private:
     void showPreviousLevelPanel();
     ObjectList* pagesOfSelectedMode();
     void checkLocks();
+    int openingProgress() const;
     void enableLoadingPanel();
     void ShowInterstitialAd();
     void Loading();

@@ -39,8 +39,16 @@ void MainManager::closeModePanel() {
     hide(modePanel);
 }
 
-void MainManager::checkModeLocks() {
+// A level that cannot be played bars nothing: the progress counts on past
+// it, so the next level (and a mode that starts after it) opens.
+int MainManager::openingProgress() const {
     const int p = readInt(keys::LevelPlayed);
+    const int past = progressPastUnplayable(p, levelBtns.count(), levelUnavailable);
+    return std::max(p, past);
+}
+
+void MainManager::checkModeLocks() {
+    const int p = openingProgress();
     if (p >= ModernUnlock) {
         hide(Modern_ModeLock);
         hide(ModernLock);
@@ -123,7 +131,7 @@ void MainManager::showPreviousLevelPanel() {
 void MainManager::checkLocks() {
     // A record from a build with more levels may hold a progress past this
     // grid; it then opens every level here instead of failing half-way.
-    const int p = std::clamp(readInt(keys::LevelPlayed), 0, levelLocks.count());
+    const int p = std::clamp(openingProgress(), 0, levelLocks.count());
     for (int i = 1; i < levelBtns.count(); ++i) hide(levelBtns[i]);
     for (int i = 0; i < p; ++i) {
         hide(levelLocks[i]);

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -93,6 +94,10 @@ public:
     ObjectList completeStars;          // earned ones show gold, the others dim
     engine::Color starEarned, starMissed;
     ObjectRef allLevelsDonePanel;      // "next" after the very last level
+    // Why level n cannot be played ("" when it can): "next" steps over such
+    // a level, saying so on the loading panel's note and on the notice board.
+    std::function<std::string(int)> levelFault;
+    engine::Ref<engine::Text> loadingNote; // on the loading panel; hidden unless "next" skipped a level
     std::int32_t currentLevel = 0;
     std::int32_t cameraIndex = 0;
     ObjectRef complete_Particle; // carries a ParticleEffect

@@ -249,6 +249,10 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     auto& loading = shade(s, "LoadingPanel", &canvas, {0.07f, 0.10f, 0.18f, 1});
     label(s, "Title", &loading, {{0.5f, 0.45f}, {0, 0}, {600, 80}}, "BAYPARK", 72, palette::orange, true);
     label(s, "Text", &loading, {{0.5f, 0.58f}, {0, 0}, {600, 50}}, "Loading...", 34, palette::muted, true);
+    // Says so when "next" steps over a level that cannot be played.
+    auto& note = label(s, "Note", &loading, {{0.5f, 0.85f}, {0, 0}, {900, 40}}, "", 26, palette::gold, true);
+    note.object().setActive(false);
+    gm.loadingNote = note;
     auto& spinner = picture(s, "Spinner", &loading, {{0.5f, 0.7f}, {0, 0}, {64, 64}}, "gear", palette::white).object();
     auto& spin = spinner.add<engine::ValueAnimation>();
     spin.duration = 0.6f;

@@ -19,6 +19,8 @@
 #include "platform/VehicleController.h"
 #include "services/CustomAdsManager.h"
 
+#include <algorithm>
+
 namespace content {
 
 namespace menu {
@@ -26,9 +28,10 @@ LevelBands shippedLevelBands() {
     LevelBands bands;
     const int highest = LevelLibrary::shipped().highestNumber();
     const int firstChallenge = bands.classic + bands.modern + bands.coneHurdles + 1;
-    if (highest >= firstChallenge) bands.challenge = highest - firstChallenge + 1;
+    if (highest >= firstChallenge) bands.challenge = std::max(bands.challenge, highest - firstChallenge + 1);
     return bands;
 }
+static_assert(LevelBands{}.total() == LevelLibrary::shippedLevelCount, "the library names missing files up to the grid's length");
 
 game::BandCounts applyShippedLevelBands() {
     const LevelBands bands = shippedLevelBands();
@@ -95,6 +98,7 @@ void buildMenuScene(engine::Scene& s) {
     manager.modernLevelCount = b.bands.modern;
     manager.ConeHurdels_LevelCount = b.bands.coneHurdles;
     manager.challange_LevelCount = b.bands.challenge;
+    manager.levelUnavailable = [](int n) { return LevelLibrary::shipped().entry(n) == nullptr; };
     manager.settingEnable = ui::palette::orange;
     manager.settingDisable = {0.55f, 0.60f, 0.70f, 1.0f};
 
