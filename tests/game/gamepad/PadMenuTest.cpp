@@ -84,6 +84,25 @@ TEST_F(PadMenu, TheDpadWalksFromPlayToTheFirstLevel) {
     EXPECT_EQ(engine->scenes().activeIndex(), 2) << "the level loads";
 }
 
+// Opening the level grid puts the focus on the level to play next, not on
+// the promotion card below the grid (the largest button there).
+TEST_F(PadMenu, TheLevelGridOpensWithTheFocusOnTheLevelToPlay) {
+    store.writeInt("LevelPlayed", 3);
+    clock->runGame(3.0);
+    ASSERT_TRUE(walkTo("MainMenu/Play"));
+    tap(PadButton::A);
+    ASSERT_TRUE(walkTo("CarSelection/Select"));
+    tap(PadButton::A);
+    ASSERT_TRUE(walkTo("ModePanel/Modes/Classic/Card"));
+    tap(PadButton::A);
+    clock->frames(2);
+    ASSERT_TRUE(engine->activeScene().find("LevelSelection/LevelAds")->activeInHierarchy());
+    ASSERT_NE(UiFocus::focused(), nullptr);
+    EXPECT_EQ(UiFocus::focused()->path(), engine->activeScene().find("LevelSelection/ClassicGrid/Page1/Level4/Button")->path());
+    tap(PadButton::A);
+    EXPECT_EQ(store.readInt("LEVELNUMBER"), 4);
+}
+
 TEST_F(PadMenu, ATouchHidesTheFocusAndAPressShowsItWhereItWas) {
     clock->runGame(3.0);
     ASSERT_TRUE(walkTo("MainMenu/Play"));
