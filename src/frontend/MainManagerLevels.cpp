@@ -3,6 +3,7 @@
 #include "frontend/MainManager.h"
 
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "frontend/MenuSteps.h"
 #include "game/record/LevelNumbering.h"
 #include "game/record/PlayerRecord.h"
@@ -140,6 +141,9 @@ void MainManager::checkLocks() {
     show(levelBtns[p]);
     menu::hideAll(levelEffects);
     show(levelEffects[p]);
+    // The pad's focus comes to the level to play next.
+    for (int i = 0; i < levelBtns.count(); ++i)
+        if (auto* b = levelBtns[i]->get<engine::Button>()) b->mainAction = i == p;
 }
 
 void MainManager::SelectLevel(int Levelno) {

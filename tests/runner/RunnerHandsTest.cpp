@@ -230,7 +230,7 @@ TEST_F(RunnerHands, ReachExpectationsNameWhatKeepsAFingerOff) {
     expectFailures("expect-tappable Under\nexpect-covered Go\nexpect-tappable Locked\nexpect-covered Under Go\nexpect-tappable Nope\n"
                    "expect-interactable Locked\nexpect-image-hidden Go\nexpect-colour Go 1 0 0\n",
                    {"hands.scn:1: expected \"Under\" tappable, but it is covered by \"Canvas/Clear\"",
-                    "hands.scn:2: expected \"Go\" covered, but it is reaches it", "hands.scn:3: expected \"Locked\" tappable, but it is locked",
+                    "hands.scn:2: expected \"Go\" covered, but a touch reaches it", "hands.scn:3: expected \"Locked\" tappable, but it is locked",
                     "hands.scn:4: expected \"Under\" covered by \"Go\", saw it covered by \"Canvas/Clear\"",
                     "hands.scn:5: no such object \"Nope\"", "hands.scn:6: expected \"Locked\" interactable, saw it locked",
                     "hands.scn:7: expected the image of \"Go\" hidden, saw it shown",

@@ -7,6 +7,7 @@
 #include "content/ui/BackKey.h"
 #include "content/boot/MusicKeeper.h"
 #include "content/menu/MenuBuild.h"
+#include "content/ui/ClearOfAds.h"
 #include "content/ui/DeviceOnly.h"
 #include "content/ui/UiKit.h"
 #include "content/levels/LevelLibrary.h"
@@ -116,6 +117,12 @@ void buildMenuScene(engine::Scene& s) {
     ui::label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {450, 36}}, "D-PAD MOVE    A SELECT    B BACK", 20,
               ui::palette::white, true);
     padHints.add<ui::DeviceOnly>(engine::InputDevice::Gamepad);
+    // Bottom centre, else a bottom corner, else over the promotion card
+    // below a grid: never over a promotion card or a banner.
+    padHints.add<ui::ClearOfAds>(std::vector<ui::Place>{{{0.5f, 1}, {80, -12}, {460, 40}},
+                                                        {{0, 1}, {24, -12}, {440, 40}},
+                                                        {{1, 1}, {-24, -12}, {440, 40}},
+                                                        {{0.5f, 1}, {0, -126}, {440, 40}}});
     menu::buildSettingsPanel(b);
     menu::buildQuitPanel(b);
     menu::buildRatePanel(b);

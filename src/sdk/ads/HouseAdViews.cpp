@@ -151,7 +151,7 @@ engine::SceneObject& button(engine::SceneObject& parent, const std::string& name
     img.color = kAccent;
     img.cornerRadius = 10;
     img.symbol = caption.empty() ? symbol : "";
-    o.add<engine::Button>();
+    o.add<engine::Button>().advert = true; // part of an ad: the pad's focus never starts here
     if (!caption.empty()) {
         auto& t = o.add<engine::Text>();
         t.text = caption;

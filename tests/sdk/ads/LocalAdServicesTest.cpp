@@ -1,6 +1,8 @@
 #include "support/EngineFixture.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -262,6 +264,31 @@ TEST_F(LocalVideoTest, OnlyAVideoThatReportsAResultPromisesAReward) {
     video.show("rewardedVideo", recordResult());
     clock->runReal(1.0);
     EXPECT_NE(countdown().find("Reward in"), std::string::npos) << countdown();
+}
+
+// An ad break's SKIP is part of the ad: a pad player's focus does not land
+// on it by itself, only when they step to it with the d-pad.
+TEST_F(LocalVideoTest, TheBreaksSkipTakesThePadsFocusOnlyFromADpadPress) {
+    engine::Input::reset();
+    engine::UiFocus::reset();
+    sdk::LocalRewardedVideoService video(device, options());
+    video.initialize("game", false);
+    clock->runReal(1.0);
+    video.show("video");
+    engine::Input::setPadButton(engine::PadButton::A, true); // the pad is in use
+    clock->frames(1);
+    engine::Input::setPadButton(engine::PadButton::A, false);
+    clock->frames(3);
+    EXPECT_EQ(engine::UiFocus::focused(), nullptr) << "the focus came to " << engine::UiFocus::focused()->path();
+    EXPECT_TRUE(video.playing()) << "A skipped the break";
+    engine::Input::setPadButton(engine::PadButton::DpadDown, true);
+    clock->frames(1);
+    engine::Input::setPadButton(engine::PadButton::DpadDown, false);
+    clock->frames(1);
+    ASSERT_NE(engine::UiFocus::focused(), nullptr);
+    EXPECT_EQ(engine::UiFocus::focused(), video.view()->find("Skip"));
+    engine::Input::reset();
+    engine::UiFocus::reset();
 }
 
 TEST_F(LocalVideoTest, SkipFailAndOfflineResults) {

@@ -134,6 +134,45 @@ TEST_F(SettingsTest, BadValuesAreRefusedOneByOneWithTheirPlace) {
     EXPECT_EQ(s.promotion.tank, "https://tank.example");
 }
 
+// The stand-in ads' waits are held to ten minutes at most: a larger one would
+// keep a break or a video on the screen for good.
+TEST_F(SettingsTest, SecondsSettingsHoldTheirBoundsAtBothEnds) {
+    struct Key {
+        const char* name;
+        double sdk::Settings::LocalAds::*field;
+    };
+    const Key keys[] = {{"load_delay_seconds", &sdk::Settings::LocalAds::loadDelaySeconds},
+                        {"interstitial_close_delay_seconds", &sdk::Settings::LocalAds::interstitialCloseDelaySeconds},
+                        {"video_seconds", &sdk::Settings::LocalAds::videoSeconds}};
+    struct Value {
+        const char* text;
+        bool taken;
+        double reads; // when taken
+    };
+    const Value values[] = {{"0", true, 0},          {"600", true, 600},   {"599.5", true, 599.5}, {"600.001", false, 0},
+                            {"601", false, 0},       {"1e9", false, 0},    {"inf", false, 0},      {"nan", false, 0},
+                            {"-0.001", false, 0}};
+    for (const Key& k : keys) {
+        for (const Value& v : values) {
+            const std::string text = std::string("[local_ads]\n") + k.name + " = " + v.text + "\n";
+            SCOPED_TRACE(text);
+            sdk::Settings s;
+            s.localAds.*k.field = 7;
+            const auto problems = sdk::applySettingsText(s, text, "user.toml");
+            if (v.taken) {
+                EXPECT_TRUE(problems.empty()) << problems.front();
+                EXPECT_DOUBLE_EQ(s.localAds.*k.field, v.reads);
+            } else {
+                ASSERT_EQ(problems.size(), 1u);
+                EXPECT_NE(problems[0].find(std::string("local_ads.") + k.name + " must be between 0 and 600 seconds"),
+                          std::string::npos)
+                    << problems[0];
+                EXPECT_DOUBLE_EQ(s.localAds.*k.field, 7) << "the value before it stays";
+            }
+        }
+    }
+}
+
 TEST_F(SettingsTest, TheUserFileIsFoundFromTheEnvironment) {
     struct Env {
         const char* name;
