@@ -4,12 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 #include "engine/data/JsonReader.h"
+#include "engine/data/OutsideFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace content {
 namespace {
@@ -121,11 +120,11 @@ void CarCatalog::loadTunings() {
 }
 
 CarCatalog CarCatalog::readFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw CarCatalogError(path + ": cannot open the car catalog");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    constexpr std::size_t kMostCatalogBytes = 256 * 1024;
+    const engine::OutsideFile file = engine::OutsideFile::read(path, kMostCatalogBytes);
+    if (file.missing()) throw CarCatalogError(path + ": cannot open the car catalog");
+    if (!file.ok()) throw CarCatalogError(path + ": the car catalog " + file.why);
+    return parse(file.text, path);
 }
 
 const CarCatalog& CarCatalog::shipped() {
