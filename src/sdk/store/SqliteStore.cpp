@@ -340,12 +340,31 @@ struct SqliteStore::Impl {
     // Opens the file for writing. When that fails and the file already
     // holds our record (`haveRecord`), the record is read only.
     void openWritable(bool create, bool haveRecord = false) {
+        std::error_code ec;
+        const bool existed = fs::exists(file, ec);
+        std::vector<fs::path> madeHere;
+        if (!existed) {
+            madeHere.push_back(file);
+            for (const char* side : {"-wal", "-shm", "-journal"})
+                if (fs::path p = file.string() + side; !fs::exists(p, ec)) madeHere.push_back(p);
+        }
         auto cannot = [&](const std::string& why) {
+            // A file this start made but could not set up (a full disk)
+            // holds nothing of the player's; left behind, the next start
+            // would find an empty save and set it aside as damaged.
+            if (!madeHere.empty()) {
+                closeDb();
+                for (const fs::path& p : madeHere) {
+                    std::error_code removeError;
+                    if (fs::remove(p, removeError); removeError)
+                        engine::Log::warning(where() + ": cannot remove " + p.string() + ", made by this start: " +
+                                             removeError.message());
+                }
+                syncDirectory(directory);
+            }
             if (haveRecord) readOnly(why);
             else unavailable(why);
         };
-        std::error_code ec;
-        bool existed = fs::exists(file, ec);
         int rc = openDb(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (rc != SQLITE_OK) {
             cannot("opening it for writing failed: " + fault(db, rc));

@@ -77,6 +77,32 @@ TEST_F(SaveDiskTest, AFullDiskUntilTheEndCountsTheFailuresWhenTheGameCloses) {
     EXPECT_EQ(again.readInt("Coins"), 250) << "the file keeps the last value it took";
 }
 
+TEST_F(SaveDiskTest, AFullDiskAtTheFirstStartLeavesNothingTheNextStartTakesForDamage) {
+    // A full disk at once (the first file SQLite makes cannot grow), and a
+    // full disk once the file is there (the -wal or the record cannot be set up).
+    for (const int roomFor : {0, 1, 2, 3}) {
+        SCOPED_TRACE("writes before the disk is full: " + std::to_string(roomFor));
+        TempDir fresh{"save-first-full"};
+        engine::Notices::clear();
+        {
+            testsupport::PowerLossVfs disk;
+            disk.setDiskFullAfter(roomFor);
+            SqliteStore store(fresh.path());
+            EXPECT_NE(store.status(), SqliteStore::Status::Writable);
+            store.writeInt("Coins", 50);
+            EXPECT_EQ(store.readInt("Coins"), 50) << "the run keeps its changes in memory";
+        }
+        engine::Notices::clear();
+        SqliteStore next(fresh.path());
+        EXPECT_EQ(next.status(), SqliteStore::Status::Writable);
+        EXPECT_TRUE(next.setAsidePath().empty()) << next.setAsidePath();
+        EXPECT_EQ(noticesContaining("could not be used"), 0) << allNotices();
+        EXPECT_TRUE(engine::Notices::all().empty()) << allNotices();
+        next.writeInt("Coins", 7);
+        EXPECT_EQ(next.readInt("Coins"), 7);
+    }
+}
+
 TEST_F(SaveDiskTest, ARecordThatCannotBeWrittenIsShownAsStoredAndNeverWritten) {
     storeRecord();
     const std::string before = readFile(dir / "save.db");
