@@ -83,6 +83,13 @@ void syncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+// Whether anything is at `p`, a link that leads nowhere included.
+bool present(const fs::path& p, std::error_code& ec) {
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (st.type() == fs::file_type::not_found) ec.clear();
+    return fs::exists(st);
+}
+
 std::string envValue(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -141,7 +148,7 @@ struct SqliteStore::Impl {
 
     int openDb(int flags) {
         closeDb();
-        int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+        int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (db) {
             sqlite3_extended_result_codes(db, 1);
             sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -162,7 +169,7 @@ struct SqliteStore::Impl {
             openInUse();
             return;
         }
-        bool exists = fs::exists(file, ec);
+        bool exists = present(file, ec); // a dangling link is there too
         if (ec) {
             unavailable("cannot look at it: " + ec.message());
             return;
@@ -236,7 +243,7 @@ struct SqliteStore::Impl {
 
     // False when another copy holds the lock.
     bool acquireLock() {
-        lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (lockFd < 0) {
             engine::Log::warning("save lock " + lockFile.string() + ": cannot open: " + std::strerror(errno) +
                                  "; going on without protection against a second copy");
@@ -261,7 +268,7 @@ struct SqliteStore::Impl {
         readOnlyReason = "another copy of Baypark is using the file";
         engine::Log::warning(where() + ": locked by another copy of Baypark (" + lockFile.string() + "); opening it read-only");
         std::error_code ec;
-        if (fs::exists(file, ec)) {
+        if (present(file, ec)) {
             Inspection found;
             if (auto bad = headerFault(file)) {
                 found = verdict(Verdict::Damaged, *bad);
@@ -305,7 +312,7 @@ struct SqliteStore::Impl {
             }
         }
         uri += "?immutable=1";
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (db) {
             sqlite3_extended_result_codes(db, 1);
             sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -341,7 +348,7 @@ struct SqliteStore::Impl {
     // holds our record (`haveRecord`), the record is read only.
     void openWritable(bool create, bool haveRecord = false) {
         std::error_code ec;
-        const bool existed = fs::exists(file, ec);
+        const bool existed = present(file, ec);
         std::vector<fs::path> madeHere;
         if (!existed) {
             madeHere.push_back(file);
