@@ -114,7 +114,7 @@ board, dump = dump
 check(dump["scene"] == 1, "round 1: the menu is not the loaded scene")
 check(notice(board, "003.json", "number overflow parsing '1e400'"),
       "round 1: no notice names the broken level file: " + json.dumps(board["notices"]))
-check(notice(board, "sedan.json", "/suspension/travel", "is not offered"),
+check(notice(board, "sedan.json", "/suspension/travel", "is not offered", "named by", "catalog.json at /cars/1/tuning"),
       "round 1: no notice names the broken car tuning: " + json.dumps(board["notices"]))
 check(notice(board, "settings.toml", "local_ads.video_seconds"),
       "round 1: no notice names the bad setting: " + json.dumps(board["notices"]))

@@ -116,7 +116,7 @@ struct SqliteStore::Impl {
     bool refusedLogged = false;
     bool readErrorLogged = false;
     bool rangeLogged = false;
-    bool writeErrorPosted = false;
+    std::string writeErrorNotice; // the full-disk notice while it holds
     // Writes that failed since the file last took one (a full disk): the
     // first is reported, the rest counted; the next write that works saves
     // what was kept in memory and reports the count.
@@ -542,11 +542,11 @@ struct SqliteStore::Impl {
             engine::Log::error(where() + ": writing " + quoted(key) + " = " + std::to_string(value) + " failed: " + why +
                                "; this and later changes are kept in memory and saved when the file takes writes again"
                                " (further failures are counted, not logged)");
-            if (!writeErrorPosted) {
-                engine::Notices::post("Progress could not be saved to " + file.string() + " (" + why +
-                                      "). It is saved as soon as there is room again; until then changes are kept only "
-                                      "while the game runs.");
-                writeErrorPosted = true;
+            if (writeErrorNotice.empty()) {
+                writeErrorNotice = "Progress could not be saved to " + file.string() + " (" + why +
+                                   "). It is saved as soon as there is room again; until then changes are kept only "
+                                   "while the game runs.";
+                engine::Notices::post(writeErrorNotice);
             }
         }
     }
@@ -572,6 +572,9 @@ struct SqliteStore::Impl {
                           " value" + (memory.size() == 1 ? "" : "s") + " kept in memory are saved now");
         memory.clear();
         failedWrites = 0;
+        // Saving works again: the notice no longer holds, and a later failure is told anew.
+        engine::Notices::withdraw(writeErrorNotice);
+        writeErrorNotice.clear();
     }
 
     void remember(std::string_view key, std::int32_t value) {

@@ -53,6 +53,15 @@ TEST_F(SaveDiskTest, AFullDiskDuringPlayIsReportedOnceAndWhatWasKeptIsSavedWhenT
         store.writeInt("Car2", 1);
         EXPECT_EQ(log.count("saving works again after 401 failed writes"), 1);
         EXPECT_EQ(log.count("the 2 values kept in memory are saved now"), 1);
+        EXPECT_EQ(noticesContaining("Progress could not be saved"), 0) << "the notice no longer holds: " << allNotices();
+
+        // Full again later in the run: the player is told again.
+        disk.setDiskFull(true);
+        for (int i = 0; i < 50; ++i) store.writeInt("Coins", 700 + i);
+        EXPECT_EQ(noticesContaining("Progress could not be saved"), 1) << allNotices();
+        disk.setDiskFull(false);
+        store.writeInt("Coins", 650);
+        EXPECT_EQ(noticesContaining("Progress could not be saved"), 0) << allNotices();
     }
     // What the disk holds, read by a plain connection.
     RawDb raw(dir / "save.db");
