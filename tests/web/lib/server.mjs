@@ -9,7 +9,7 @@ import { extname, join, normalize, sep } from 'node:path';
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.json': 'application/json',
+  '.json': 'application/json', '.css': 'text/css; charset=utf-8',
 };
 
 export async function serveFolder(root, port = 0) {
