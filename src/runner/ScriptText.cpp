@@ -1,5 +1,7 @@
 #include "runner/ScriptText.h"
 
+#include "engine/data/OutsideFile.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -7,8 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace runner {
 namespace {
@@ -115,14 +115,17 @@ std::optional<ScriptText> ScriptText::parse(std::string_view text, std::string_v
 }
 
 std::optional<ScriptText> ScriptText::read(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    constexpr std::size_t kMostScriptBytes = 4 * 1024 * 1024;
+    const engine::OutsideFile file = engine::OutsideFile::read(path, kMostScriptBytes);
+    if (file.missing()) {
         error = path + ": cannot open the scenario file";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto text = parse(ss.str(), path, error);
+    if (!file.ok()) {
+        error = path + ": the scenario file " + file.why;
+        return std::nullopt;
+    }
+    auto text = parse(file.text, path, error);
     if (text && !text->header.settingsFile.empty()) {
         const std::filesystem::path f(text->header.settingsFile);
         if (f.is_relative()) text->header.settingsFile = (std::filesystem::path(path).parent_path() / f).lexically_normal().string();

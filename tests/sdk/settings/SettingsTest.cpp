@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,87 @@ TEST_F(SettingsTest, SecondsSettingsHoldTheirBoundsAtBothEnds) {
                 EXPECT_DOUBLE_EQ(s.localAds.*k.field, 7) << "the value before it stays";
             }
         }
+    }
+}
+
+TEST_F(SettingsTest, KeysNestedPastAnyOfOursAreRefusedBeforeTheParserSeesThem) {
+    // The parser goes one call deeper per part: 50,000 parts ran it out of stack.
+    std::string parts = "a";
+    for (int i = 1; i < 50000; ++i) parts += ".a";
+    std::string braces;
+    for (int i = 0; i < 20; ++i) braces += "{b = ";
+    const std::string first = "[ads]\napp_id = \"mine\"\n";
+    struct Case {
+        std::string text;
+        const char* where;
+        const char* words;
+    };
+    const std::vector<Case> cases{
+        {first + parts + " = 1\n", ":3:32: ", "a key of more than 16 dotted parts"},
+        {first + "[" + parts + "]\n", ":3:33: ", "a key of more than 16 dotted parts"},
+        {first + "[[" + parts + "]]\n", ":3:34: ", "a key of more than 16 dotted parts"},
+        {first + "[x]\nt = {c = 1, " + parts + " = 2}\n", ":4:44: ", "a key of more than 16 dotted parts"},
+        {first + "t = " + braces + "1" + std::string(20, '}') + "\n", ":3:85: ", "inline tables nested more than 16 deep"},
+        // A string that ends in extra quotes does not hide what follows it.
+        {first + "t = {s = \"\"\"x\"\"\"\", " + parts + " = 2}\n", ":3:51: ", "a key of more than 16 dotted parts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        sdk::Settings s;
+        const auto problems = sdk::applySettingsText(s, c.text, "user.toml");
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind(std::string("user.toml") + c.where, 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(c.words), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find("(the file is ignored)"), std::string::npos) << problems[0];
+        EXPECT_EQ(s.ads.appId, "") << "nothing of the file applies";
+    }
+
+    // Dots in texts, comments and numbers are not key parts.
+    const std::string dots(40, '.');
+    sdk::Settings s;
+    const std::string text = "[ads] # " + dots + "\n" +                                  //
+                             "app_id = \"" + dots + "\\\"" + dots + "\"\n" +              //
+                             "rewarded_game_id = '" + dots + "'\n" +                      //
+                             "[promotion]\n" +                                            //
+                             "bike_line = \"\"\"" + dots + "\n" + dots + "\"\"\"\"\n" +   //
+                             "tank_line = '''" + dots + "'''\n" +                         //
+                             "[local_ads]\nvideo_seconds = 1.5\n";
+    const auto problems = sdk::applySettingsText(s, text, "user.toml");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(s.ads.appId, dots + "\"" + dots);
+    EXPECT_EQ(s.ads.rewardedGameId, dots);
+    EXPECT_EQ(s.promotion.bikeLine, dots + "\n" + dots + "\"");
+    EXPECT_EQ(s.promotion.tankLine, dots);
+    EXPECT_DOUBLE_EQ(s.localAds.videoSeconds, 1.5);
+    // A deep key within the limit is only an unknown setting.
+    const auto sixteen = sdk::applySettingsText(s, "ads.a.b.c.d.e.f.g.h.i.j.k.l.m.n.o = 1\n", "user.toml");
+    ASSERT_EQ(sixteen.size(), 1u);
+    EXPECT_NE(sixteen[0].find("unknown setting \"ads.a\""), std::string::npos) << sixteen[0];
+}
+
+TEST_F(SettingsTest, AUserFileThatIsNoPlainFileOrTooLargeIsIgnoredWithANotice) {
+    const auto defaults = sdk::loadSettings(shippedDefaults(), std::nullopt);
+    fs::create_directory(dir / "folder.toml");
+    ASSERT_EQ(::mkfifo((dir / "pipe.toml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.toml");
+    const auto large = write("large.toml", "[ads]\napp_id = \"mine\"\n" + std::string(300 * 1024, '#') + "\n");
+    const std::pair<fs::path, const char*> cases[] = {
+        {dir / "folder.toml", "is a folder, not a regular file"},
+        {dir / "pipe.toml", "is a named pipe (FIFO), not a regular file"},
+        {dir / "zero.toml", "is a link to a character device (/dev/zero)"},
+        {large, "is 300 KB, more than the 256 KB it may hold"},
+    };
+    for (const auto& [file, words] : cases) {
+        SCOPED_TRACE(file.string());
+        errors.clear();
+        engine::Notices::clear();
+        const auto s = sdk::loadSettings(shippedDefaults(), file);
+        EXPECT_EQ(s.ads.appId, defaults.ads.appId) << "the shipped value stands";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(file.string() + ": the settings file ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(words), std::string::npos) << errors[0];
+        ASSERT_EQ(engine::Notices::all().size(), 1u);
+        EXPECT_NE(engine::Notices::all()[0].find(file.string()), std::string::npos);
     }
 }
 
