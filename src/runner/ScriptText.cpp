@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -138,10 +139,18 @@ std::optional<ScriptText> ScriptText::read(const std::string& path, std::string&
 namespace runner {
 
 std::string formatNumber(double v) {
-    char buf[64];
+    // The fewest digits that read back as the same value (as a float when the
+    // value is one, so 179.98f prints as 179.98); the web's C++ library has
+    // no floating-point to_chars.
     const auto f = static_cast<float>(v);
-    const auto r = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    const bool isFloat = static_cast<double>(f) == v;
+    char buf[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        const double back = std::strtod(buf, nullptr);
+        if (isFloat ? static_cast<float>(back) == f : back == v) break;
+    }
+    return buf;
 }
 
 } // namespace runner
