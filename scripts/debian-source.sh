@@ -87,5 +87,5 @@ debian_source_fetch() {
     touch "$dir/.fetched"
   fi
   # The unpacked tree is the only folder in there.
-  find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
+  find "$dir" -mindepth 1 -maxdepth 1 -type d -print -quit
 }

@@ -71,8 +71,9 @@ if ! done_mark sdl2; then
   # Every back end SDL found must be one it loads: a *_DYNAMIC name for
   # each, and no back-end library in what its CMake files link.
   config="$prefix/include/SDL2/SDL_config.h"
+  libcache="$(ldconfig -p)"
   for lib in $(sed -n 's/^#define SDL_[A-Z0-9_]*_DYNAMIC[A-Z0-9_]* "\(.*\)"$/\1/p' "$config"); do
-    ldconfig -p | awk -v n="$lib" '$1 == n {found = 1} END {exit !found}' ||
+    awk -v n="$lib" '$1 == n {found = 1} END {exit !found}' <<<"$libcache" ||
       { say "SDL2 would load $lib at run time, which ldconfig does not know"; exit 1; }
   done
   linked="$(grep -h 'INTERFACE_LINK_LIBRARIES' "$prefix"/lib/cmake/SDL2/SDL2staticTargets.cmake)"

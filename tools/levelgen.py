@@ -15,6 +15,8 @@ checked before it is written:
 
   * every point of the driving line keeps LINE_CLEARANCE metres from every
     solid prop (cone, barrier, block, container, parked car, lamp, gate post);
+  * nothing closes the bay's far end past its end line (CLOSURE_REACH), so a
+    car resting against its barrier stands within the lines;
   * a model of the autopilot (same pursuit, speed and gear rules) drives a
     hatch along the line: its body keeps BODY_CLEARANCE from every solid prop
     and parks it with the whole body within the bay's lines;

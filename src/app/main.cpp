@@ -29,6 +29,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/Services.h"
+#include "runner/LoggedLines.h"
 #include "runner/ScenarioRunner.h"
 #include "runner/ScriptText.h"
 #include "sdk/ads/AdCallLog.h"
@@ -101,7 +102,7 @@ int firstScene(const app::Options& o) {
 }
 
 int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValueStore& store, runner::World& world,
-                const std::filesystem::path& assets) {
+                const std::filesystem::path& assets, const runner::LoggedLines& logged) {
     // A level without a script plays that level (to its end with --autopilot).
     if (o.level > 0 && o.scenario.empty())
         return app::playLevelHeadless(engine, app::HeadlessLevelRun{o.level, o.autopilot, o.frames}, std::cout);
@@ -118,6 +119,7 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     runner::ScenarioRunner runner(engine, &store, std::cout);
     runner.setWorld(&world);
     runner.setKeyboard(&keyboard);
+    runner.setLog(&logged);
     runner.setDumpKeys({"GAMESTART", "sound", "sfx", "CONTROLS", "Coins", "CurrentPlayer", "Mode", "LEVELNUMBER",
                         "LevelPlayed", "Rated"});
     const bool ok = runner.runFile(script);
@@ -302,6 +304,9 @@ int main(int argc, char** argv) {
     }
     engine::Log::debug("game data (" + data->origin + "): " + data->assets.string());
     content::setAssetDirectory(data->assets.string());
+    // A script's expect-log sees the lines of the start too.
+    std::optional<runner::LoggedLines> logged;
+    if (headless) logged.emplace();
     auto game = std::make_unique<Game>(*options, header, *data, headless);
     auto& scenes = game->engine->scenes();
     scenes.registerScene(0, "boot", content::buildBootScene);
@@ -313,6 +318,6 @@ int main(int argc, char** argv) {
     scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
     scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);
     if (options->level > 0 && !app::prepareDirectLevel(*game->engine, options->level, gameplay, options->car)) return 2;
-    if (headless) return runHeadless(*options, *game->engine, game->store, game->world, game->data.assets);
+    if (headless) return runHeadless(*options, *game->engine, game->store, game->world, game->data.assets, *logged);
     return runWindowed(std::move(game));
 }

@@ -1,10 +1,9 @@
 #include "drive/CarTuning.h"
 
 #include "engine/data/JsonReader.h"
+#include "engine/data/OutsideFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace drive {
 namespace {
@@ -88,11 +87,11 @@ CarTuning CarTuning::parse(std::string_view text, const std::string& source) {
 }
 
 CarTuning CarTuning::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error(file.string() + ": cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    constexpr std::size_t kMostTuningBytes = 1024 * 1024;
+    const engine::OutsideFile read = engine::OutsideFile::read(file, kMostTuningBytes);
+    if (read.missing()) throw Error(file.string() + ": cannot be opened");
+    if (!read.ok()) throw Error(file.string() + ": the car's tuning file " + read.why);
+    return parse(read.text, file.string());
 }
 
 } // namespace drive

@@ -82,9 +82,10 @@ void DriverInput::tick(Scheme scheme) {
 
 DriveControls DriverInput::read(Scheme scheme) {
     DriveControls c;
-    const bool forward = held(Pedal::Accelerate) || Input::key(Key::Up) || Input::key(Key::W);
-    const bool backward = held(Pedal::Reverse) || Input::key(Key::Down) || Input::key(Key::S);
-    c.throttle = (forward ? 1.0f : 0.0f) - (backward ? 1.0f : 0.0f);
+    // The way the car goes is the gear's: only the go pedal on screen (which
+    // the keys and the pad press too) drives, so a key held against the
+    // gear never drives the car the other way nor cancels the pedal.
+    c.throttle = (held(Pedal::Accelerate) ? 1.0f : 0.0f) - (held(Pedal::Reverse) ? 1.0f : 0.0f);
     c.brake = held(Pedal::Brake) || Input::key(Key::Space) ? 1.0f : 0.0f;
     const float keys = keySteer();
     switch (scheme) {

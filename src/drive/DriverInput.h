@@ -9,9 +9,11 @@
 //                        SteeringWheel: the on-screen wheel
 //                        Tilt: Input::acceleration().x (in g; +0.5 g is full
 //                        right, below 0.06 g counts as level)
-// The keyboard works in every scheme: Up/W forward, Down/S reverse (a car
-// still rolling the other way brakes first), Space brake, Left/A and
-// Right/D steer. With the tilt scheme on a machine without an accelerometer
+// The keyboard works in every scheme: Up/W and Down/S press the go pedal
+// shown (PedalControl), so the car goes the way of its gear; Space brakes,
+// Left/A and Right/D steer. Throttle comes from the go pedals alone (the
+// forward one in drive, the reverse one in reverse; a car still rolling the
+// other way brakes first). With the tilt scheme on a machine without an accelerometer
 // (a desktop), Left/A and Right/D tilt a virtual device instead: the tilt
 // grows while a key is held (full in 0.4 s) and springs back to level when
 // released. A gamepad's left stick (by how far it is pushed) or d-pad

@@ -69,7 +69,8 @@ bool keyFor(DriverInput::Pedal pedal) {
 } // namespace
 
 void PedalControl::update() {
-    const bool down = keyFor(pedal_);
+    bool down = keyFor(pedal_);
+    for (engine::Key k : extraKeys) down = down || engine::Input::key(k);
     if (down && !keyHeld_) {
         keyHeld_ = true;
         if (!locked()) press();

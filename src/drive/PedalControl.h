@@ -8,7 +8,8 @@
 // the pedal lets go of it.
 //
 // On a desktop the pedal's keys press it too while it is shown (Up/W
-// accelerate, Down/S reverse, Space brake, Left/A and Right/D steer), so
+// accelerate, Down/S reverse, Space brake, Left/A and Right/D steer, and
+// any extraKeys), so
 // whatever the game binds to the pedal follows the keyboard as well. A
 // gamepad presses it the same way: the right trigger the go pedal (forward
 // or reverse, whichever is shown), the left trigger the brake, the d-pad or
@@ -19,6 +20,7 @@
 
 #include "drive/DriverInput.h"
 #include "engine/core/Behaviour.h"
+#include "engine/input/Input.h"
 
 #include <functional>
 #include <vector>
@@ -32,6 +34,11 @@ public:
 
     DriverInput::Pedal pedal() const { return pedal_; }
     bool pressed() const { return pressed_; }
+
+    // More keys that hold this pedal while it is shown: the game gives the
+    // drive set's brake Down and the reverse set's Up, so a key held against
+    // the gear brakes instead of driving.
+    std::vector<engine::Key> extraKeys;
 
     // Each runs in its own guard.
     std::vector<std::function<void()>> onPress;

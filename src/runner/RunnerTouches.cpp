@@ -57,18 +57,17 @@ void ScenarioRunner::liftAll() {
     namedFingers_.clear();
 }
 
-// A touch that a player could make: on a shown object, not covered by
-// something else that takes touches. A locked button takes the touch and
-// does nothing, as for a finger.
+// A touch that a player could make: on a shown object the player can see,
+// not covered by something else that takes touches, judged as touch-down
+// and expect-tappable judge it. A locked button takes the touch and does
+// nothing, as for a finger.
 void ScenarioRunner::touch(const Line& line, const std::string& target, glm::vec2 fraction, double holdSeconds) {
     engine::SceneObject* o = findObject(target);
     if (!o) return fail(line, "no object named " + quoted(target) + " in scene " + std::to_string(engine_.scenes().activeIndex()));
-    if (!o->activeInHierarchy()) return fail(line, quoted(target) + " is hidden and cannot be tapped");
     const glm::vec2 p = pointIn(*o, fraction);
-    // Whether the touch lands on it, seen or not (expect-tappable asks for more).
-    engine::SceneObject* top = engine::Ui::hitTest(p);
-    if (!top) return fail(line, quoted(target) + " is covered by \"nothing that takes touches\"");
-    if (!engine::isWithin(top, o) && !engine::isWithin(o, top)) return fail(line, quoted(target) + " is covered by " + quoted(top->path()));
+    const TouchReach reach = TouchReach::at(*o, p);
+    if (!reach.reaches() && reach.verdict != TouchReach::Verdict::Locked)
+        return fail(line, quoted(target) + " cannot be tapped: it is " + reach.why());
     const int id = nextPointer_++;
     fingerDown(id, p);
     frame();
@@ -246,6 +245,7 @@ void ScenarioRunner::cmdExpectReach(const Line& line) {
         }
         return;
     }
+    if (reach.reaches()) return fail(line, "expected " + quoted(w[1]) + " covered, but a touch reaches it");
     if (reach.verdict != TouchReach::Verdict::Covered)
         return fail(line, "expected " + quoted(w[1]) + " covered, but it is " + reach.why());
     if (w.size() > 2) {

@@ -30,10 +30,22 @@ namespace {
 
 const std::vector<std::string> kCarNumbers = {"x", "y", "z", "speed", "heading", "hits"};
 const std::vector<std::string> kCarWords = {"gear", "scheme", "frozen"};
-const std::vector<std::string> kCameraFields = {"height", "distance", "pitch"};
+// The follow camera's settings, and the camera drawing the frame.
+const std::vector<std::string> kFollowFields = {"height", "distance", "follow-pitch"};
+const std::vector<std::string> kViewNumbers = {"x", "y", "z", "yaw", "pitch"};
 const std::vector<std::string> kOps = {"<", "<=", "=", "!=", ">=", ">"};
 
 bool has(const std::vector<std::string>& list, const std::string& w) { return std::find(list.begin(), list.end(), w) != list.end(); }
+
+// Angles read on a circle: the seen angle is taken as the turn nearest the
+// wanted one, so 359.5 = 0 and 0 < 10 hold, and 350 < 10 too (ten degrees
+// the other way round).
+double nearestTurn(double seen, double want) {
+    double d = std::fmod(seen - want, 360.0);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return want + d;
+}
 
 bool compare(double seen, const std::string& op, double want) {
     // Equality allows for the float readouts' rounding.
@@ -46,11 +58,7 @@ bool compare(double seen, const std::string& op, double want) {
     return seen >= want || eq;
 }
 
-std::string number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3g", v);
-    return buf;
-}
+std::string number(double v) { return formatNumber(v); }
 
 bool interactable(const engine::SceneObject& o) {
     if (auto* b = o.get<engine::Button>()) return b->interactable && b->enabled();
@@ -64,10 +72,15 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string checkReadoutLine(const std::vector<std::string>& w) {
     if (!has(kOps, w[2])) return "\"" + w[2] + "\" is not a comparison (< <= = != >= >)";
-    if (w[0] == "expect-camera") return has(kCameraFields, w[1]) ? "" : "the camera has no field \"" + w[1] + "\" (height distance pitch)";
+    double d = 0;
+    if (w[0] == "expect-camera") {
+        if (w[1] == "object") return w[2] == "=" || w[2] == "!=" ? "" : "object is compared with = or != only";
+        if (!has(kFollowFields, w[1]) && !has(kViewNumbers, w[1]))
+            return "the camera has no field \"" + w[1] + "\" (x y z yaw pitch object height distance follow-pitch)";
+        return parseNumber(w[3], d) ? "" : w[1] + " is compared with a number, not \"" + w[3] + "\"";
+    }
     if (has(kCarWords, w[1])) return w[2] == "=" || w[2] == "!=" ? "" : w[1] + " is compared with = or != only";
     if (!has(kCarNumbers, w[1])) return "the car has no field \"" + w[1] + "\" (x y z speed heading gear scheme frozen hits)";
-    double d = 0;
     return parseNumber(w[3], d) ? "" : w[1] + " is compared with a number, not \"" + w[3] + "\"";
 }
 
@@ -88,35 +101,72 @@ void ScenarioRunner::cmdNetwork(const Line& line) {
     frame();
 }
 
-void ScenarioRunner::cmdExpectCar(const Line& line) {
-    if (!needWorld(line)) return;
+std::string ScenarioRunner::readoutMismatch(const Line& line) {
     const auto& w = line.words;
+    const bool camera = w[0] == "expect-camera";
     const std::string& field = w[1];
     const std::string& op = w[2];
+    const std::string expected = "expected the " + std::string(camera ? "camera's " : "car's ") + field + " " + op + " " + w[3];
     double want = 0;
     parseNumber(w[3], want);
-    if (w[0] == "expect-camera") {
+    if (camera && has(kFollowFields, field)) {
         const auto cam = world_->camera();
-        if (!cam) return fail(line, "expected the camera's " + field + " " + op + " " + w[3] + ", but no follow camera is in play");
+        if (!cam) return expected + ", but no follow camera is in play";
         const double seen = field == "height" ? cam->height : field == "distance" ? cam->distance : cam->pitch;
-        if (!compare(seen, op, want)) fail(line, "expected the camera's " + field + " " + op + " " + w[3] + ", saw " + number(seen));
-        return;
+        return compare(seen, op, want) ? "" : expected + ", saw " + number(seen);
+    }
+    if (camera) {
+        const auto view = world_->view();
+        if (!view) return expected + ", but no camera is drawing";
+        if (field == "object") {
+            const std::string& path = view->object;
+            const bool named = path == w[3] || (path.size() > w[3].size() && path.compare(path.size() - w[3].size() - 1, std::string::npos, "/" + w[3]) == 0);
+            return named == (op == "=") ? "" : expected + ", saw " + quoted(path);
+        }
+        const double seen = field == "x" ? view->position.x : field == "y" ? view->position.y : field == "z" ? view->position.z
+                          : field == "yaw" ? nearestTurn(view->yawDegrees, want) : view->pitchDegrees;
+        const double shown = field == "yaw" ? view->yawDegrees : seen;
+        return compare(seen, op, want) ? "" : expected + ", saw " + number(shown) + " (" + quoted(view->object) + ")";
     }
     const auto car = world_->car();
-    if (!car) return fail(line, "expected the car's " + field + " " + op + " " + w[3] + ", but no car is in play");
+    if (!car) return expected + ", but no car is in play";
     if (has(kCarWords, field)) {
         const std::string seen = field == "gear" ? car->gear : field == "scheme" ? car->scheme : (car->frozen ? "yes" : "no");
-        const bool same = seen == w[3];
-        if (same != (op == "=")) fail(line, "expected the car's " + field + " " + op + " " + w[3] + ", saw " + seen);
-        return;
+        return (seen == w[3]) == (op == "=") ? "" : expected + ", saw " + seen;
     }
     const double seen = field == "x"       ? car->position.x
                         : field == "y"     ? car->position.y
                         : field == "z"     ? car->position.z
                         : field == "speed" ? car->speedKmh
                         : field == "hits"  ? car->hits
-                                           : car->headingDegrees;
-    if (!compare(seen, op, want)) fail(line, "expected the car's " + field + " " + op + " " + w[3] + ", saw " + number(seen));
+                                           : nearestTurn(car->headingDegrees, want);
+    const double shown = field == "heading" ? car->headingDegrees : seen;
+    return compare(seen, op, want) ? "" : expected + ", saw " + number(shown);
+}
+
+void ScenarioRunner::cmdExpectCar(const Line& line) {
+    if (!needWorld(line)) return;
+    if (const std::string why = readoutMismatch(line); !why.empty()) fail(line, why);
+}
+
+// wait-until-car FIELD OP VALUE [SECONDS]: as expect-car, until it holds.
+void ScenarioRunner::cmdWaitUntilCar(const Line& line) {
+    if (!needWorld(line)) return;
+    const auto& w = line.words;
+    double s = 10;
+    if (w.size() > 4) parseNumber(w[4], s);
+    // The same words as expect-car, without the time.
+    const Line check{line.source, line.number, {"expect-car", w[1], w[2], w[3]}};
+    std::string why;
+    if (!waitFor(s, [&] { return (why = readoutMismatch(check)).empty(); }))
+        fail(line, why + " (waited " + number(s) + " s)");
+}
+
+void ScenarioRunner::cmdAdEvent(const Line& line) {
+    if (!needWorld(line)) return;
+    std::string error;
+    if (!world_->adEvent(line.words[1], line.words[2], error)) return fail(line, "ad-event " + line.words[1] + " " + line.words[2] + ": " + error);
+    frame();
 }
 
 void ScenarioRunner::cmdExpectRecord(const Line& line) {
@@ -228,6 +278,12 @@ void ScenarioRunner::cmdDump(const Line& line) {
                         {"hits", car->hits}};
         }
         if (const auto cam = world_->camera()) j["camera"] = {{"height", cam->height}, {"distance", cam->distance}, {"pitch", cam->pitch}};
+        if (const auto view = world_->view())
+            j["view"] = {{"object", view->object},
+                         {"position", {view->position.x, view->position.y, view->position.z}},
+                         {"yaw", view->yawDegrees},
+                         {"pitch", view->pitchDegrees}};
+        j["quit"] = world_->quitAsked();
         j["sounds"] = world_->soundsStarted();
         j["opened"] = world_->addressesOpened();
         j["ads"] = world_->adCalls();

@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "platform/KeyValueStore.h"
+#include "runner/LoggedLines.h"
 #include "runner/RunnerCommand.h"
 
 #include <algorithm>
@@ -57,6 +58,9 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
         {"wait-until-text", "w w n", "an object, a \"text\" and at most how many seconds to wait", &R::cmdWaitUntil},
         {"wait-until-key", "w i n", "a key, a whole number and at most how many seconds to wait", &R::cmdWaitUntil},
         {"wait-until-scene", "i n", "a scene number and at most how many seconds of real time to wait", &R::cmdWaitUntil},
+        {"wait-until-car", "w w w ? n", "a field, < <= = != >= >, a value and optionally at most how many seconds of real time to wait",
+         &R::cmdWaitUntilCar, "", "", checkReadoutLine},
+        {"wait-until-tappable", "w ? n", "an object and optionally at most how many seconds of real time to wait", &R::cmdWaitUntilTappable},
         {"frames", "c", "a whole number", &R::cmdFrames},
         {"tap", "w", "an object name or path", &R::cmdTap},
         {"hold", "w n", "an object and a number of seconds", &R::cmdTap},
@@ -78,6 +82,10 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
         {"expect-shown", "w", "an object name or path", &R::cmdExpectShown},
         {"expect-hidden", "w", "an object name or path", &R::cmdExpectShown},
         {"expect-text", "w w", "an object and a \"text\"", &R::cmdExpectText},
+        {"expect-text-contains", "w w", "an object and a \"part of its text\"", &R::cmdExpectTextContains},
+        {"expect-missing", "w", "an object name or path", &R::cmdExpectMissing},
+        {"expect-log", "w", "a \"part of a line\" the game logged", &R::cmdExpectLog},
+        {"expect-quit", "? n", "at most how many seconds of real time to wait for the game to quit", &R::cmdExpectQuit},
         {"expect-scene", "i", "a scene number", &R::cmdExpectScene},
         {"expect-timescale", "x", "a number", &R::cmdExpectTimescale},
         {"focus", "w", "lost or gained", &R::cmdFocus, "lost|gained"},
@@ -85,11 +93,13 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
         {"load", "i", "the number of a registered scene", &R::cmdLoad},
         {"expect-car", "w w w", "a field (x y z speed heading gear scheme frozen hits), < <= = != >= > and a value",
          &R::cmdExpectCar, "", "", checkReadoutLine},
-        {"expect-camera", "w w x", "a field (height distance pitch), < <= = != >= > and a number", &R::cmdExpectCar, "", "",
-         checkReadoutLine},
+        {"expect-camera", "w w w", "a field (x y z yaw pitch object height distance follow-pitch), < <= = != >= > and a value",
+         &R::cmdExpectCar, "", "", checkReadoutLine},
         {"expect-sound", "w ? c", "a clip name and optionally how many times it started", &R::cmdExpectRecord},
         {"expect-opened", "w ? c", "an address and optionally how many times", &R::cmdExpectRecord},
         {"expect-ad", "w ? c", "an ad call and optionally how many times (\"show banner@top\", interstitial, \"video rewardedVideo\")", &R::cmdExpectRecord},
+        {"ad-event", "w w", "a notification (loaded failed closed left-application ready finished skipped) and an ad (banner@top, interstitial, rewardedVideo)",
+         &R::cmdAdEvent, "loaded|failed|closed|left-application|ready|finished|skipped"},
         {"expect-image-shown", "w", "an object name or path", &R::cmdExpectImage},
         {"expect-image-hidden", "w", "an object name or path", &R::cmdExpectImage},
         {"expect-interactable", "w ? w", "an object and optionally yes or no", &R::cmdExpectInteractable, "", "yes|no"},
@@ -109,7 +119,7 @@ const ScenarioRunner::Command* ScenarioRunner::command(const std::string& name) 
 }
 
 ScenarioRunner::ScenarioRunner(engine::Engine& engine, platform::KeyValueStore* store, std::ostream& out)
-    : engine_(engine), store_(store), out_(out) {}
+    : engine_(engine), store_(store), out_(out), ownLog_(std::make_unique<LoggedLines>()), log_(ownLog_.get()) {}
 
 ScenarioRunner::~ScenarioRunner() {
     if (!engine::Engine::running()) return;
@@ -166,10 +176,18 @@ bool ScenarioRunner::run(const ScriptText& script) {
             scriptFault(line, std::string(c->name) + " takes " + c->usage);
             return false;
         }
+        if (w[0] == "expect-quit" && &line != &script.lines.back()) {
+            scriptFault(line, "expect-quit ends the run: no command can follow it");
+            return false;
+        }
     }
-    for (const Line& line : script.lines) {
+    for (std::size_t i = 0; i < script.lines.size(); ++i) {
+        const Line& line = script.lines[i];
         (this->*command(line.words[0])->run)(line);
         if (scriptError_) return false;
+        // The line before expect-quit is the one that may quit.
+        const bool quitNext = i + 1 < script.lines.size() && script.lines[i + 1].words[0] == "expect-quit";
+        if (!quitNext && line.words[0] != "expect-quit" && quitUnexpected(line)) break;
     }
     return failures_.empty();
 }
@@ -200,6 +218,15 @@ engine::SceneObject* ScenarioRunner::needObject(const Line& line, const std::str
 void ScenarioRunner::frame() {
     engine::ManualClock(engine_).frames(1);
     engine::Input::endFrame();
+}
+
+bool ScenarioRunner::waitFor(double seconds, const std::function<bool()>& reached) {
+    const std::int64_t end = engine_.clock().realNs() + engine::Clock::toNs(seconds);
+    while (!reached()) {
+        if (engine_.clock().realNs() + 1000 >= end) return false;
+        frame();
+    }
+    return true;
 }
 
 void ScenarioRunner::runRealSeconds(double seconds) {
@@ -239,16 +266,16 @@ void ScenarioRunner::cmdWaitUntil(const Line& line) {
         reached = [&] { return store_->readInt(w[1]) == number; };
         seen = [&] { return "key " + w[1] + " did not become " + w[2] + " within " + w[3] + " s; it is " +
                             std::to_string(store_->readInt(w[1])); };
-    } else if (cmd == "wait-until-shown") {
-        reached = [&] {
-            engine::SceneObject* o = findObject(w[1]);
-            return o && o->activeInHierarchy();
-        };
-        seen = [&] { return "\"" + w[1] + "\" was not shown within " + w[2] + " s"; };
     } else {
-        // A misspelt name must not pass as hidden.
+        // A misspelt name must neither pass as hidden nor wait its time out.
         if (!needObject(line, w[1])) return;
-        if (cmd == "wait-until-hidden") {
+        if (cmd == "wait-until-shown") {
+            reached = [&] {
+                engine::SceneObject* o = findObject(w[1]);
+                return o && o->activeInHierarchy();
+            };
+            seen = [&] { return "\"" + w[1] + "\" was not shown within " + w[2] + " s"; };
+        } else if (cmd == "wait-until-hidden") {
             reached = [&] {
                 engine::SceneObject* o = findObject(w[1]);
                 return !o || !o->activeInHierarchy();
@@ -264,11 +291,7 @@ void ScenarioRunner::cmdWaitUntil(const Line& line) {
             seen = [&, text] { return "\"" + w[1] + "\" did not read \"" + w[2] + "\" within " + w[3] + " s; it reads \"" + text() + "\""; };
         }
     }
-    const std::int64_t end = engine_.clock().realNs() + engine::Clock::toNs(s);
-    while (!reached()) {
-        if (engine_.clock().realNs() + 1000 >= end) return fail(line, seen());
-        frame();
-    }
+    if (!waitFor(s, reached)) fail(line, seen());
 }
 
 void ScenarioRunner::cmdFrames(const Line& line) {

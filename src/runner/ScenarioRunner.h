@@ -13,8 +13,10 @@
 #include "runner/ScriptText.h"
 
 #include <glm/glm.hpp>
+#include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,7 @@ class KeyValueStore;
 namespace runner {
 
 class Keyboard;
+class LoggedLines;
 class World;
 
 class ScenarioRunner {
@@ -44,6 +47,9 @@ public:
     // Without a world the world's commands fail; without a keyboard, the keys'.
     void setWorld(World* world) { world_ = world; }
     void setKeyboard(Keyboard* keyboard) { keyboard_ = keyboard; }
+    // What expect-log reads: by default the lines logged since the runner
+    // was made; the program hands over the ones kept since it started.
+    void setLog(const LoggedLines* log) { log_ = log; }
 
     // Runs the whole script. False when a line failed: each failure is
     // printed as "FILE:LINE: ..." with what was expected and what was seen.
@@ -74,6 +80,9 @@ private:
     // One frame; the frame's input movement is then cleared, as the window does.
     void frame();
     void runRealSeconds(double seconds);
+    // Runs frames until `reached` holds; false when that much real time
+    // passed first.
+    bool waitFor(double seconds, const std::function<bool()>& reached);
 
     // ScenarioRunner.cpp
     void cmdWait(const Line&);
@@ -114,7 +123,19 @@ private:
     void cmdExpectColour(const Line&);
     void cmdExpectView(const Line&);
     void cmdDump(const Line&);
+    void cmdWaitUntilCar(const Line&);
+    void cmdAdEvent(const Line&);
+    // What is wrong with an expect-car or expect-camera line now ("" when it holds).
+    std::string readoutMismatch(const Line& line);
     bool needWorld(const Line& line);
+    // RunnerChecks.cpp
+    void cmdExpectMissing(const Line&);
+    void cmdExpectTextContains(const Line&);
+    void cmdExpectLog(const Line&);
+    void cmdWaitUntilTappable(const Line&);
+    void cmdExpectQuit(const Line&);
+    // After a line not followed by expect-quit: a quit ends the run, failed.
+    bool quitUnexpected(const Line& line);
 
     engine::Engine& engine_;
     platform::KeyValueStore* store_;
@@ -132,6 +153,8 @@ private:
     };
     std::map<int, NamedFinger> namedFingers_; // touch-down ID -> its finger
     std::vector<std::string> keysDown_;
+    std::unique_ptr<LoggedLines> ownLog_; // the lines logged since the runner was made
+    const LoggedLines* log_ = nullptr;
 };
 
 } // namespace runner

@@ -1,14 +1,15 @@
 #include "runner/ScriptText.h"
 
+#include "engine/data/OutsideFile.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace runner {
 namespace {
@@ -115,19 +116,41 @@ std::optional<ScriptText> ScriptText::parse(std::string_view text, std::string_v
 }
 
 std::optional<ScriptText> ScriptText::read(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    constexpr std::size_t kMostScriptBytes = 4 * 1024 * 1024;
+    const engine::OutsideFile file = engine::OutsideFile::read(path, kMostScriptBytes);
+    if (file.missing()) {
         error = path + ": cannot open the scenario file";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto text = parse(ss.str(), path, error);
+    if (!file.ok()) {
+        error = path + ": the scenario file " + file.why;
+        return std::nullopt;
+    }
+    auto text = parse(file.text, path, error);
     if (text && !text->header.settingsFile.empty()) {
         const std::filesystem::path f(text->header.settingsFile);
         if (f.is_relative()) text->header.settingsFile = (std::filesystem::path(path).parent_path() / f).lexically_normal().string();
     }
     return text;
+}
+
+} // namespace runner
+
+namespace runner {
+
+std::string formatNumber(double v) {
+    // The fewest digits that read back as the same value (as a float when the
+    // value is one, so 179.98f prints as 179.98); the web's C++ library has
+    // no floating-point to_chars.
+    const auto f = static_cast<float>(v);
+    const bool isFloat = static_cast<double>(f) == v;
+    char buf[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        const double back = std::strtod(buf, nullptr);
+        if (isFloat ? static_cast<float>(back) == f : back == v) break;
+    }
+    return buf;
 }
 
 } // namespace runner

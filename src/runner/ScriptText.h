@@ -39,5 +39,8 @@ struct ScriptText {
 
 bool parseNumber(const std::string& s, double& v);
 bool parseInt(const std::string& s, long long& v);
+// The shortest text that reads back as v, unrounded: a float's own digits
+// when v holds a float (0.1f reads "0.1", not "0.100000001").
+std::string formatNumber(double v);
 
 } // namespace runner

@@ -27,6 +27,15 @@ struct CameraReadout {
     float pitch = 0;    // degrees
 };
 
+// The camera the frame is drawn from: the enabled camera of the highest
+// depth on a shown object.
+struct ViewReadout {
+    std::string object;      // the path of the camera's object
+    glm::vec3 position{0.0f};
+    float yawDegrees = 0;    // 0 looking along +Z, 90 along +X, as headings
+    float pitchDegrees = 0;  // downward tilt: positive looking down
+};
+
 class World {
 public:
     virtual ~World() = default;
@@ -41,6 +50,20 @@ public:
     // "off", "carrier" or "wifi": what the device reports from now on. False
     // (with `error`) for any other word.
     virtual bool setNetwork(const std::string& state, std::string& error) = 0;
+
+    // The camera drawing the frame; nothing when no camera is shown.
+    virtual std::optional<ViewReadout> view() const { return std::nullopt; }
+    // Whether the game has asked the device to quit.
+    virtual bool quitAsked() const { return false; }
+    // Delivers a notification as the ad services would: EVENT (loaded,
+    // failed, closed, left-application, ready, finished, skipped) for the
+    // ad named as in the ad log (banner@top, interstitial, rewardedVideo).
+    // False (with `error`) when there is no such ad or it cannot have that
+    // notification.
+    virtual bool adEvent(const std::string& event, const std::string& ad, std::string& error) {
+        error = "this run's ad services cannot be notified";
+        return false;
+    }
 };
 
 } // namespace runner

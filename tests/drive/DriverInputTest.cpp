@@ -134,23 +134,69 @@ TEST_F(DriverInputTest, KeyboardDrivesInEveryScheme) {
     auto& car = spawn(hatch());
     for (Scheme s : {Scheme::TouchButtons, Scheme::SteeringWheel, Scheme::Tilt}) {
         platform::VehicleController::setScheme(s);
-        Input::setKey(Key::W, true);
         Input::setKey(Key::Space, true);
         Input::setKey(Key::D, true);
         clock->runReal(1.0); // the desktop tilt needs 0.8 s from one lock to the other
-        EXPECT_EQ(car.controls().throttle, 1.0f);
         EXPECT_EQ(car.controls().brake, 1.0f);
         EXPECT_EQ(car.steeringInput(), 1.0f) << "scheme " << static_cast<int>(s);
         Input::reset();
-        Input::setKey(Key::Down, true);
         Input::setKey(Key::Left, true);
         clock->runReal(1.0);
-        EXPECT_EQ(car.controls().throttle, -1.0f);
         EXPECT_EQ(car.controls().brake, 0.0f);
         EXPECT_EQ(car.steeringInput(), -1.0f) << "scheme " << static_cast<int>(s);
         Input::reset();
         clock->runReal(1.0);
     }
+}
+
+// The way the car goes is the go pedal's: a key drives only by pressing
+// the pedal shown (the gear's), and a key held the other way never drives
+// the car backwards nor cancels the pedal.
+TEST_F(DriverInputTest, KeysDriveThroughTheGoPedalShown) {
+    auto& car = spawn(hatch());
+    auto& forward = panel("Forward", 100).add<drive::PedalControl>(Pedal::Accelerate);
+    auto& back = panel("Back", 100).add<drive::PedalControl>(Pedal::Reverse);
+    back.object().setActive(false);
+    struct Row {
+        bool reverseShown;
+        Key key;
+        float throttle;
+    };
+    for (const Row& r : {Row{false, Key::Up, 1}, Row{false, Key::W, 1}, Row{false, Key::Down, 0}, Row{false, Key::S, 0},
+                         Row{true, Key::Down, -1}, Row{true, Key::S, -1}, Row{true, Key::Up, 0}, Row{true, Key::W, 0}}) {
+        forward.object().setActive(!r.reverseShown);
+        back.object().setActive(r.reverseShown);
+        Input::setKey(r.key, true);
+        clock->frames(2);
+        EXPECT_EQ(car.controls().throttle, r.throttle) << "reverse shown " << r.reverseShown << ", key " << static_cast<int>(r.key);
+        Input::setKey(r.key, false);
+        clock->frames(2);
+        EXPECT_EQ(car.controls().throttle, 0.0f);
+    }
+    // The forward pedal under a finger and Down held: still forward.
+    forward.object().setActive(true);
+    back.object().setActive(false);
+    forward.press();
+    Input::setKey(Key::Down, true);
+    clock->frames(2);
+    EXPECT_EQ(car.controls().throttle, 1.0f);
+}
+
+// The game lets a key held against the gear work the brake shown.
+TEST_F(DriverInputTest, ExtraKeysHoldAPedalWhileItIsShown) {
+    spawn(hatch());
+    auto& brake = panel("Brake", 100).add<drive::PedalControl>(Pedal::Brake);
+    brake.extraKeys = {Key::Down};
+    Input::setKey(Key::Down, true);
+    clock->frames(1);
+    EXPECT_TRUE(brake.pressed());
+    brake.object().setActive(false);
+    EXPECT_FALSE(DriverInput::held(Pedal::Brake)) << "hidden, it lets go";
+    Input::setKey(Key::Down, false);
+    clock->frames(1);
+    brake.object().setActive(true);
+    clock->frames(1);
+    EXPECT_FALSE(brake.pressed());
 }
 
 TEST_F(DriverInputTest, PedalIsHeldFromTouchDownToLiftAndFeedsTheGamesBindings) {

@@ -17,7 +17,11 @@ if grep -q '^libSDL2' <<<"$needed"; then
   fail "$program needs Debian's shared $(grep '^libSDL2' <<<"$needed" | tr '\n' ' ')though it was configured with $why"
 fi
 
-path_of() { ldconfig -p | awk -v n="$1" '$1 == n {print $NF; exit}'; }
+# ldconfig's list is read once into a variable: piped straight into an awk
+# that stops at the first match, ldconfig would die of SIGPIPE on a machine
+# with a long list, and pipefail would fail the check with 141.
+libcache="$(ldconfig -p)"
+path_of() { awk -v n="$1" '$1 == n {print $NF; exit}' <<<"$libcache"; }
 # Everything the program's own NEEDED libraries bring.
 others="$(for lib in $needed; do
   echo "$lib"

@@ -63,10 +63,10 @@ for f in usr/bin/baypark usr/share/applications/io.github.baypark.Baypark.deskto
 done
 
 game="$rootfs/usr/bin/baypark"
-if [ "$mixer" = lean ] && readelf -d "$game" | grep -q 'NEEDED.*libSDL2'; then
+if [ "$mixer" = lean ] && grep -q 'NEEDED.*libSDL2' <<<"$(readelf -d "$game")"; then
   fail "the packaged program needs libSDL2 or libSDL2_mixer, which the package does not bring"
 fi
-if [ "$bullet_sqlite" = lean ] && readelf -d "$game" | grep -Eq 'NEEDED.*(libLinearMath|libBullet|libsqlite3)'; then
+if [ "$bullet_sqlite" = lean ] && grep -Eq 'NEEDED.*(libLinearMath|libBullet|libsqlite3)' <<<"$(readelf -d "$game")"; then
   fail "the packaged program needs Debian's Bullet or SQLite, which the package does not bring"
 fi
 "$game" --version | grep -Eq '^baypark [0-9]+\.[0-9]+.* \(save format [0-9]+\)$' || fail "--version printed: $("$game" --version)"

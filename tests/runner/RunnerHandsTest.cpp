@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
@@ -44,11 +45,21 @@ public:
     }
 };
 
-// Hides itself half a second in.
+// Hides itself half a second in, and says so in the log.
 class Leaver : public engine::Behaviour {
 public:
     void update() override {
-        if (engine::Time::time() > 0.5) object().setActive(false);
+        if (engine::Time::time() <= 0.5) return;
+        object().setActive(false);
+        engine::Log::info("Leaving went, its notes are in /tmp/hands/notes.txt");
+    }
+};
+
+// Unlocks its button half a second in.
+class Unlocker : public engine::Behaviour {
+public:
+    void update() override {
+        if (engine::Time::time() > 0.5) object().get<engine::Button>()->interactable = true;
     }
 };
 
@@ -84,6 +95,9 @@ void buildHands(engine::Scene& s) {
     clear.raycastTarget = true;
     element(s, "Locked", canvas, {0, -250}, {120, 60}).add<engine::Button>().interactable = false;
     element(s, "Leaving", canvas, {500, 300}, {50, 50}).add<Leaver>();
+    auto& later = element(s, "Later", canvas, {500, -300}, {80, 50});
+    later.add<engine::Button>().interactable = false;
+    later.add<Unlocker>();
 }
 
 class Keys : public runner::Keyboard {
@@ -99,8 +113,25 @@ public:
 class Things : public runner::World {
 public:
     std::optional<runner::CarReadout> car_;
-    std::vector<std::string> sounds, opened, ads, network;
-    std::optional<runner::CarReadout> car() const override { return car_; }
+    std::optional<runner::ViewReadout> view_;
+    bool moving = false; // the car's speed grows 10 km/h a second of game time
+    bool quit = false;
+    std::vector<std::string> sounds, opened, ads, network, adEvents;
+    std::optional<runner::CarReadout> car() const override {
+        auto c = car_;
+        if (c && moving) c->speedKmh = static_cast<float>(10 * engine::Time::time());
+        return c;
+    }
+    std::optional<runner::ViewReadout> view() const override { return view_; }
+    bool quitAsked() const override { return quit; }
+    bool adEvent(const std::string& event, const std::string& ad, std::string& error) override {
+        if (ad != "banner@top") {
+            error = "no such ad";
+            return false;
+        }
+        adEvents.push_back(event + " " + ad);
+        return true;
+    }
     std::optional<runner::CameraReadout> camera() const override { return runner::CameraReadout{5, -6, 36}; }
     std::vector<std::string> soundsStarted() const override { return sounds; }
     std::vector<std::string> addressesOpened() const override { return opened; }
@@ -199,7 +230,7 @@ TEST_F(RunnerHands, ReachExpectationsNameWhatKeepsAFingerOff) {
     expectFailures("expect-tappable Under\nexpect-covered Go\nexpect-tappable Locked\nexpect-covered Under Go\nexpect-tappable Nope\n"
                    "expect-interactable Locked\nexpect-image-hidden Go\nexpect-colour Go 1 0 0\n",
                    {"hands.scn:1: expected \"Under\" tappable, but it is covered by \"Canvas/Clear\"",
-                    "hands.scn:2: expected \"Go\" covered, but it is reaches it", "hands.scn:3: expected \"Locked\" tappable, but it is locked",
+                    "hands.scn:2: expected \"Go\" covered, but a touch reaches it", "hands.scn:3: expected \"Locked\" tappable, but it is locked",
                     "hands.scn:4: expected \"Under\" covered by \"Go\", saw it covered by \"Canvas/Clear\"",
                     "hands.scn:5: no such object \"Nope\"", "hands.scn:6: expected \"Locked\" interactable, saw it locked",
                     "hands.scn:7: expected the image of \"Go\" hidden, saw it shown",
@@ -252,6 +283,87 @@ TEST_F(RunnerHands, WorldExpectationsCompareTheReadouts) {
     expectFailures("expect-car speed < 1\n", {"hands.scn:1: expected the car's speed < 1, but no car is in play"});
 }
 
+TEST_F(RunnerHands, WaitsForTheCarAndForAControlToBecomeUsable) {
+    runner::CarReadout car;
+    world.car_ = car;
+    world.moving = true;
+    EXPECT_TRUE(run("wait-until-tappable Later 2\nwait-until-car speed > 5 2\n")) << out.str();
+    EXPECT_LT(engine::Time::time(), 0.7) << "the waits end as soon as they can";
+    expectFailures("wait-until-car speed < 0 0.25\nwait-until-tappable Under 0.25\nwait-until-tappable Nope\nwait-until-shown Nope 5\n",
+                   {"hands.scn:1: expected the car's speed < 0, saw ", " (waited 0.25 s)",
+                    "hands.scn:2: \"Under\" did not become tappable within 0.25 s; it is covered by \"Canvas/Clear\"",
+                    "hands.scn:3: no such object \"Nope\"", "hands.scn:4: no such object \"Nope\""});
+    EXPECT_LT(engine::Time::time(), 1.5) << "a wait for an object that does not exist fails at once";
+}
+
+// Headings and yaws read on a circle, and a failure shows the value as it
+// is, not rounded to look like the one wanted.
+TEST_F(RunnerHands, AnglesWrapAndFailuresShowTheValueUnrounded) {
+    struct Case {
+        float heading;
+        const char* line;
+        bool holds;
+    };
+    runner::CarReadout car;
+    for (const Case c : {Case{0, "expect-car heading = 360", true}, Case{359.9995f, "expect-car heading = 0", true},
+                         Case{350, "expect-car heading < 10", true}, Case{10, "expect-car heading > 350", true},
+                         Case{359, "expect-car heading > 3", false}, Case{180.0004f, "expect-car heading != 180", false},
+                         Case{90, "expect-car heading = 450", true}}) {
+        car.headingDegrees = c.heading;
+        world.car_ = car;
+        EXPECT_EQ(run(std::string(c.line) + "\n"), c.holds) << c.heading << ": " << c.line << "\n" << out.str();
+    }
+    car.headingDegrees = 359;
+    car.speedKmh = 179.98f;
+    car.position = {0.1f, 0, 12.3456f};
+    world.car_ = car;
+    expectFailures("expect-car heading > 3\nexpect-car speed > 179.99\nexpect-car z < 12.3\n",
+                   {"hands.scn:1: expected the car's heading > 3, saw 359\n", "hands.scn:2: expected the car's speed > 179.99, saw 179.98\n",
+                    "hands.scn:3: expected the car's z < 12.3, saw 12.3456\n"});
+}
+
+TEST_F(RunnerHands, TheCameraDrawingTheFrameIsReadWithTheFollowCamerasSettings) {
+    world.view_ = runner::ViewReadout{"World/Cameras/ParkingCam", {1, 2, 3}, 359.99995f, 30};
+    EXPECT_TRUE(run("expect-camera yaw = 0\nexpect-camera yaw < 5\nexpect-camera pitch > 29\nexpect-camera y = 2\n"
+                    "expect-camera object = ParkingCam\nexpect-camera object = Cameras/ParkingCam\nexpect-camera object != FollowCam\n"
+                    "expect-camera follow-pitch = 36\nexpect-camera distance = -6\n"))
+        << out.str();
+    expectFailures("expect-camera object = FollowCam\nexpect-camera x > 5\nexpect-camera object = Cam\n",
+                   {"hands.scn:1: expected the camera's object = FollowCam, saw \"World/Cameras/ParkingCam\"",
+                    "hands.scn:2: expected the camera's x > 5, saw 1 (\"World/Cameras/ParkingCam\")",
+                    "hands.scn:3: expected the camera's object = Cam, saw"});
+    world.view_.reset();
+    expectFailures("expect-camera pitch = 30\n", {"hands.scn:1: expected the camera's pitch = 30, but no camera is drawing"});
+}
+
+TEST_F(RunnerHands, MissingObjectsPartsOfTextsAndTheLog) {
+    EXPECT_TRUE(run("expect-missing Nope\nexpect-missing Canvas/Go/Nope\ntap Go\nexpect-text-contains Go/Label 1\n"
+                    "wait-until-hidden Leaving 2\nexpect-log \"notes are in /tmp/hands/\"\n"))
+        << out.str();
+    expectFailures("expect-missing Go\nexpect-missing Leaving\nexpect-text-contains Go \"12\"\nexpect-text-contains Gear x\n"
+                   "expect-log \"notes are in /tmp/hands/\"\n",
+                   {"hands.scn:1: expected no object \"Go\", saw \"Canvas/Go\" (shown)",
+                    "hands.scn:2: expected no object \"Leaving\", saw \"Canvas/Leaving\" (hidden)",
+                    "hands.scn:3: expected the text on \"Go\" to hold \"12\", saw \"1\"", "hands.scn:4: \"Gear\" has no text label",
+                    "hands.scn:5: expected a logged line holding \"notes are in /tmp/hands/\", saw 0 lines"});
+}
+
+TEST_F(RunnerHands, AQuitEndsTheRunWhereTheScriptExpectsIt) {
+    scene().find("Canvas/Go")->get<engine::Button>()->onClick.push_back([this] { world.quit = true; });
+    EXPECT_TRUE(run("expect-text Go 0\ntap Go\nexpect-quit\n")) << out.str();
+    world.quit = false;
+    expectFailures("expect-quit 0.25\n", {"hands.scn:1: expected the game to quit within 0.25 s, but it is still running"});
+    // A quit the script did not expect ends the run there and fails it.
+    expectFailures("tap Go\ntap Go\n", {"hands.scn:1: the game quit on this line; the run ends here"});
+    EXPECT_EQ(scene().find("Canvas/Go/Label")->get<engine::Text>()->text, "2") << "the second tap was not played";
+}
+
+TEST_F(RunnerHands, AdEventsReachTheWorld) {
+    EXPECT_TRUE(run("ad-event loaded banner@top\nad-event left-application banner@top\n")) << out.str();
+    EXPECT_EQ(world.adEvents, (std::vector<std::string>{"loaded banner@top", "left-application banner@top"}));
+    expectFailures("ad-event closed banner@nowhere\n", {"hands.scn:1: ad-event closed banner@nowhere: no such ad"});
+}
+
 TEST_F(RunnerHands, BrokenLinesStopTheScriptBeforeAnythingRuns) {
     struct Case {
         const char* script;
@@ -263,7 +375,14 @@ TEST_F(RunnerHands, BrokenLinesStopTheScriptBeforeAnythingRuns) {
                          Case{"tap Go\nnetwork maybe\n", "hands.scn:2: network takes off, carrier or wifi"},
                          Case{"tap Go\npinch Pad\n", "hands.scn:2: pinch takes an object"},
                          Case{"tap Go\ntouch-down -1 Pad\n", "hands.scn:2: touch-down takes a finger number"},
-                         Case{"tap Go\nflags --offline\n", "hands.scn:2: \"flags\" belongs in the header, before the first command"}}) {
+                         Case{"tap Go\nflags --offline\n", "hands.scn:2: \"flags\" belongs in the header, before the first command"},
+                         Case{"tap Go\nexpect-quit\ntap Go\n", "hands.scn:2: expect-quit ends the run: no command can follow it"},
+                         Case{"tap Go\nad-event explode banner@top\n", "hands.scn:2: ad-event takes a notification"},
+                         Case{"tap Go\nexpect-camera roll = 3\n", "hands.scn:2: the camera has no field \"roll\""},
+                         Case{"tap Go\nexpect-camera object < Cam\n", "hands.scn:2: object is compared with = or != only"},
+                         Case{"tap Go\nexpect-camera yaw = north\n", "hands.scn:2: yaw is compared with a number, not \"north\""},
+                         Case{"tap Go\nwait-until-car speed > fast\n", "hands.scn:2: speed is compared with a number"},
+                         Case{"tap Go\nwait-until-car speed > 3 -1\n", "hands.scn:2: wait-until-car takes a field"}}) {
         EXPECT_FALSE(run(c.script));
         EXPECT_TRUE(scriptError) << c.script;
         EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();

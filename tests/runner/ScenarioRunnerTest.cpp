@@ -32,6 +32,11 @@ void buildTestScreen(engine::Scene& s) {
     auto& cover = s.create("Cover", &canvas);
     cover.add<engine::UiRect>().position = {300, 0};
     cover.add<engine::Image>().raycastTarget = true;
+    // A button whose picture a lesson switched off, over nothing.
+    auto& off = s.create("Off", &canvas);
+    off.add<engine::UiRect>().position = {0, 250};
+    off.add<engine::Image>().setEnabled(false);
+    off.add<engine::Button>().onClick.push_back([&label] { label.text = "off"; });
 }
 
 class ScenarioRunnerTest : public testsupport::EngineFixture {
@@ -61,13 +66,17 @@ TEST_F(ScenarioRunnerTest, TapsWaitsKeysAndExpectationsThatHold) {
 }
 
 TEST_F(ScenarioRunnerTest, FailedExpectationsSayWhatWasExpectedAndSeenAndTheRunGoesOn) {
-    EXPECT_FALSE(run("expect-key Coins 5\nexpect-shown Hidden\nexpect-text Label \"9\"\ntap Hidden\ntap Under\nexpect-scene 1\n"));
+    EXPECT_FALSE(run("expect-key Coins 5\nexpect-shown Hidden\nexpect-text Label \"9\"\ntap Hidden\ntap Under\nexpect-scene 1\n"
+                     "tap Off\nhold Off 0.5\ntap-at Off 0.9 0.9\nexpect-text Label 0\n"));
     EXPECT_FALSE(scriptError);
     const std::string s = out.str();
     for (const char* want : {"test.scn:1: expected key Coins = 5, saw 0", "test.scn:2: expected \"Hidden\" shown, saw it hidden",
-                             "test.scn:3: expected text \"9\" on \"Label\", saw \"0\"", "test.scn:4: \"Hidden\" is hidden",
-                             "test.scn:5: \"Under\" is covered by \"Canvas/Cover\"", "test.scn:6: expected scene 1, saw scene 0"})
+                             "test.scn:3: expected text \"9\" on \"Label\", saw \"0\"", "test.scn:4: \"Hidden\" cannot be tapped: it is hidden",
+                             "test.scn:5: \"Under\" cannot be tapped: it is covered by \"Canvas/Cover\"", "test.scn:6: expected scene 1, saw scene 0",
+                             "test.scn:7: \"Off\" cannot be tapped: it is see-through", "test.scn:8: \"Off\" cannot be tapped: it is see-through",
+                             "test.scn:9: \"Off\" cannot be tapped: it is see-through"})
         EXPECT_NE(s.find(want), std::string::npos) << "missing: " << want << "\nin:\n" << s;
+    EXPECT_EQ(s.find("test.scn:10:"), std::string::npos) << "a switched-off button clicked:\n" << s;
 }
 
 TEST_F(ScenarioRunnerTest, BrokenScriptStopsBeforeRunningAnythingWithItsLine) {

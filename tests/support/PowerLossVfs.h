@@ -18,7 +18,8 @@
 // them, for the next start to open.
 //
 // setDiskFull(true) makes every write that would grow a file fail with
-// SQLITE_FULL, as on a full disk, until it is set back. setReadOnly(true)
+// SQLITE_FULL, as on a full disk, until it is set back; setDiskFullAfter(n)
+// lets n more such writes through first. setReadOnly(true)
 // opens every file read-only and refuses to create any, as a folder and
 // files the game may not write.
 
@@ -72,6 +73,8 @@ public:
     }
     bool powerCut() const { return dead_; }
     void setDiskFull(bool full) { full_ = full; }
+    // The disk takes `n` more writes that grow a file, then is full.
+    void setDiskFullAfter(int n) { roomLeft_ = n; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
     // After a cut: every file as the disk holds it. The machine is on again.
@@ -161,10 +164,13 @@ private:
         PowerLossVfs& me = self();
         if (me.dead_) return SQLITE_IOERR_WRITE;
         if (me.readOnly_) return SQLITE_READONLY;
-        if (me.full_) {
+        if (me.full_ || me.roomLeft_ >= 0) {
             sqlite3_int64 size = 0;
             f->real->pMethods->xFileSize(f->real, &size);
-            if (offset + amount > size) return SQLITE_FULL;
+            if (offset + amount > size) {
+                if (me.full_ || me.roomLeft_ == 0) return SQLITE_FULL;
+                --me.roomLeft_;
+            }
         }
         if (++me.writes_ == me.cutAt_) {
             me.dead_ = true;
@@ -238,6 +244,7 @@ private:
     Cut cut_ = Cut::DropUnsynced;
     bool dead_ = false;
     bool full_ = false;
+    int roomLeft_ = -1; // growing writes until the disk is full; -1: no limit
     bool readOnly_ = false;
 };
 

@@ -79,6 +79,14 @@ async function playPhone(phone) {
       expect(splashSeen, 'the first frames showed no splash');
     });
     if (!ok) return;
+    const keepsToItsPolicy = () => check(p('the page keeps to its Content-Security-Policy: nothing refused'), async () => {
+      const policy = await page.evaluate(
+        '(document.querySelector(\'meta[http-equiv="Content-Security-Policy"]\') || {}).content || ""');
+      expect(/default-src 'none'/.test(policy) && /script-src 'self' 'wasm-unsafe-eval'/.test(policy),
+             `the page's policy is "${policy}"`);
+      expect(page.violations.length === 0, page.violations.slice(0, 5).join('; '));
+    });
+    await keepsToItsPolicy();
     await check(p('the canvas is drawn at the pixel ratio'), async () => {
       const [w, h, cw, ch] = await page.evaluate(
         '(() => { const c = document.getElementById("canvas"); return [c.width, c.height, c.clientWidth, c.clientHeight]; })()');
@@ -214,6 +222,8 @@ async function playPhone(phone) {
       expect(await page.evaluate('navigator.onLine') === false, 'the browser still says it is online');
       await shot(page, phone, '6-offline-menu');
     });
+    // After play, a reload or a restart and the offline start from the worker.
+    await keepsToItsPolicy();
   } finally {
     if (page.errors.length) console.log(`${phone.name}: page errors:\n  ${page.errors.join('\n  ')}`);
     if (failed) console.log(`${phone.name}: last console lines:\n  ${page.console.filter((l) => !l.startsWith('{')).slice(-15).join('\n  ')}`);

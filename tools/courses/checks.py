@@ -3,7 +3,7 @@
 import math
 
 from .rules import (
-    BODY_CLEARANCE, HATCH, HOLD, LINE_CLEARANCE, PARKING_REACH, PLAY_CENTRE, PLAY_RADIUS, REACH, LevelError,
+    BODY_CLEARANCE, CLOSURE_REACH, LONGEST_CAR, HATCH, HOLD, LINE_CLEARANCE, PARKING_REACH, PLAY_CENTRE, PLAY_RADIUS, REACH, LevelError,
     mode_of,
 )
 from .geometry import Box, add, dist, fwd
@@ -39,6 +39,31 @@ def check_area(course):
         q = (p["position"][0], p["position"][2])
         if dist(q, PLAY_CENTRE) > PLAY_RADIUS[mode_of(course.number)[0]]:
             raise LevelError("level %d: %s at (%.1f, %.1f) is outside the play area" % (course.number, p["kind"], q[0], q[1]))
+
+
+def bay_box(bay):
+    size = bay.get("size", [3.0, 5.5])
+    return Box((bay["position"][0], bay["position"][2]), size[0] / 2.0, size[1] / 2.0, bay["rotation"], "bay")
+
+
+def check_closure(course, solids):
+    """A solid across the bay's far end, where a car driven in comes to rest
+    against it, stands inside the end line: the car resting there is within
+    the lines, not across them. Nothing stands so far in that the longest
+    car cannot fit."""
+    bay = bay_box(course.bay)
+    for box, _y, _h in solids:
+        local = [bay.local(q) for q in box.corners()]
+        xs, zs = [q[0] for q in local], [q[1] for q in local]
+        if max(xs) <= -bay.hw + 0.05 or min(xs) >= bay.hw - 0.05 or max(zs) <= bay.hl:
+            continue  # beside the bay, or wholly before its far end
+        near = min(zs) - bay.hl  # past the end line (+) or inside it (-)
+        if 0.0 < near <= CLOSURE_REACH:
+            raise LevelError("level %d: %s closes the bay %.2f m past its end line: a car resting against it stands "
+                             "across the line" % (course.number, box.what, near))
+        if near <= 0.0 and 2.0 * bay.hl + near < LONGEST_CAR:
+            raise LevelError("level %d: %s stands %.2f m inside the bay's end line: the longest car does not fit"
+                             % (course.number, box.what, -near))
 
 
 def simulate(course, solids, car=HATCH, dt=1.0 / 60.0, limit=240.0):
@@ -184,6 +209,7 @@ def check(course):
     solids = course.solids()
     check_area(course)
     check_line(course, solids)
+    check_closure(course, solids)
     t, closest, what = simulate(course, solids)
     if closest < BODY_CLEARANCE:
         raise LevelError("level %d: the model car comes %.2f m from %s" % (course.number, closest, what))

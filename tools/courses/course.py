@@ -3,7 +3,8 @@
 import math
 
 from .rules import (
-    CONE, CONTAINER, KERB_STONE, LAMP, LINE_CLEARANCE, PARKED, PLAY_CENTRE, PLAY_RADIUS, LevelError, mode_of,
+    CLOSURE_INSET, CONE, CONTAINER, END_POINT_INSET, KERB_STONE, LAMP, LINE_CLEARANCE, PARKED, PLAY_CENTRE, PLAY_RADIUS,
+    LevelError, mode_of,
 )
 from .geometry import (
     Box, add, along_of, arc_path, dist, frange, fwd, path_at, path_length, r2, resample, right,
@@ -328,7 +329,7 @@ class Course:
     # --- endings ----------------------------------------------------------
 
     def end_barrier(self, bay_c, h, length, width):
-        self.prop("barrier", add(bay_c, fwd(h), length / 2.0 + 1.1), rotation=h, size=[width + 1.6, 1.0, 0.4])
+        self.prop("barrier", add(bay_c, fwd(h), length / 2.0 - CLOSURE_INSET + 0.2), rotation=h, size=[width + 1.6, 1.0, 0.4])
 
     def bay_ahead(self, neighbours="cones", length=5.5, width=3.0, run_in=6.0, y=0.0, speed=None):
         """The lane runs straight into a bay."""
@@ -342,7 +343,7 @@ class Course:
         self.flank(c, h, length, width, neighbours, y)
         if neighbours != "none":
             self.end_barrier(c, h, length, width)
-        self.point(add(c, fwd(h), length / 2.0 - 0.45), speed or min(self.speed, 3.0))
+        self.point(add(c, fwd(h), length / 2.0 - END_POINT_INSET), speed or min(self.speed, 3.0))
         self.ended = True
 
     def flank(self, c, h, length, width, neighbours, y=0.0):
@@ -417,7 +418,8 @@ class Course:
                   size=[0.4, KERB_STONE, total_len], material="kerb")
         # parked cars nose to tail either side of the gap: the one behind first
         placed = 0
-        for a0, direction in ((bay_along - length / 2.0 - 0.8, -1), (front_rear, 1)):
+        # the car behind closes the bay's far end (the bay faces back along the lane)
+        for a0, direction in ((bay_along - length / 2.0 + CLOSURE_INSET, -1), (front_rear, 1)):
             a = a0
             for k in range(2):
                 i = len(self.props)
@@ -443,7 +445,7 @@ class Course:
             self.point(p, speed)
         h = m + 180.0
         self.bay = {"position": [r2(bc[0]), 0.0, r2(bc[1])], "rotation": r2(h % 360), "size": [r2(width), r2(length)]}
-        self.point(add(bc, fwd(h), length / 2.0 - 0.45), speed)
+        self.point(add(bc, fwd(h), length / 2.0 - END_POINT_INSET), speed)
         self.ended = True
 
     def s_curve(self, at, m, side, phi, radius):
@@ -488,10 +490,10 @@ class Course:
             for side in (-1, 1):
                 for a in (-bl / 2.0 + 0.35, bl / 2.0 - 0.35):
                     self.cone(add(add(c, fwd(self.h), a), right(self.h), side * 2.2), y=top)
-            self.prop("barrier", add(c, fwd(self.h), bl / 2.0 + 1.1), rotation=self.h, size=[4.6, 1.0, 0.4], y=top)
+            self.prop("barrier", add(c, fwd(self.h), bl / 2.0 - CLOSURE_INSET + 0.2), rotation=self.h, size=[4.6, 1.0, 0.4], y=top)
         else:
             side_props(self, neighbours, y=top)  # the Cone hurdles and Challenge pieces' own
-        self.point(add(c, fwd(self.h), bl / 2.0 - 0.45), 2.2)
+        self.point(add(c, fwd(self.h), bl / 2.0 - END_POINT_INSET), 2.2)
         self.ended = True
 
     # --- output -----------------------------------------------------------

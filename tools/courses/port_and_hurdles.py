@@ -1,6 +1,6 @@
 """Course pieces of the Cone hurdles training ground and the Challenge container port."""
 
-from .rules import HATCH, KERB_STONE, PARKED, LevelError
+from .rules import CLOSURE_INSET, END_POINT_INSET, HATCH, KERB_STONE, PARKED, LevelError
 from .geometry import (
     Box, add, along_of, arc_path, dist, frange, fwd, path_at, path_length, r2, right, straight_path,
 )
@@ -49,7 +49,7 @@ def side_props(c, neighbours, y=0.0):
         elif neighbours in ("mixedBoxes", "carAndBox"):
             cw, cl = PARKED[len(c.props) % 5]
             c.prop("parkedCar", at((length - cl) / 2.0 - 0.1, width / 2.0 + 0.45 + cw / 2.0), rotation=h + 180)
-    c.prop("barrier", add(bc, fwd(h), length / 2.0 + 1.1), rotation=h, size=[width + 1.6, 1.0, 0.4], y=y)
+    c.prop("barrier", add(bc, fwd(h), length / 2.0 - CLOSURE_INSET + 0.2), rotation=h, size=[width + 1.6, 1.0, 0.4], y=y)
 
 
 def bay_with(c, neighbours, run_in, width=3.0, length=5.5, speed=None):
@@ -234,7 +234,10 @@ def tight_parallel(c, side, length, width=2.6, style="containers", speed=1.6):
     for i in range(1, 6):
         p, _ = path_at(fwd_part, tl * i / 5)
         c.point(p, 1.4)
-    bc = at(bay_along, shift)
-    c.bay = {"position": [r2(bc[0]), 0.0, r2(bc[1])], "rotation": r2(m % 360), "size": [r2(width), r2(length)]}
-    c.point(add(bc, fwd(m), min(length / 2.0 - 0.95, 1.2)), 1.2)
+    # the car in front closes the bay: its far end line runs just under it
+    near = bay_along - length / 2.0
+    painted = front_rear + CLOSURE_INSET - near
+    bc = at(near + painted / 2.0, shift)
+    c.bay = {"position": [r2(bc[0]), 0.0, r2(bc[1])], "rotation": r2(m % 360), "size": [r2(width), r2(painted)]}
+    c.point(add(bc, fwd(m), min(painted / 2.0 - END_POINT_INSET, 1.2)), 1.2)
     c.ended = True

@@ -6,6 +6,16 @@
 LINE_CLEARANCE = 1.2    # line to any solid prop, metres (a 1.9 m car with 0.25 m to spare)
 BODY_CLEARANCE = 0.12   # the modelled car's body to any solid prop
 PARKING_REACH = (1.0, 2.6)  # content/cars/CarColliders.h: parkingReach
+# Whatever closes a bay's far end (its barrier, the parked car of a parallel
+# gap) stands this far inside the end line, so a car driven in until it
+# rests against it stands within the lines; the line's last point keeps its
+# clearance from it.
+CLOSURE_INSET = 0.05
+END_POINT_INSET = LINE_CLEARANCE + CLOSURE_INSET + 0.05
+# A closure this far past the end line or nearer is one a car can rest
+# against while still across the line.
+CLOSURE_REACH = 1.0
+LONGEST_CAR = 2 * PARKING_REACH[1]  # no car of the catalog is longer
 PLAY_CENTRE = (0.0, 12.0)
 # The mode sceneries stand beyond these distances of PLAY_CENTRE.
 PLAY_RADIUS = {"Classic": 36.0, "Modern": 38.0, "Cone hurdles": 42.0, "Challenge": 44.0}

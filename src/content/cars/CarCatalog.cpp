@@ -4,12 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 #include "engine/data/JsonReader.h"
+#include "engine/data/OutsideFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace content {
 namespace {
@@ -51,6 +50,7 @@ CarCatalog CarCatalog::parse(const std::string& text, const std::string& sourceN
     r.list(cars, "/cars", 1, kMostCars);
 
     CarCatalog catalog;
+    catalog.source_ = sourceName;
     catalog.directory_ = std::filesystem::path(sourceName).parent_path().string();
     std::set<std::string> ids;
     for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -107,25 +107,28 @@ void CarCatalog::loadTunings() {
         try {
             tunings_[static_cast<std::size_t>(car.index)] = drive::CarTuning::load(tuningPath(car));
         } catch (const std::exception& e) {
-            car.fault = e.what();
-            engine::Log::error(std::string("car \"") + car.id + "\": " + e.what());
+            // Name the catalog too: the file at fault is the one it names.
+            car.fault = std::string(e.what()) + " (the tuning \"" + car.tuning + "\" named by " +
+                        (source_.empty() ? std::string("the car catalog") : source_) + " at /cars/" +
+                        std::to_string(car.index) + "/tuning)";
+            engine::Log::error(std::string("car \"") + car.id + "\": " + car.fault);
             if (car.index == 0) {
                 // The free car stays: every player owns it. It drives on the default tuning.
-                engine::Notices::post("The car \"" + car.name + "\" could not load its tuning and drives with the default one: " + e.what());
+                engine::Notices::post("The car \"" + car.name + "\" could not load its tuning and drives with the default one: " + car.fault);
             } else {
                 car.offered = false;
-                engine::Notices::post("The car \"" + car.name + "\" is not offered: " + e.what());
+                engine::Notices::post("The car \"" + car.name + "\" is not offered: " + car.fault);
             }
         }
     }
 }
 
 CarCatalog CarCatalog::readFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw CarCatalogError(path + ": cannot open the car catalog");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    constexpr std::size_t kMostCatalogBytes = 256 * 1024;
+    const engine::OutsideFile file = engine::OutsideFile::read(path, kMostCatalogBytes);
+    if (file.missing()) throw CarCatalogError(path + ": cannot open the car catalog");
+    if (!file.ok()) throw CarCatalogError(path + ": the car catalog " + file.why);
+    return parse(file.text, path);
 }
 
 const CarCatalog& CarCatalog::shipped() {

@@ -69,6 +69,7 @@ public:
     const drive::CarTuning& tuning(int index) const;
 
 private:
+    std::string source_;    // the catalog file, named with a tuning it names that cannot be used
     std::string directory_; // folder of the catalog file: tuning paths are relative to it
     std::vector<CarInfo> cars_;
     std::vector<drive::CarTuning> tunings_; // by index

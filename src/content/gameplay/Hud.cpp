@@ -17,6 +17,7 @@
 #include "game/car/BrakeLights.h"
 #include "game/car/CarControls.h"
 #include "drive/SteeringWheel.h"
+#include "content/gameplay/KeyGearShift.h"
 #include "content/gameplay/PadGearShift.h"
 #include "content/gameplay/SchemeOnly.h"
 #include "content/gameplay/SpeedReadout.h"
@@ -113,6 +114,10 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
                       }};
         a->onRelease = {[bl] { bl->raceunPressed(); }};
     }
+    // A key held against the gear brakes (and, once the car stands, the gear
+    // slider's KeyGearShift shifts), never drives the car the other way.
+    stopD.extraKeys = {engine::Key::Down, engine::Key::S};
+    stopR.extraKeys = {engine::Key::Up, engine::Key::W};
     for (drive::PedalControl* b : {&stopD, &stopR}) {
         b->onPress = {[bl] { bl->brakePress(); }};
         b->onRelease = {[bl] { bl->brakeunPressed(); }};
@@ -161,6 +166,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     });
     slider.onValueChanged.push_back([gmRef](float) { gmRef->disableReverseDemo(); });
     gearObj.add<PadGearShift>();
+    gearObj.add<KeyGearShift>();
     // Letters beside the track at the height of their value.
     const char* letters[] = {"D", "R", "N", "P"};
     engine::Text* letterText[4];

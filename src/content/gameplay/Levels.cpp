@@ -24,6 +24,7 @@ void fillLevels(game::GameManager& gm) {
         }
         gm.levelsPosition.push_back(at);
     }
+    gm.levelFault = [](int n) { return LevelLibrary::shipped().whyMissing(n); };
 }
 
 } // namespace content::gameplay

@@ -64,7 +64,8 @@ void promotions(engine::Scene& s, Obj& area, engine::RefList<Obj>& list, Ref<gam
         label(s, "Tagline", &p, {{0, 0.70f}, {84, 0}, {136, 40}}, t.line, 14, palette::muted).align =
             engine::TextAlign::Left;
         auto open = t.open;
-        button(s, "Get", &p, {{1, 0.5f}, {-12, 0}, {70, 40}}, palette::green, "GET", "", [ads, open] { ((*ads).*open)(); }, 17);
+        asAdvert(button(s, "Get", &p, {{1, 0.5f}, {-12, 0}, {70, 40}}, palette::green, "GET", "",
+                        [ads, open] { ((*ads).*open)(); }, 17));
         p.setActive(false);
         list.push_back(p);
     }
@@ -121,11 +122,11 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
 
     // 0: pause.
     Card pause = card(s, canvas, "PausePanel", "PAUSED", {560, 520}, palette::blue);
-    asBack(button(s, "Resume", pause.body, {{0.5f, 0}, {0, 80}, {360, 78}}, palette::green, "RESUME", "play",
+    asMainAction(asBack(button(s, "Resume", pause.body, {{0.5f, 0}, {0, 80}, {360, 78}}, palette::green, "RESUME", "play",
            [g] {
                g->AllGPButtons("resume");
                g->disableCustomAds();
-           }))
+           })))
         .add<engine::PadShortcut>(engine::PadButton::Start); // Start again resumes
     button(s, "Retry", pause.body, {{0.5f, 0}, {0, 172}, {360, 78}}, palette::orange, "RETRY", "", cmd("retry"));
     button(s, "Settings", pause.body, {{0.5f, 0}, {-95, 274}, {170, 70}}, palette::cardLight, "", "gear",
@@ -143,7 +144,7 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     Card fail = card(s, canvas, "FailPanel", "LEVEL FAILED", {560, 420}, palette::red);
     label(s, "Why", fail.body, {{0.5f, 0}, {0, 100}, {480, 40}}, "Three hits - try a gentler line!", 28, palette::muted);
     auto& failButtons = group(s, "Buttons", fail.body, {{0.5f, 1}, {0, -40}, {480, 200}});
-    button(s, "Retry", &failButtons, {{0.5f, 0}, {0, 0}, {360, 80}}, palette::orange, "RETRY", "", cmd("retry"));
+    asMainAction(button(s, "Retry", &failButtons, {{0.5f, 0}, {0, 0}, {360, 80}}, palette::orange, "RETRY", "", cmd("retry")));
     button(s, "Menu", &failButtons, {{0.5f, 1}, {0, -10}, {360, 72}}, palette::cardLight, "MENU", "", cmd("main"));
     // The cover keeps the buttons out of reach for the panel's first moments.
     auto& failCover = panel(s, "Cover", &failButtons, {{0.5f, 0.5f}, {0, 0}, {500, 210}}, palette::card, 20);
@@ -167,11 +168,12 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     auto& doubler = button(s, "DoubleCoins", done.body, {{0.5f, 0}, {0, 330}, {400, 70}}, palette::gold, "DOUBLE COINS", "play",
                            [g] { g->doubleYourCoins(); }, 35);
     doubler.get<engine::Image>()->color = {0.95f, 0.70f, 0.10f, 1};
+    asAdvert(doubler); // it shows a video
     gm.doubleCoinsBtn = doubler;
     auto& doneButtons = group(s, "Buttons", done.body, {{0.5f, 1}, {0, -36}, {560, 80}});
     button(s, "Menu", &doneButtons, {{0, 0.5f}, {0, 0}, {160, 72}}, palette::cardLight, "MENU", "", cmd("main"));
     button(s, "Retry", &doneButtons, {{0.5f, 0.5f}, {-10, 0}, {160, 72}}, palette::orange, "RETRY", "", cmd("retry"));
-    button(s, "Next", &doneButtons, {{1, 0.5f}, {0, 0}, {200, 80}}, palette::green, "NEXT", "arrow-right", cmd("next"));
+    asMainAction(button(s, "Next", &doneButtons, {{1, 0.5f}, {0, 0}, {200, 80}}, palette::green, "NEXT", "arrow-right", cmd("next")));
     // The end of a mode says so under the title and names the next mode on NEXT.
     auto& modeNote = label(s, "ModeNote", done.body, {{0.5f, 0}, {0, 42}, {580, 28}}, "", 22, palette::gold, true);
     modeNote.object().setActive(false);
@@ -249,6 +251,10 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     auto& loading = shade(s, "LoadingPanel", &canvas, {0.07f, 0.10f, 0.18f, 1});
     label(s, "Title", &loading, {{0.5f, 0.45f}, {0, 0}, {600, 80}}, "BAYPARK", 72, palette::orange, true);
     label(s, "Text", &loading, {{0.5f, 0.58f}, {0, 0}, {600, 50}}, "Loading...", 34, palette::muted, true);
+    // Says so when "next" steps over a level that cannot be played.
+    auto& note = label(s, "Note", &loading, {{0.5f, 0.85f}, {0, 0}, {900, 40}}, "", 26, palette::gold, true);
+    note.object().setActive(false);
+    gm.loadingNote = note;
     auto& spinner = picture(s, "Spinner", &loading, {{0.5f, 0.7f}, {0, 0}, {64, 64}}, "gear", palette::white).object();
     auto& spin = spinner.add<engine::ValueAnimation>();
     spin.duration = 0.6f;

@@ -1,11 +1,10 @@
 #include "content/levels/LevelData.h"
 
 #include "engine/data/JsonReader.h"
+#include "engine/data/OutsideFile.h"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
 namespace content {
@@ -176,11 +175,12 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
 }
 
 LevelData readLevelFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw LevelFileError(path + ": cannot open the level file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseLevel(ss.str(), path);
+    // Ours are under 16 KB; the cap keeps a huge file from being parsed at all.
+    constexpr std::size_t kMostLevelBytes = 1024 * 1024;
+    const engine::OutsideFile file = engine::OutsideFile::read(path, kMostLevelBytes);
+    if (file.missing()) throw LevelFileError(path + ": cannot open the level file");
+    if (!file.ok()) throw LevelFileError(path + ": the level file " + file.why);
+    return parseLevel(file.text, path);
 }
 
 } // namespace content

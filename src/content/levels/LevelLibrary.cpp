@@ -19,10 +19,45 @@ std::optional<int> numberInName(const std::filesystem::path& p) {
     return std::stoi(stem);
 }
 
+std::string fileName(int number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return digits + ".json";
+}
+
 } // namespace
 
-LevelLibrary LevelLibrary::readFolder(const std::string& folder) {
+// Names the levels from 1 to `upTo` that have no file at all, a run of
+// them in one notice; an empty folder says that nothing can be played.
+void LevelLibrary::tellMissing(int upTo) const {
+    if (highest_ == 0 && errors_.empty() && upTo > 0) {
+        const std::string why = folder_ + ": no level files (" + fileName(1) + " to " + fileName(upTo) + ")";
+        engine::Log::error(why);
+        engine::Notices::post("No level can be played: " + why);
+        return;
+    }
+    for (int n = 1; n <= upTo; ++n) {
+        if (!hasNoFile(n)) continue;
+        int last = n;
+        while (last < upTo && hasNoFile(last + 1)) ++last;
+        const std::string first = (std::filesystem::path(folder_) / fileName(n)).string();
+        const std::string why = last == n ? first + " is missing: level " + std::to_string(n) + " cannot be played"
+                                          : first + " to " + fileName(last) + " are missing: levels " +
+                                                std::to_string(n) + " to " + std::to_string(last) + " cannot be played";
+        engine::Log::error(why);
+        engine::Notices::post("A level file is missing: " + why);
+        n = last;
+    }
+}
+
+bool LevelLibrary::hasNoFile(int number) const {
+    return !entry(number) &&
+           std::none_of(broken_.begin(), broken_.end(), [number](const auto& b) { return b.first == number; });
+}
+
+LevelLibrary LevelLibrary::readFolder(const std::string& folder, int expected) {
     LevelLibrary lib;
+    lib.folder_ = folder;
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
@@ -62,11 +97,12 @@ LevelLibrary LevelLibrary::readFolder(const std::string& folder) {
         }
     }
     std::sort(lib.entries_.begin(), lib.entries_.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    lib.tellMissing(std::max(lib.highest_, expected));
     return lib;
 }
 
 const LevelLibrary& LevelLibrary::shipped() {
-    static const LevelLibrary lib = readFolder(assetPath("levels"));
+    static const LevelLibrary lib = readFolder(assetPath("levels"), shippedLevelCount);
     return lib;
 }
 
@@ -101,7 +137,8 @@ std::string LevelLibrary::whyMissing(int number) const {
     if (entry(number)) return "";
     for (const auto& [n, why] : broken_)
         if (n == number) return why;
-    return "level " + std::to_string(number) + " has no level file";
+    return "level " + std::to_string(number) + " has no level file (" +
+           (std::filesystem::path(folder_) / fileName(number)).string() + ")";
 }
 
 } // namespace content

@@ -19,9 +19,15 @@ namespace content {
 
 class LevelLibrary {
 public:
+    // The levels the menu's grid has room for when the folder holds no
+    // more (content/menu/MenuBuild.h: its four bands).
+    static constexpr int shippedLevelCount = 100;
+
     // Reads and checks every *.json of the folder. A file named like a
-    // number (007.json) must hold that level number.
-    static LevelLibrary readFolder(const std::string& folder);
+    // number (007.json) must hold that level number. Every level up to the
+    // highest found, and up to `expected`, that has no file is named in a
+    // notice (a run of them in one).
+    static LevelLibrary readFolder(const std::string& folder, int expected = 0);
     // The shipped levels (assets/levels), checked once per process.
     static const LevelLibrary& shipped();
 
@@ -48,10 +54,14 @@ public:
     std::string whyMissing(int number) const;
 
 private:
+    void tellMissing(int upTo) const;
+    bool hasNoFile(int number) const;
+
     std::vector<Entry> entries_; // by number
     std::vector<std::string> errors_;
     std::vector<std::pair<int, std::string>> broken_; // number (when known) and fault
     int highest_ = 0;
+    std::string folder_;
 };
 
 } // namespace content

@@ -72,10 +72,13 @@ void buildCarSelection(MenuBuild& b) {
     auto& specs = group(s, "Specs", &screen, {{0, 0.5f}, {0, 0}, {420, 340}});
     for (const CarInfo& car : b.cars.cars()) m.carSpecs.push_back(specCard(b, specs, car));
 
-    // The arrows sit either side of the turntable, right of the stats card.
-    m.previousBtn = roundButton(s, "Previous", &screen, {{0.5f, 0.5f}, {-150, 0}, {84, 84}}, palette::hud,
+    // The arrows sit either side of the turntable, level with its deck under
+    // the car: the previous one just right of the stats card (which ends 380
+    // in), so on a narrow screen it is clear of the car's nose and tail, the
+    // next one at the right edge, above the select button.
+    m.previousBtn = roundButton(s, "Previous", &screen, {{0, 0.5f}, {404, 150}, {84, 84}}, palette::hud,
                                 "arrow-left", [&m] { m.previosuCar(); });
-    m.nextBtn = roundButton(s, "Next", &screen, {{1, 0.5f}, {-40, 0}, {84, 84}}, palette::hud, "arrow-right",
+    m.nextBtn = roundButton(s, "Next", &screen, {{1, 0.5f}, {-40, 150}, {84, 84}}, palette::hud, "arrow-right",
                             [&m] { m.nextCar(); });
 
     m.selectBtn = button(s, "Select", &screen, {{1, 1}, {-40, -40}, {300, 96}}, palette::green, "SELECT", "check",

@@ -41,8 +41,8 @@ void buildMainMenu(MenuBuild& b) {
     tagline.align = engine::TextAlign::Left;
 
     // The big play button and the round buttons under it.
-    auto& play = button(s, "Play", &screen, {{0, 0.5f}, {60, 10}, {320, 104}}, palette::orange, "PLAY", "play",
-                        b.command("PLAY"), 52, 44);
+    auto& play = asMainAction(button(s, "Play", &screen, {{0, 0.5f}, {60, 10}, {320, 104}}, palette::orange, "PLAY", "play",
+                        b.command("PLAY"), 52, 44));
     pulse(play, 1.0f, 1.05f, 1.0f, 1.0f, 0.9f);
 
     auto& row = group(s, "Buttons", &screen, {{0, 0.5f}, {60, 136}, {384, 80}});

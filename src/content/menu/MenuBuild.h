@@ -30,11 +30,12 @@ struct LevelBands {
     int modern = 20;
     int coneHurdles = 35;
     int challenge = 25;
-    int total() const { return classic + modern + coneHurdles + challenge; }
+    constexpr int total() const { return classic + modern + coneHurdles + challenge; }
 };
 
 // The bands for the shipped levels: Challenge takes every level after 75
-// that the level folder holds (25 while the folder holds no more than 75).
+// that the level folder holds, and at least its 25 (a missing file keeps
+// its place in the grid, marked unavailable).
 LevelBands shippedLevelBands();
 // Leaves the shipped bands in the menu's level-count statics, as the menu's
 // start-up does, for a level played without the menu (`--level`, tools);

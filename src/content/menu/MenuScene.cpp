@@ -7,6 +7,7 @@
 #include "content/ui/BackKey.h"
 #include "content/boot/MusicKeeper.h"
 #include "content/menu/MenuBuild.h"
+#include "content/ui/ClearOfAds.h"
 #include "content/ui/DeviceOnly.h"
 #include "content/ui/UiKit.h"
 #include "content/levels/LevelLibrary.h"
@@ -19,6 +20,8 @@
 #include "platform/VehicleController.h"
 #include "game/ads/CustomAdsManager.h"
 
+#include <algorithm>
+
 namespace content {
 
 namespace menu {
@@ -26,9 +29,10 @@ LevelBands shippedLevelBands() {
     LevelBands bands;
     const int highest = LevelLibrary::shipped().highestNumber();
     const int firstChallenge = bands.classic + bands.modern + bands.coneHurdles + 1;
-    if (highest >= firstChallenge) bands.challenge = highest - firstChallenge + 1;
+    if (highest >= firstChallenge) bands.challenge = std::max(bands.challenge, highest - firstChallenge + 1);
     return bands;
 }
+static_assert(LevelBands{}.total() == LevelLibrary::shippedLevelCount, "the library names missing files up to the grid's length");
 
 game::BandCounts applyShippedLevelBands() {
     const LevelBands bands = shippedLevelBands();
@@ -95,6 +99,7 @@ void buildMenuScene(engine::Scene& s) {
     manager.modernLevelCount = b.bands.modern;
     manager.ConeHurdels_LevelCount = b.bands.coneHurdles;
     manager.challange_LevelCount = b.bands.challenge;
+    manager.levelUnavailable = [](int n) { return LevelLibrary::shipped().entry(n) == nullptr; };
     manager.settingEnable = ui::palette::orange;
     manager.settingDisable = {0.55f, 0.60f, 0.70f, 1.0f};
 
@@ -112,6 +117,12 @@ void buildMenuScene(engine::Scene& s) {
     ui::label(s, "Text", &padHints, {{0.5f, 0.5f}, {0, 0}, {450, 36}}, "D-PAD MOVE    A SELECT    B BACK", 20,
               ui::palette::white, true);
     padHints.add<ui::DeviceOnly>(engine::InputDevice::Gamepad);
+    // Bottom centre, else a bottom corner, else over the promotion card
+    // below a grid: never over a promotion card or a banner.
+    padHints.add<ui::ClearOfAds>(std::vector<ui::Place>{{{0.5f, 1}, {80, -12}, {460, 40}},
+                                                        {{0, 1}, {24, -12}, {440, 40}},
+                                                        {{1, 1}, {-24, -12}, {440, 40}},
+                                                        {{0.5f, 1}, {0, -126}, {440, 40}}});
     menu::buildSettingsPanel(b);
     menu::buildQuitPanel(b);
     menu::buildRatePanel(b);

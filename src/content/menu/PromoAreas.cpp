@@ -36,7 +36,9 @@ engine::SceneObject& buildPromoArea(MenuBuild& b, const std::string& name, engin
         auto& get = card(s, "Get", &panel, {{1, 0.5f}, {-10, 0}, {36, 36}}, palette::green, 18);
         picture(s, "Arrow", &get, {{0.5f, 0.5f}, {0, 0}, {22, 22}}, "arrow-right");
         const auto open = t.open;
-        panel.add<engine::Button>().onClick.push_back([rotator, open] { (rotator->*open)(); });
+        auto& tap = panel.add<engine::Button>();
+        tap.onClick.push_back([rotator, open] { (rotator->*open)(); });
+        tap.advert = true;
         panel.setActive(false);
         panels.push_back(panel);
     }

@@ -67,8 +67,8 @@ void buildCoinsPanel(MenuBuild& b) {
     label(s, "Amount", &c, {{0.5f, 0.5f}, {50, -20}, {160, 80}}, "+100", 52, palette::white, true);
     label(s, "Line", &c, {{0.5f, 0.5f}, {0, 56}, {500, 32}}, "Watch a short video to earn 100 coins.", 24,
           palette::muted);
-    button(s, "Watch", &c, {{0.5f, 1}, {0, -36}, {300, 80}}, palette::green, "WATCH", "play",
-           [mm] { mm->coinsOnVideo(); }, 40, 32);
+    asAdvert(button(s, "Watch", &c, {{0.5f, 1}, {0, -36}, {300, 80}}, palette::green, "WATCH", "play",
+           [mm] { mm->coinsOnVideo(); }, 40, 32));
     asBack(roundButton(s, "Close", &c, {{1, 0}, {-18, 18}, {56, 56}}, palette::red, "close", [mm] { mm->closeCoinsPanel(); }));
 }
 

@@ -2,7 +2,10 @@
 
 #include "drive/Car.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/GameManager.h"
 #include "platform/VehicleController.h"
@@ -10,6 +13,7 @@
 #include "sdk/device/ScenarioDevice.h"
 #include "game/props/Crash.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -59,6 +63,43 @@ std::vector<std::string> ScenarioWorld::soundsStarted() const {
 std::vector<std::string> ScenarioWorld::addressesOpened() const { return device_ ? device_->opened() : std::vector<std::string>{}; }
 
 std::vector<std::string> ScenarioWorld::adCalls() const { return ads_ ? ads_->calls() : std::vector<std::string>{}; }
+
+// The same choice as the renderer's: the enabled camera of the highest
+// depth on a shown object.
+std::optional<runner::ViewReadout> ScenarioWorld::view() const {
+    if (!engine::Engine::running()) return std::nullopt;
+    const engine::Camera* best = nullptr;
+    engine::Engine::current().forEachLiveScene([&](engine::Scene& scene) {
+        for (const auto& object : scene.objects()) {
+            if (object->destroying() || !object->activeInHierarchy()) continue;
+            for (const auto& component : object->components()) {
+                const auto* camera = dynamic_cast<const engine::Camera*>(component.get());
+                if (camera && camera->enabled() && (!best || camera->depth > best->depth)) best = camera;
+            }
+        }
+    });
+    if (!best) return std::nullopt;
+    runner::ViewReadout v;
+    const engine::Transform& t = best->transform();
+    v.object = best->object().path();
+    v.position = t.position();
+    const glm::vec3 f = glm::normalize(t.rotation() * glm::vec3(0, 0, 1));
+    float yaw = glm::degrees(std::atan2(f.x, f.z));
+    if (yaw < 0) yaw += 360;
+    v.yawDegrees = yaw;
+    v.pitchDegrees = glm::degrees(std::asin(std::clamp(-f.y, -1.0f, 1.0f)));
+    return v;
+}
+
+bool ScenarioWorld::quitAsked() const { return device_ && device_->quitAsked(); }
+
+bool ScenarioWorld::adEvent(const std::string& event, const std::string& ad, std::string& error) {
+    if (!ads_) {
+        error = "this run has no ad log to notify";
+        return false;
+    }
+    return ads_->notify(event, ad, error);
+}
 
 bool ScenarioWorld::setNetwork(const std::string& state, std::string& error) {
     using R = platform::Device::Reachability;

@@ -111,4 +111,14 @@ engine::SceneObject& asBack(engine::SceneObject& button) {
     return button;
 }
 
+engine::SceneObject& asMainAction(engine::SceneObject& button) {
+    if (auto* b = button.get<engine::Button>()) b->mainAction = true;
+    return button;
+}
+
+engine::SceneObject& asAdvert(engine::SceneObject& button) {
+    if (auto* b = button.get<engine::Button>()) b->advert = true;
+    return button;
+}
+
 } // namespace content::ui

@@ -73,6 +73,10 @@ engine::SceneObject& buttonFrame(engine::Scene& s, const std::string& name, engi
 // Marks a button as its screen's back, close or pause control, which the
 // Back key presses (see BackKey).
 engine::SceneObject& asBack(engine::SceneObject& button);
+// Marks a button as its screen's main action, where the pad's focus starts.
+engine::SceneObject& asMainAction(engine::SceneObject& button);
+// Marks a button as an ad or a promotion, where the pad's focus never starts.
+engine::SceneObject& asAdvert(engine::SceneObject& button);
 
 engine::ValueAnimation& popIn(engine::SceneObject& o, float duration = 0.35f, float fromScale = 0.92f);
 // A slow endless pulse of scale and opacity, playing from wake-up on.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -23,6 +25,17 @@ Log::Sink& sink() {
     return s;
 }
 
+struct Listeners {
+    std::mutex mutex;
+    std::map<int, Log::Sink> byId;
+    int next = 1;
+};
+
+Listeners& listeners() {
+    static Listeners l;
+    return l;
+}
+
 const char* label(LogLevel level) {
     switch (level) {
     case LogLevel::Debug: return "debug";
@@ -37,6 +50,11 @@ const char* label(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view message) {
     if (level < minimumLevel()) return;
+    {
+        Listeners& l = listeners();
+        std::lock_guard lock(l.mutex);
+        for (const auto& [id, listener] : l.byId) listener(level, message);
+    }
     if (sink()) {
         sink()(level, message);
         return;
@@ -46,5 +64,19 @@ void Log::write(LogLevel level, std::string_view message) {
 
 void Log::setMinimumLevel(LogLevel level) { minimumLevel() = level; }
 void Log::setSink(Sink s) { sink() = std::move(s); }
+
+int Log::addListener(Sink listener) {
+    Listeners& l = listeners();
+    std::lock_guard lock(l.mutex);
+    const int id = l.next++;
+    l.byId[id] = std::move(listener);
+    return id;
+}
+
+void Log::removeListener(int id) {
+    Listeners& l = listeners();
+    std::lock_guard lock(l.mutex);
+    l.byId.erase(id);
+}
 
 } // namespace engine

@@ -24,6 +24,12 @@ public:
     static void setMinimumLevel(LogLevel level);
     // Replaces the sink; an empty function restores stderr.
     static void setSink(Sink sink);
+
+    // Listeners see every message the sink is given, from any thread, as
+    // well as the sink; the scenario runner keeps what the game logged so.
+    // A listener must not log. Answers an id for removeListener.
+    static int addListener(Sink listener);
+    static void removeListener(int id);
 };
 
 } // namespace engine

@@ -15,6 +15,11 @@ void Notices::post(std::string text) {
     list().push_back(std::move(text));
 }
 
+void Notices::withdraw(const std::string& text) {
+    auto& l = list();
+    std::erase(l, text);
+}
+
 const std::vector<std::string>& Notices::all() { return list(); }
 void Notices::clear() { list().clear(); }
 

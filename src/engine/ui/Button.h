@@ -18,6 +18,12 @@ public:
     // Reached by the d-pad's focus (UiFocus). Controls that the pad works
     // another way (a pedal, the pause button on Start) opt out.
     bool navigable = true;
+    // The screen's main action (the level to play, RESUME, NEXT): the pad's
+    // focus starts here when it comes to the screen.
+    bool mainAction = false;
+    // An ad or a promotion: the focus never starts on it; the player steps
+    // onto it with the d-pad or the stick.
+    bool advert = false;
     std::vector<std::function<void()>> onClick;
 
     // Runs the click actions, each in its own guard. False when the button

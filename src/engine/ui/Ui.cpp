@@ -42,6 +42,9 @@ bool isControl(const SceneObject& o) {
 }
 
 bool takesTouches(const SceneObject& o) {
+    // A control whose picture is switched off cannot be seen, so it takes
+    // no finger, whatever its button or area would do.
+    if (auto* i = o.get<Image>(); i && !i->enabled()) return false;
     if (auto* b = o.get<Button>(); b && b->enabled()) return true;
     if (auto* s = o.get<Slider>(); s && s->enabled()) return true;
     if (auto* p = o.get<PointerArea>(); p && p->enabled()) return true;
@@ -210,9 +213,11 @@ void Ui::pointerMove(int id, glm::vec2 p) {
         if (auto* area = target->get<PointerArea>()) send(area, PointerEvent::Kind::Drag, id, p, delta);
         if (auto* b = target->get<Button>()) b->setPressed(b->interactable && touchRect(*target, rectOf(*target)).contains(p));
     }
-    // Enter and exit follow the finger across pointer areas.
+    // A touch belongs to what it went down on: it leaves and comes back to
+    // its own pointer area, but a finger that went down on a button enters
+    // no area it slides over (a drag from an arrow does not turn the camera).
     SceneObject* under = hitTest(p);
-    PointerArea* now = under ? under->get<PointerArea>() : nullptr;
+    PointerArea* now = under && under == target ? under->get<PointerArea>() : nullptr;
     PointerArea* before = t.hovered.tryGet();
     if (now != before) {
         send(before, PointerEvent::Kind::Exit, id, p, delta);

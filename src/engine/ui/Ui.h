@@ -37,7 +37,9 @@ public:
     static Rect rectOf(const SceneObject& object);
     // The front-most element under the point that takes touches, or null.
     // A control (button, slider, pointer area) takes touches over its
-    // touch rectangle, which is at least the minimum touch size.
+    // touch rectangle, which is at least the minimum touch size. What the
+    // player cannot see takes none: an element faded out (with its parents)
+    // or one whose own picture is switched off.
     static SceneObject* hitTest(glm::vec2 position);
     // Where on a slider's object a finger sets `value` (its Slider's range;
     // vertical sliders grow upwards).
@@ -51,6 +53,9 @@ public:
     // where it is smaller; other rectangles as they are.
     static Rect touchRect(const SceneObject& object, const Rect& drawn);
 
+    // A touch belongs to what it went down on: a button clicks when the
+    // touch ends on it, a slider follows it, a pointer area hears its drags,
+    // its leaving and coming back; no other area hears it enter.
     static void pointerDown(int pointerId, glm::vec2 position);
     static void pointerMove(int pointerId, glm::vec2 position);
     static void pointerUp(int pointerId, glm::vec2 position);

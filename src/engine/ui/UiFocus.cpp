@@ -62,8 +62,19 @@ std::optional<Candidate> find(const std::vector<Candidate>& all, const SceneObje
     return std::nullopt;
 }
 
+bool isAdvert(const Candidate& c) { return c.object->get<Button>()->advert; }
+
+// What a focus may come to without a step of the player's own: no ad or
+// promotion, unless `adverts` (a d-pad press on a screen of ads alone).
+std::vector<Candidate> startable(const std::vector<Candidate>& all, bool adverts) {
+    std::vector<Candidate> out;
+    for (const auto& c : all)
+        if (!isAdvert(c)) out.push_back(c);
+    return out.empty() && adverts ? all : out;
+}
+
 // The largest, then the first in reading order.
-SceneObject* firstChoice(const std::vector<Candidate>& all) {
+SceneObject* largest(const std::vector<Candidate>& all) {
     const Candidate* best = nullptr;
     for (const auto& c : all) {
         if (!best) {
@@ -78,8 +89,15 @@ SceneObject* firstChoice(const std::vector<Candidate>& all) {
     return best ? best->object : nullptr;
 }
 
+SceneObject* mainAction(const std::vector<Candidate>& all) {
+    std::vector<Candidate> main;
+    for (const auto& c : all)
+        if (c.object->get<Button>()->mainAction && !isAdvert(c)) main.push_back(c);
+    return largest(main);
+}
+
 // The nearest to a point, to pick up where a focus that went left off.
-SceneObject* nearest(const std::vector<Candidate>& all, glm::vec2 p) {
+SceneObject* nearestTo(const std::vector<Candidate>& all, glm::vec2 p) {
     const Candidate* best = nullptr;
     float bestD = 0;
     for (const auto& c : all) {
@@ -91,6 +109,15 @@ SceneObject* nearest(const std::vector<Candidate>& all, glm::vec2 p) {
         }
     }
     return best ? best->object : nullptr;
+}
+
+// Where a focus coming to a screen starts: its main action; else, where
+// one was before (`near`), the button nearest to it, or the largest one;
+// never an ad unless `adverts`.
+SceneObject* firstChoice(const std::vector<Candidate>& all, const glm::vec2* near, bool adverts) {
+    if (SceneObject* main = mainAction(all)) return main;
+    const auto some = startable(all, adverts);
+    return near ? nearestTo(some, *near) : largest(some);
 }
 
 void setFocus(SceneObject* o) {
@@ -132,7 +159,8 @@ bool UiFocus::move(glm::vec2 dir) {
     const auto all = candidates();
     const auto from = find(all, state().focus.tryGet());
     if (!from) {
-        SceneObject* pick = state().hadFocus ? nearest(all, state().lastCentre) : firstChoice(all);
+        // A step of the player's own: onto an ad too, where there is nothing else.
+        SceneObject* pick = firstChoice(all, state().hadFocus ? &state().lastCentre : nullptr, true);
         setFocus(pick);
         return pick != nullptr;
     }
@@ -184,8 +212,11 @@ void UiFocus::update() {
     SceneObject* now = focused();
     if (!now) {
         // A new screen, or the first press: the focus comes, nothing is pressed yet.
+        // Never onto an ad by itself: only a d-pad press takes it to one,
+        // on a screen with nothing else (an ad break's SKIP).
         const auto all = candidates();
-        SceneObject* pick = s.hadFocus && !wasVisible ? nearest(all, s.lastCentre) : firstChoice(all);
+        const bool stepped = dir != glm::vec2{0, 0};
+        SceneObject* pick = firstChoice(all, s.hadFocus && !wasVisible ? &s.lastCentre : nullptr, stepped);
         setFocus(pick);
         s.hadFocus = s.hadFocus || pick;
         s.wasVisible = pick != nullptr;

@@ -6,9 +6,11 @@
 // A button can take the focus while it is shown, enabled, interactable,
 // navigable, visible and the front-most thing under its own centre, so a
 // covered button is as out of reach as it is for a finger. While the player
-// uses a pad or the keys and no button has the focus, the largest one there
-// takes it (the first in reading order among equals): opening a panel puts
-// the focus on it straight away. A touch hides the focus; the next pad or
+// uses a pad or the keys and no button has the focus, the screen's main
+// action takes it (Button::mainAction), else the largest button there (the
+// first in reading order among equals): opening a panel puts the focus on it
+// straight away. It never comes to an ad or a promotion (Button::advert) by
+// itself; on a screen of ads alone a d-pad press takes it there. A touch hides the focus; the next pad or
 // key press shows it again where it was, without moving it.
 
 #include <glm/glm.hpp>

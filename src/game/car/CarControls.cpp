@@ -65,6 +65,11 @@ void CarControls::start() {
     // Still the previous level's flag: the controller clears it in its own start-up.
     if (LevelController::reverse_level) {
         ReverseCar();
+        // The slider and its letters show the gear the car opens in.
+        engine::guard("CarControls.start", [&] {
+            geraBox->setValueWithoutNotify(1);
+            setSliderTextColor(kWhite, kWhite, kGreen, kWhite);
+        });
         return;
     }
     modeRoutine = {};

@@ -26,6 +26,7 @@
 #include "game/ads/VideoRewardTaker.h"
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -83,6 +84,10 @@ public:
     ObjectList completeStars;          // earned ones show gold, the others dim
     engine::Color starEarned, starMissed;
     ObjectRef allLevelsDonePanel;      // "next" after the very last level
+    // Why level n cannot be played ("" when it can): "next" steps over such
+    // a level, saying so on the loading panel's note and on the notice board.
+    std::function<std::string(int)> levelFault;
+    engine::Ref<engine::Text> loadingNote; // on the loading panel; hidden unless "next" skipped a level
     std::int32_t currentLevel = 0;
     std::int32_t cameraIndex = 0;
     ObjectRef complete_Particle; // carries a ParticleEffect
@@ -138,6 +143,9 @@ public:
     void disableDirectionDemo();
     engine::Sequence checkSpeedHand();
     engine::Sequence checkDirectionDemo();
+    // A counted hit during the steering demo ends it: the car stopped by a
+    // hazard gets its gears, pause and normal speed back.
+    void endDirectionDemoOnHit() override;
 
     // Back to the values of a fresh process (tests).
     static void resetStatics();
@@ -159,6 +167,7 @@ private:
     void applyFollowView(float height, float distance);
     void setKinematic(bool kinematic);
     bool sfxOn() const;
+    engine::SequenceHandle directionCheck_; // the steering demo's check while it runs
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
+#include "engine/core/Notices.h"
 #include "engine/input/Rumble.h"
 #include "engine/scene/Scenes.h"
 #include "engine/time/Time.h"
@@ -17,6 +18,7 @@
 
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -179,10 +181,30 @@ bool GameManager::isLastLevel() const {
     return game::nextLevel(currentLevel, readInt(keys::Mode), counts).backToMenu;
 }
 
+// A level whose file cannot be used is stepped over: each one skipped is a
+// notice with its fault, and the loading panel says where play goes on.
+// With none left to play, the menu (whose notice board says so). The
+// progress is not touched: the menu's grid counts such levels as passed.
 void GameManager::advanceLevel() {
     const BandCounts counts{MainManager::classicTotalLevel, MainManager::modernTotalLevel,
                             MainManager::ConeHurdels_TotalLevel, MainManager::challange_TotalLevel};
-    const NextLevel next = game::nextLevel(currentLevel, readInt(keys::Mode), counts);
+    const auto unplayable = [this](int n) { return levelFault && !levelFault(n).empty(); };
+    std::vector<int> skipped;
+    const NextLevel next = game::nextPlayableLevel(currentLevel, readInt(keys::Mode), counts, unplayable, &skipped);
+    for (int n : skipped)
+        engine::Notices::post("Level " + std::to_string(n) + " cannot be played and was skipped: " + levelFault(n));
+    if (!skipped.empty()) {
+        const std::string levels = skipped.size() == 1 ? "LEVEL " + std::to_string(skipped.front())
+                                                       : "LEVELS " + std::to_string(skipped.front()) + " TO " +
+                                                             std::to_string(skipped.back());
+        if (next.backToMenu)
+            engine::Notices::post("No level after level " + std::to_string(currentLevel) +
+                                  " can be played: back to the menu");
+        else if (loadingNote) {
+            loadingNote->text = levels + " CANNOT BE PLAYED - ON TO LEVEL " + std::to_string(*next.levelNumber);
+            loadingNote->object().setActive(true);
+        }
+    }
     if (next.backToMenu) {
         engine::Scenes::load(kMenuScene);
         return;

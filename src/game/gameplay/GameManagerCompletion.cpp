@@ -27,7 +27,7 @@ constexpr int kGameplayScene = 2;
 } // namespace
 
 // Parking is final: the car freezes, both gear selectors lock and the
-// steering buttons go; progress is recorded last, only when all else worked.
+// steering buttons and the parking hint go; progress is recorded last, only when all else worked.
 void GameManager::completeAnimation() {
     engine::guard("GameManager.completeAnimation", [&] {
         setKinematic(true);
@@ -47,6 +47,9 @@ void GameManager::completeAnimation() {
         for (int i = 1; i < objstodeactive.count(); ++i) objstodeactive[i]->setActive(false);
         component<engine::Image>(*objstodeactive[objstodeactive.count() - 1], "image").setEnabled(false);
         gearSliderDemo->interactable = false;
+        // The parking hint points at that slider: with it locked there is
+        // nothing left to show.
+        hands[4]->setActive(false);
         if (isControlChanged) restorePlayerScheme();
         checkLocks();
     });

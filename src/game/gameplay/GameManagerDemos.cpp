@@ -163,7 +163,8 @@ void GameManager::enableDirectionDemo() {
         hands[2]->setActive(true);
         for (int i = 0; i <= 4; ++i) showImage(deactiveDirectionDemo[i], false);
         for (int i = 5; i < deactiveDirectionDemo.count(); ++i) deactiveDirectionDemo[i]->setActive(false);
-        startSequence(checkDirectionDemo());
+        if (directionCheck_) stopSequence(directionCheck_);
+        directionCheck_ = startSequence(checkDirectionDemo());
         // Slow motion until the player steers.
         engine::Time::setTimeScale(kSteeringDemoTimeScale);
     });
@@ -174,7 +175,17 @@ void GameManager::disableDirectionDemo() {
         hands[2]->setActive(false);
         for (int i = 0; i <= 4; ++i) showImage(deactiveDirectionDemo[i], true);
         for (int i = 5; i < deactiveDirectionDemo.count(); ++i) deactiveDirectionDemo[i]->setActive(true);
-        engine::Time::setTimeScale(1);
+        // A steer made by key while paused leaves the game paused.
+        if (!isPaused) engine::Time::setTimeScale(1);
+    });
+}
+
+void GameManager::endDirectionDemoOnHit() {
+    engine::guard("GameManager.endDirectionDemoOnHit", [&] {
+        if (!directionCheck_) return;
+        stopSequence(directionCheck_);
+        directionCheck_ = {};
+        disableDirectionDemo();
     });
 }
 
@@ -207,6 +218,7 @@ engine::Sequence GameManager::checkSpeedHand() {
 engine::Sequence GameManager::checkDirectionDemo() {
     while (component<platform::VehicleController>(*Player, "vehicle controller").steeringInput() == 0.0f)
         co_await engine::realSeconds(0.01);
+    directionCheck_ = {};
     disableDirectionDemo();
 }
 

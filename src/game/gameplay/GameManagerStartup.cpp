@@ -66,7 +66,10 @@ void GameManager::awake() {
     instance = this;
     current = this;
     takeSeat(Seat::Gameplay, *this);
-    // The vehicle controller applies the menu's scheme flags on every frame.
+    // The vehicle controller applies the menu's scheme flags on every frame;
+    // a level opened straight from the command line still drives with the
+    // stored scheme.
+    MainManager::takeStoredScheme();
     platform::VehicleController::setSchemeFlags(&MainManager::touchbtns, &MainManager::steering,
                                                 &MainManager::tilt);
     const std::int32_t m = readInt(keys::Mode);

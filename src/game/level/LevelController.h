@@ -51,6 +51,8 @@ public:
     virtual void enableDirectionDemo() = 0;
     virtual void enableDirectionDemoRight() = 0;
     virtual void enableBrakeDemo() = 0;
+    // A counted hit during the steering demo ends it (gears, pause and speed back).
+    virtual void endDirectionDemoOnHit() = 0;
 };
 
 } // namespace game

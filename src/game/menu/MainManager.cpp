@@ -74,9 +74,20 @@ void MainManager::resetStatics() {
     store_video = false;
 }
 
+void MainManager::takeStoredScheme() {
+    if (touchbtns || steering || tilt) return;
+    switch (readInt(keys::CONTROLS)) {
+    case 0: touchbtns = true; break;
+    case 1: steering = true; break;
+    case 2: tilt = true; break;
+    default: break; // the vehicle controller's own default
+    }
+}
+
 void MainManager::awake() {
     instance = this;
     takeSeat(Seat::Menu, *this);
+    takeStoredScheme();
 }
 
 void MainManager::start() {

@@ -21,6 +21,7 @@
 #include "game/ads/VideoRewardTaker.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     ObjectList levelLocks;         // index = level number - 2
     ObjectList levelBtns;          // index = level number - 1
     ObjectList levelEffects;       // index = level number - 1
+    // True for a level whose file cannot be used: its button stays greyed
+    // out, and for unlocking it counts as passed.
+    std::function<bool(int)> levelUnavailable;
     int classicLevelCount = 0;
     int modernLevelCount = 0;
     int ConeHurdels_LevelCount = 0;
@@ -141,6 +145,11 @@ public:
     void coinsRewardOnVideo();
 
     // Back to the values of a fresh process (tests).
+    // Sets the scheme flag of the stored "CONTROLS" when no scheme command
+    // has set one in this process yet: the player's scheme from the last
+    // run holds from the first frame of either scene, not only in Settings.
+    static void takeStoredScheme();
+
     static void resetStatics();
 
 protected:
@@ -175,6 +184,7 @@ private:
     void showPreviousLevelPanel();
     ObjectList* pagesOfSelectedMode();
     void checkLocks();
+    int openingProgress() const;
     void enableLoadingPanel();
     void ShowInterstitialAd();
     void Loading();

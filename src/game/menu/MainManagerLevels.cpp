@@ -3,6 +3,7 @@
 #include "game/menu/MainManager.h"
 
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "game/menu/MenuSteps.h"
 #include "game/record/LevelNumbering.h"
 #include "game/record/PlayerRecord.h"
@@ -39,8 +40,16 @@ void MainManager::closeModePanel() {
     hide(modePanel);
 }
 
-void MainManager::checkModeLocks() {
+// A level that cannot be played bars nothing: the progress counts on past
+// it, so the next level (and a mode that starts after it) opens.
+int MainManager::openingProgress() const {
     const int p = readInt(keys::LevelPlayed);
+    const int past = progressPastUnplayable(p, levelBtns.count(), levelUnavailable);
+    return std::max(p, past);
+}
+
+void MainManager::checkModeLocks() {
+    const int p = openingProgress();
     if (p >= ModernUnlock) {
         hide(Modern_ModeLock);
         hide(ModernLock);
@@ -123,7 +132,7 @@ void MainManager::showPreviousLevelPanel() {
 void MainManager::checkLocks() {
     // A record from a build with more levels may hold a progress past this
     // grid; it then opens every level here instead of failing half-way.
-    const int p = std::clamp(readInt(keys::LevelPlayed), 0, levelLocks.count());
+    const int p = std::clamp(openingProgress(), 0, levelLocks.count());
     for (int i = 1; i < levelBtns.count(); ++i) hide(levelBtns[i]);
     for (int i = 0; i < p; ++i) {
         hide(levelLocks[i]);
@@ -132,6 +141,9 @@ void MainManager::checkLocks() {
     show(levelBtns[p]);
     menu::hideAll(levelEffects);
     show(levelEffects[p]);
+    // The pad's focus comes to the level to play next.
+    for (int i = 0; i < levelBtns.count(); ++i)
+        if (auto* b = levelBtns[i]->get<engine::Button>()) b->mainAction = i == p;
 }
 
 void MainManager::SelectLevel(int Levelno) {

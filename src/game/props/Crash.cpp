@@ -76,6 +76,9 @@ void Crash::onContactEnter(engine::SceneObject& other) {
     manager().setHealthImage(failIndex);
     ++failIndex;
     if (auto* blinker = other.get<HurdleBlinker>()) blinker->enableBlinking();
+    // Held against the hazard in the steering demo's slow motion, with the
+    // gears hidden, the car could only get out by the steer the demo waits for.
+    manager().endDirectionDemoOnHit();
     if (failIndex >= kHitsToFail) {
         // Already parked: not a failure, and nothing more is counted.
         if (Complete::COMPLETE) return;

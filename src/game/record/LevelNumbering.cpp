@@ -2,6 +2,7 @@
 
 #include "game/record/PlayerRecord.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -82,6 +83,27 @@ NextLevel nextLevel(int n, int mode, const BandCounts& counts) {
     next.levelNumber = n + 1;
     if (n >= end) next.mode = mode + 1;
     return next;
+}
+
+NextLevel nextPlayableLevel(int n, int mode, const BandCounts& counts, const Unplayable& unplayable,
+                            std::vector<int>* skipped) {
+    NextLevel next = nextLevel(n, mode, counts);
+    int at = mode;
+    while (!next.backToMenu && next.levelNumber && unplayable && unplayable(*next.levelNumber)) {
+        if (skipped) skipped->push_back(*next.levelNumber);
+        at = next.mode.value_or(at);
+        const NextLevel after = nextLevel(*next.levelNumber, at, counts);
+        if (after.backToMenu) return after;
+        next.levelNumber = after.levelNumber;
+        if (after.mode) next.mode = after.mode;
+    }
+    return next;
+}
+
+int progressPastUnplayable(int levelPlayed, int levels, const Unplayable& unplayable) {
+    int p = std::clamp(levelPlayed, 0, std::max(levels, 0));
+    while (unplayable && p < levels && unplayable(p + 1)) ++p;
+    return p;
 }
 
 const std::array<RecordValue, 5>& firstRunDefaults() {

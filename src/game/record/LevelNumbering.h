@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -73,6 +75,20 @@ struct NextLevel {
 };
 // Throws std::invalid_argument for a mode outside 1..4.
 NextLevel nextLevel(int n, int mode, const BandCounts& counts);
+
+// Levels whose file cannot be used (true: level n cannot be played).
+using Unplayable = std::function<bool(int)>;
+
+// "next" after level n of mode m, stepping over every level that cannot be
+// played (they go into `skipped`, in order): the first playable level
+// after n, with the mode it lies in when that is another one. backToMenu
+// when none is left (after the very last level `skipped` stays empty).
+NextLevel nextPlayableLevel(int n, int mode, const BandCounts& counts, const Unplayable& unplayable,
+                            std::vector<int>* skipped = nullptr);
+// The progress that opens the level grid: "LevelPlayed" p counted on past
+// every level after it that cannot be played, so such a level does not bar
+// the levels behind it; at most `levels` (the grid's length).
+int progressPastUnplayable(int levelPlayed, int levels, const Unplayable& unplayable);
 
 struct RecordValue {
     std::string_view key;

@@ -23,6 +23,8 @@ const std::array<Promotion, 6> kPromotions{{
 
 const engine::Color kPanel{0.08f, 0.12f, 0.2f, 0.96f};
 const engine::Color kAccent{1.0f, 0.78f, 0.15f, 1.0f};
+// How far a banner keeps off the screen edges it anchors to, in reference units.
+constexpr float kEdgeMargin = 6.0f;
 
 void adMark(engine::SceneObject& parent) {
     auto& scene = parent.scene();
@@ -61,6 +63,10 @@ engine::SceneObject& banner(engine::SceneObject& parent, const std::string& name
     auto& r = b.add<engine::UiRect>();
     r.anchor(anchor);
     r.size = size;
+    // Held off the screen's edges it anchors to, so its whole frame shows
+    // (flush against an edge the outline there would fall off the screen).
+    const auto inward = [](float a) { return a < 0.25f ? kEdgeMargin : a > 0.75f ? -kEdgeMargin : 0.0f; };
+    r.position = {inward(anchor.x), inward(anchor.y)};
     auto& img = b.add<engine::Image>();
     img.color = kPanel;
     img.outline = kAccent;
@@ -145,7 +151,7 @@ engine::SceneObject& button(engine::SceneObject& parent, const std::string& name
     img.color = kAccent;
     img.cornerRadius = 10;
     img.symbol = caption.empty() ? symbol : "";
-    o.add<engine::Button>();
+    o.add<engine::Button>().advert = true; // part of an ad: the pad's focus never starts here
     if (!caption.empty()) {
         auto& t = o.add<engine::Text>();
         t.text = caption;

@@ -5,7 +5,6 @@
 #include "platform/Analytics.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,19 @@ namespace sdk {
 
 class JsonLinesAnalytics final : public platform::Analytics {
 public:
+    // A file that is a symbolic link, a named pipe or anything but a regular
+    // file is left alone and the events are dropped (logged once).
     explicit JsonLinesAnalytics(std::filesystem::path file);
+    ~JsonLinesAnalytics() override;
+    JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
+    JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
     void logEvent(std::string_view name) override;
     const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
-    std::ofstream out_;
+    int fd_ = -1;
+    std::string problem_; // why the file is not written, when it is not
     bool warned_ = false;
 };
 

@@ -2,15 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
+#include "engine/data/OutsideFile.h"
 #include "sdk/device/UrlPolicy.h"
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 namespace sdk {
 namespace {
@@ -102,6 +102,79 @@ const std::vector<Key>& keys() {
     return all;
 }
 
+// The TOML parser goes one call deeper for every part of a dotted key or a
+// table header, so a key of some ten thousand parts runs it out of stack.
+// Ours have two ("ads.app_id"); a key of more than kMostKeyParts parts, or
+// inline tables nested more than kMostInlineDepth deep, is refused here,
+// before the parser sees the text. Strings and comments are stepped over.
+constexpr int kMostKeyParts = 16;
+constexpr int kMostInlineDepth = 16;
+
+std::optional<std::string> nestingFault(std::string_view text, const std::string& source) {
+    int line = 1;
+    std::size_t lineStart = 0;
+    int dots = 0;
+    int braces = 0;
+    auto at = [&](std::size_t i) {
+        return source + ":" + std::to_string(line) + ":" + std::to_string(i - lineStart + 1) + ": ";
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+            dots = 0;
+        } else if (c == '#') {
+            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (c == '"' || c == '\'') {
+            // A string: basic ones have escapes, literal ones none; tripled
+            // quotes open a string that may span lines.
+            const bool multi = text.substr(i, 3) == std::string_view(c == '"' ? "\"\"\"" : "'''");
+            std::size_t j = i + (multi ? 3 : 1);
+            while (j < text.size()) {
+                if (c == '"' && text[j] == '\\' && j + 1 < text.size()) {
+                    if (text[j + 1] == '\n') {
+                        ++line;
+                        lineStart = j + 2;
+                    }
+                    j += 2;
+                    continue;
+                }
+                if (text[j] == '\n') {
+                    if (!multi) break; // an unclosed line string: the parser refuses it
+                    ++line;
+                    lineStart = j + 1;
+                }
+                if (text[j] == c && (!multi || text.substr(j, 3) == text.substr(i, 3))) break;
+                ++j;
+            }
+            if (multi && j < text.size()) {
+                // The closing quotes may follow one or two quotes of the string's own.
+                std::size_t end = j + 3;
+                while (end < text.size() && end < j + 5 && text[end] == c) ++end;
+                j = end - 1;
+            } else if (j < text.size() && text[j] == '\n') {
+                --j;
+            }
+            i = std::min(j, text.size());
+        } else if (c == '.') {
+            if (++dots >= kMostKeyParts)
+                return at(i) + "a key of more than " + std::to_string(kMostKeyParts) + " dotted parts (the file is ignored)";
+        } else if (c == '{') {
+            dots = 0;
+            if (++braces > kMostInlineDepth)
+                return at(i) + "inline tables nested more than " + std::to_string(kMostInlineDepth) +
+                       " deep (the file is ignored)";
+        } else if (c == '}') {
+            dots = 0;
+            if (braces > 0) --braces;
+        } else if (c == '=' || c == ',' || c == '[' || c == ']') {
+            dots = 0;
+        }
+    }
+    return std::nullopt;
+}
+
 void report(const std::vector<std::string>& problems) {
     for (const auto& p : problems) {
         engine::Log::error(p);
@@ -113,6 +186,10 @@ void report(const std::vector<std::string>& problems) {
 
 std::vector<std::string> applySettingsText(Settings& settings, std::string_view text, const std::string& sourceName) {
     std::vector<std::string> problems;
+    if (auto fault = nestingFault(text, sourceName)) {
+        problems.push_back(*fault);
+        return problems;
+    }
     toml::table doc;
     try {
         doc = toml::parse(text, sourceName);
@@ -157,18 +234,18 @@ std::filesystem::path userSettingsPath() {
 }
 
 namespace {
+// Ours is under 3 KB; the cap keeps a huge file from being parsed at all.
+constexpr std::size_t kMostSettingsBytes = 256 * 1024;
+
 // Reads and applies one file; answers the problems found.
 std::vector<std::string> applyFile(Settings& settings, const std::filesystem::path& file, bool mustExist) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    const engine::OutsideFile read = engine::OutsideFile::read(file, kMostSettingsBytes);
+    if (read.missing()) {
         if (!mustExist) return {};
         return {file.string() + ": the settings file is missing"};
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return {file.string() + ": the settings file cannot be read"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return applySettingsText(settings, buffer.str(), file.string());
+    if (!read.ok()) return {file.string() + ": the settings file " + read.why + " (the file is ignored)"};
+    return applySettingsText(settings, read.text, file.string());
 }
 } // namespace
 

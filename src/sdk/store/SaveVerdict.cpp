@@ -4,6 +4,7 @@
 #include "sdk/store/SqliteSupport.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -119,12 +120,34 @@ Inspection inspect(sqlite3* db) {
     return i;
 }
 
+std::optional<std::string> notAFile(const fs::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(file, ec);
+        return "it is a symbolic link" + (ec ? std::string() : " to " + target.string()) +
+               ", which the save never follows: its own file must be in the save folder";
+    }
+    if (S_ISDIR(st.st_mode)) return std::string("it is a folder, not a file");
+    if (S_ISFIFO(st.st_mode)) return std::string("it is a named pipe (FIFO), not a file");
+    if (S_ISSOCK(st.st_mode)) return std::string("it is a socket, not a file");
+    return std::string("it is a device, not a file");
+}
+
 // Checked before SQLite sees the file: SQLite would start using (and so
 // rewrite) a -shm file lying next to a file that is not a database at all.
 std::optional<std::string> headerFault(const fs::path& file) {
     static constexpr char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (auto kind = notAFile(file)) return kind;
+    // Not through a link, and without waiting on a named pipe swapped in since.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt; // SQLite will report why it cannot open it
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notAFile(file).value_or("it is not a regular file");
+    }
     char head[sizeof magic] = {};
     ssize_t got = ::read(fd, head, sizeof head);
     ::close(fd);

@@ -28,6 +28,12 @@ Inspection inspect(sqlite3* db);
 // Checked before SQLite sees the file: a fault when it does not start with
 // the SQLite header, or when it is empty with no -wal or -journal beside it
 // (a file SQLite starts has one of them until its first checkpoint).
+// A symbolic link, a folder, a named pipe or a device is refused by what it
+// is, before anything opens it.
 std::optional<std::string> headerFault(const std::filesystem::path& file);
+
+// The fault of a save path that is not a regular file ("it is a folder, not
+// a file"); nothing when it is one or is not there.
+std::optional<std::string> notAFile(const std::filesystem::path& file);
 
 } // namespace sdk::store

@@ -83,6 +83,13 @@ void syncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+// Whether anything is at `p`, a link that leads nowhere included.
+bool present(const fs::path& p, std::error_code& ec) {
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (st.type() == fs::file_type::not_found) ec.clear();
+    return fs::exists(st);
+}
+
 std::string envValue(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
@@ -109,7 +116,7 @@ struct SqliteStore::Impl {
     bool refusedLogged = false;
     bool readErrorLogged = false;
     bool rangeLogged = false;
-    bool writeErrorPosted = false;
+    std::string writeErrorNotice; // the full-disk notice while it holds
     // Writes that failed since the file last took one (a full disk): the
     // first is reported, the rest counted; the next write that works saves
     // what was kept in memory and reports the count.
@@ -141,7 +148,7 @@ struct SqliteStore::Impl {
 
     int openDb(int flags) {
         closeDb();
-        int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+        int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (db) {
             sqlite3_extended_result_codes(db, 1);
             sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -162,7 +169,7 @@ struct SqliteStore::Impl {
             openInUse();
             return;
         }
-        bool exists = fs::exists(file, ec);
+        bool exists = present(file, ec); // a dangling link is there too
         if (ec) {
             unavailable("cannot look at it: " + ec.message());
             return;
@@ -236,7 +243,7 @@ struct SqliteStore::Impl {
 
     // False when another copy holds the lock.
     bool acquireLock() {
-        lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (lockFd < 0) {
             engine::Log::warning("save lock " + lockFile.string() + ": cannot open: " + std::strerror(errno) +
                                  "; going on without protection against a second copy");
@@ -261,7 +268,7 @@ struct SqliteStore::Impl {
         readOnlyReason = "another copy of Baypark is using the file";
         engine::Log::warning(where() + ": locked by another copy of Baypark (" + lockFile.string() + "); opening it read-only");
         std::error_code ec;
-        if (fs::exists(file, ec)) {
+        if (present(file, ec)) {
             Inspection found;
             if (auto bad = headerFault(file)) {
                 found = verdict(Verdict::Damaged, *bad);
@@ -305,7 +312,7 @@ struct SqliteStore::Impl {
             }
         }
         uri += "?immutable=1";
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (db) {
             sqlite3_extended_result_codes(db, 1);
             sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -340,12 +347,31 @@ struct SqliteStore::Impl {
     // Opens the file for writing. When that fails and the file already
     // holds our record (`haveRecord`), the record is read only.
     void openWritable(bool create, bool haveRecord = false) {
+        std::error_code ec;
+        const bool existed = present(file, ec);
+        std::vector<fs::path> madeHere;
+        if (!existed) {
+            madeHere.push_back(file);
+            for (const char* side : {"-wal", "-shm", "-journal"})
+                if (fs::path p = file.string() + side; !fs::exists(p, ec)) madeHere.push_back(p);
+        }
         auto cannot = [&](const std::string& why) {
+            // A file this start made but could not set up (a full disk)
+            // holds nothing of the player's; left behind, the next start
+            // would find an empty save and set it aside as damaged.
+            if (!madeHere.empty()) {
+                closeDb();
+                for (const fs::path& p : madeHere) {
+                    std::error_code removeError;
+                    if (fs::remove(p, removeError); removeError)
+                        engine::Log::warning(where() + ": cannot remove " + p.string() + ", made by this start: " +
+                                             removeError.message());
+                }
+                syncDirectory(directory);
+            }
             if (haveRecord) readOnly(why);
             else unavailable(why);
         };
-        std::error_code ec;
-        bool existed = fs::exists(file, ec);
         int rc = openDb(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (rc != SQLITE_OK) {
             cannot("opening it for writing failed: " + fault(db, rc));
@@ -516,11 +542,11 @@ struct SqliteStore::Impl {
             engine::Log::error(where() + ": writing " + quoted(key) + " = " + std::to_string(value) + " failed: " + why +
                                "; this and later changes are kept in memory and saved when the file takes writes again"
                                " (further failures are counted, not logged)");
-            if (!writeErrorPosted) {
-                engine::Notices::post("Progress could not be saved to " + file.string() + " (" + why +
-                                      "). It is saved as soon as there is room again; until then changes are kept only "
-                                      "while the game runs.");
-                writeErrorPosted = true;
+            if (writeErrorNotice.empty()) {
+                writeErrorNotice = "Progress could not be saved to " + file.string() + " (" + why +
+                                   "). It is saved as soon as there is room again; until then changes are kept only "
+                                   "while the game runs.";
+                engine::Notices::post(writeErrorNotice);
             }
         }
     }
@@ -546,6 +572,9 @@ struct SqliteStore::Impl {
                           " value" + (memory.size() == 1 ? "" : "s") + " kept in memory are saved now");
         memory.clear();
         failedWrites = 0;
+        // Saving works again: the notice no longer holds, and a later failure is told anew.
+        engine::Notices::withdraw(writeErrorNotice);
+        writeErrorNotice.clear();
     }
 
     void remember(std::string_view key, std::int32_t value) {

@@ -122,6 +122,42 @@ TEST_F(UiFocusTest, AGoneButtonHandsTheFocusOnAndKeysWalkToo) {
     EXPECT_EQ(clicks["Below"], 1);
 }
 
+// Where the focus starts on a screen: its main action, else the largest
+// button that is no ad; an ad (even the largest) only by a d-pad step when
+// nothing else is there.
+TEST_F(UiFocusTest, TheFocusStartsOnTheMainActionAndNeverOnAnAd) {
+    struct Case {
+        bool mainOnSmall; // the small button is the screen's main action
+        bool adsOnly;     // only the ad is shown
+        const char* first;
+    };
+    for (const Case c : {Case{true, false, "Small"}, Case{false, false, "Medium"}, Case{false, true, "none"}}) {
+        SCOPED_TRACE(c.first);
+        Input::reset();
+        UiFocus::reset();
+        load([&](engine::Scene& s) {
+            auto& canvas = s.create("Canvas");
+            canvas.add<engine::UiRect>().stretch();
+            add(s, canvas, "Ad", {100, 100}, {500, 200}).get<engine::Button>()->advert = true;
+            auto& medium = add(s, canvas, "Medium", {100, 400}, {300, 120});
+            auto& small = add(s, canvas, "Small", {700, 400}, {100, 80});
+            small.get<engine::Button>()->mainAction = c.mainOnSmall;
+            medium.setActive(!c.adsOnly);
+            small.setActive(!c.adsOnly);
+        });
+        tap(PadButton::A); // the pad is in use: the focus comes, A presses nothing yet
+        EXPECT_EQ(focused(), c.first);
+        EXPECT_EQ(clicks["Ad"], 0);
+        if (c.adsOnly) {
+            tap(PadButton::DpadDown);
+            EXPECT_EQ(focused(), "Ad") << "a step of the player's own reaches it";
+        } else {
+            tap(PadButton::DpadUp);
+            EXPECT_EQ(focused(), "Ad") << "the d-pad still walks onto it";
+        }
+    }
+}
+
 TEST(PadInput, AxesKeepADeadZoneAndStillReachFull) {
     Input::reset();
     const struct {

@@ -54,8 +54,11 @@ TEST_F(DoubleCoinsRunTest, AFinishedVideoOnTheCompletionPanelDoublesTheStoredAnd
     load(content::buildBootScene, 0);
     std::ostringstream out;
     runner::ScenarioRunner run(*engine, &store, out);
-    const bool ok = run.runText("\n" + testsupport::bootToMainMenu() + testsupport::menuWalkToLevel(1) + R"(# the loading screen's full-screen break plays over the loading panel
-wait-until-shown HouseAdVideo/RewardedVideo 2
+    const bool ok = run.runText("\n" + testsupport::bootToMainMenu() + testsupport::menuWalkToLevel(1) + R"(# the loading screen's full-screen break plays over the loading panel (its
+# view is made at the first show, so the wait is by time: a 2 s video
+# ready 0.2 s after the services start)
+wait-real 0.6
+expect-shown HouseAdVideo/RewardedVideo
 wait-until-scene 2 6
 wait-until-shown CompletePanel 60
 expect-key Coins 120

@@ -154,6 +154,31 @@ TEST_F(OrbitCamera, AFingerThatLeavesTheDragAreaStopsTurningTheCamera) {
     EXPECT_NE(orbit->x, x);
 }
 
+// Only a drag that starts on the open screen turns the camera: a finger that
+// presses an arrow or SELECT and slides off it over the screen does not.
+TEST_F(OrbitCamera, ADragThatStartsOnAButtonDoesNotTurnTheCamera) {
+    for (engine::SceneObject* b : {&*menu().nextBtn, &*menu().selectBtn}) {
+        SCOPED_TRACE(b->path());
+        ASSERT_TRUE(b->activeInHierarchy());
+        const float x = orbit->x, y = orbit->y;
+        const glm::vec2 from = engine::Ui::rectOf(*b).centre();
+        fingers.down(0, from);
+        fingers.frames();
+        for (int step = 1; step <= 10; ++step) {
+            fingers.move(0, from + glm::vec2{-30.0f * step, -8.0f * step}); // off the button, over the screen
+            fingers.frames();
+        }
+        EXPECT_FALSE(RG1_camtouchscreen::touchenter);
+        EXPECT_FLOAT_EQ(orbit->x, x);
+        EXPECT_FLOAT_EQ(orbit->y, y);
+        fingers.up(0, from + glm::vec2{-300, -80});
+        fingers.frames(3);
+        EXPECT_FLOAT_EQ(orbit->x, x);
+    }
+    EXPECT_TRUE(shown(menu().playerCars[0])) << "no button clicked on the way";
+    EXPECT_TRUE(shown(menu().CarSelectionObjs[0]));
+}
+
 TEST_F(OrbitCamera, WithAMouseTheMouseAxesTurnIt) {
     engine::Input::setTouchDevice(false);
     const float x0 = orbit->x, y0 = orbit->y;

@@ -37,8 +37,9 @@ TEST_F(MenuFixture, FreshRecordWritesTheFiveDefaultsInOrderAndShowsAnOpeningMenu
     EXPECT_FALSE(m.steeringRadio->activeSelf());
     EXPECT_EQ(m.btnImg->color, m.settingEnable);
     EXPECT_EQ(m.tiltImg->color, m.settingDisable);
-    // Nothing sets the package's scheme flags until a scheme is pressed.
-    EXPECT_FALSE(MainManager::touchbtns || MainManager::steering || MainManager::tilt);
+    // The stored scheme (touch buttons on a fresh record) is the car's from the start.
+    EXPECT_TRUE(MainManager::touchbtns);
+    EXPECT_FALSE(MainManager::steering || MainManager::tilt);
 
     // Only level 1 of Classic; the other modes keep both lock marks.
     EXPECT_TRUE(m.levelBtns[0]->activeSelf());

@@ -90,6 +90,29 @@ TEST_F(PadDriving, TheStickAndTriggersDriveLevelOneIntoTheBay) {
     EXPECT_GT(rumbles[0].seconds, 0.0);
 }
 
+// The completion panel opens with the focus on NEXT, not on DOUBLE COINS
+// (a video ad, and the largest button there); the pause panel on RESUME,
+// not on its promotion's GET.
+TEST_F(PadDriving, PanelsOpenWithTheFocusOnTheirMainActionNeverOnAnAd) {
+    play(6, true);
+    clock->frames(3);
+    tap(PadButton::Start);
+    ASSERT_TRUE(gm().GpPannels[0]->activeSelf());
+    ASSERT_TRUE(scene().find("PausePanel/Card/Promotion")->activeInHierarchy());
+    ASSERT_NE(engine::UiFocus::focused(), nullptr);
+    EXPECT_EQ(engine::UiFocus::focused()->name(), "Resume");
+    tap(PadButton::Start);
+    ASSERT_TRUE(clock->runUntil([] { return game::Complete::COMPLETE || game::Crash::FAIL; }, 60.0))
+        << autopilot()->describe();
+    ASSERT_TRUE(game::Complete::COMPLETE);
+    tap(PadButton::DpadUp); // the pad again, after the autopilot's fingers
+    ASSERT_TRUE(clock->runUntil([&] { return !gm().completeDummyPanel->activeSelf(); }, 10.0));
+    clock->frames(2);
+    ASSERT_TRUE(gm().doubleCoinsBtn->activeInHierarchy());
+    ASSERT_NE(engine::UiFocus::focused(), nullptr);
+    EXPECT_EQ(engine::UiFocus::focused()->name(), "Next");
+}
+
 TEST_F(PadDriving, XShiftsBetweenDriveAndReverseThroughTheGearSlider) {
     // Level 1's lesson hides the gear selector: the pad cannot shift either.
     play(1);

@@ -4,6 +4,9 @@
 
 #include "content/boot/BootScene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiFocus.h"
 #include "game/frontend/MenuFixture.h"
 
@@ -82,6 +85,64 @@ TEST_F(PadMenu, TheDpadWalksFromPlayToTheFirstLevel) {
     EXPECT_EQ(store.readInt("LEVELNUMBER"), 1);
     clock->runGame(6.0);
     EXPECT_EQ(engine->scenes().activeIndex(), 2) << "the level loads";
+}
+
+// Opening the level grid puts the focus on the level to play next, not on
+// the promotion card below the grid (the largest button there).
+TEST_F(PadMenu, TheLevelGridOpensWithTheFocusOnTheLevelToPlay) {
+    store.writeInt("LevelPlayed", 3);
+    clock->runGame(3.0);
+    ASSERT_TRUE(walkTo("MainMenu/Play"));
+    tap(PadButton::A);
+    ASSERT_TRUE(walkTo("CarSelection/Select"));
+    tap(PadButton::A);
+    ASSERT_TRUE(walkTo("ModePanel/Modes/Classic/Card"));
+    tap(PadButton::A);
+    clock->frames(2);
+    ASSERT_TRUE(engine->activeScene().find("LevelSelection/LevelAds")->activeInHierarchy());
+    ASSERT_NE(UiFocus::focused(), nullptr);
+    EXPECT_EQ(UiFocus::focused()->path(), engine->activeScene().find("LevelSelection/ClassicGrid/Page1/Level4/Button")->path());
+    tap(PadButton::A);
+    EXPECT_EQ(store.readInt("LEVELNUMBER"), 4);
+}
+
+// The pad's legend at the bottom of the menu keeps off the promotion cards
+// of every screen, at a wide and a squarer screen.
+TEST_F(PadMenu, TheLegendNeverCoversAPromotionCard) {
+    clock->runGame(3.0);
+    tap(PadButton::DpadDown);
+    engine::SceneObject& legend = *engine->activeScene().find("Canvas/PadHints");
+    auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    auto check = [&](const char* screen) {
+        for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{844, 390}}) {
+            engine::Ui::setScreenPixels(size.x, size.y);
+            clock->frames(2);
+            ASSERT_GT(legend.get<engine::UiRect>()->alpha, 0.5f) << "the legend shows while the pad is in use";
+            const engine::Rect l = engine::Ui::rectOf(legend);
+            int cards = 0;
+            for (const auto& e : engine::Ui::shownElements()) {
+                const auto* b = e.object->get<engine::Button>();
+                if (!b || !b->advert) continue;
+                ++cards;
+                EXPECT_FALSE(overlaps(l, e.rect)) << screen << " at " << size.x << "x" << size.y << ": the legend covers "
+                                                  << e.object->path();
+            }
+            EXPECT_GT(cards, 0) << screen << " shows a promotion";
+        }
+        engine::Ui::setScreenPixels(1280, 720);
+        clock->frames(1);
+    };
+    check("main menu");
+    ASSERT_TRUE(walkTo("MainMenu/Play"));
+    tap(PadButton::A);
+    ASSERT_TRUE(walkTo("CarSelection/Select"));
+    tap(PadButton::A);
+    check("mode panel");
+    ASSERT_TRUE(walkTo("ModePanel/Modes/Classic/Card"));
+    tap(PadButton::A);
+    check("level grid");
 }
 
 TEST_F(PadMenu, ATouchHidesTheFocusAndAPressShowsItWhereItWas) {

@@ -181,7 +181,9 @@ TEST_F(CompletionTest, LevelWithoutADemoRestoresNothing) {
     park(13, 1);
     EXPECT_FALSE(gm().isControlChanged);
     EXPECT_EQ(store.readInt("CONTROLS"), 1);
-    EXPECT_FALSE(game::MainManager::steering);
+    // The stored wheel was taken at start and stays.
+    EXPECT_TRUE(game::MainManager::steering);
+    EXPECT_FALSE(game::MainManager::touchbtns);
 }
 
 TEST_F(CompletionTest, RetryReloadsTheSameLevelAfterFourSeconds) {

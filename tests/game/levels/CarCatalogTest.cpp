@@ -92,6 +92,18 @@ TEST(CarCatalog, BrokenTuningsHideTheirCarButNeverTheFreeOne) {
     EXPECT_NE(notices[0].find("\"C0\" could not load its tuning and drives with the default one"), std::string::npos) << notices[0];
     EXPECT_NE(notices[1].find("\"C2\" is not offered: "), std::string::npos) << notices[1];
     EXPECT_NE(notices[1].find("t2.json: too deeply nested: lists and objects nest deeper than 32 levels"), std::string::npos) << notices[1];
+    // The catalog that names the file is named too, with the place of the name.
+    const std::string namedBy = "(the tuning \"t2.json\" named by " + (dir / "catalog.json").string() + " at /cars/2/tuning)";
+    EXPECT_NE(notices[1].find(namedBy), std::string::npos) << notices[1];
+    EXPECT_NE(notices[0].find("named by " + (dir / "catalog.json").string() + " at /cars/0/tuning"), std::string::npos) << notices[0];
+    // A missing file is named the same way.
+    std::filesystem::remove(dir / "t1.json");
+    engine::Notices::clear();
+    content::CarCatalog again = content::CarCatalog::readFile((dir / "catalog.json").string());
+    again.loadTunings();
+    EXPECT_FALSE(again.at(1).offered);
+    EXPECT_NE(again.at(1).fault.find("t1.json: cannot be opened (the tuning \"t1.json\" named by "), std::string::npos)
+        << again.at(1).fault;
     engine::Notices::clear();
 }
 

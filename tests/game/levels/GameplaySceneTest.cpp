@@ -145,8 +145,21 @@ TEST(LevelLibrary, ABrokenFileIsLeftOutWithItsFilePointerAndFault) {
     EXPECT_NE(lib.whyMissing(2).find("002.json: /props/0/position: must be a list of 3 numbers"), std::string::npos) << lib.whyMissing(2);
     EXPECT_NE(lib.whyMissing(3).find("003.json: /number: is 4 but the file name says level 3"), std::string::npos) << lib.whyMissing(3);
     EXPECT_NE(lib.whyMissing(4).find("no level file"), std::string::npos);
+    EXPECT_NE(lib.whyMissing(4).find("004.json"), std::string::npos) << lib.whyMissing(4);
     EXPECT_EQ(lib.errors().size(), 2u);
-    EXPECT_EQ(engine::Notices::all().size(), 2u) << "the player is told too";
+    ASSERT_EQ(engine::Notices::all().size(), 3u) << "the player is told too, of the missing file as well";
+    EXPECT_NE(engine::Notices::all()[2].find((dir / "004.json").string() + " is missing: level 4 cannot be played"),
+              std::string::npos)
+        << engine::Notices::all()[2];
+
+    // Missing files past the highest, up to the grid's length, in one notice.
+    engine::Notices::clear();
+    content::LevelLibrary::readFolder(dir.string(), 8);
+    ASSERT_EQ(engine::Notices::all().size(), 4u);
+    EXPECT_NE(engine::Notices::all()[3].find((dir / "006.json").string() + " to 008.json are missing: levels 6 to 8"),
+              std::string::npos)
+        << engine::Notices::all()[3];
+    engine::Notices::clear();
 
     // The scene's stand-in for a broken level refuses to build, with the reason.
     auto stand = content::unavailableLevelPrefab(2, lib.whyMissing(2));

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace game;
 
@@ -176,6 +178,53 @@ TEST(LevelNumbering, NextAfterLastChallengeWritesNothing) {
 
 TEST(LevelNumbering, NextWithNoModeThrows) {
     EXPECT_THROW(nextLevel(1, 0, counts), std::invalid_argument);
+}
+
+// "next" steps over levels that cannot be played, across a band's end too,
+// and gives up (back to the menu) when nothing playable is left.
+TEST(LevelNumbering, NextStepsOverUnplayableLevels) {
+    const BandCounts c{20, 20, 35, 25};
+    struct Case {
+        int n, mode;
+        std::vector<int> broken;
+        std::optional<int> level, newMode;
+        bool menu;
+        std::vector<int> skipped;
+    };
+    const Case cases[] = {
+        {7, 1, {}, 8, std::nullopt, false, {}},
+        {7, 1, {8}, 9, std::nullopt, false, {8}},
+        {7, 1, {8, 9, 10}, 11, std::nullopt, false, {8, 9, 10}},
+        {19, 1, {20}, 21, 2, false, {20}},      // the skip crosses into Modern
+        {20, 1, {21, 22}, 23, 2, false, {21, 22}}, // Modern's first levels broken
+        {40, 2, {41}, 42, 3, false, {41}},
+        {98, 4, {99, 100}, std::nullopt, std::nullopt, true, {99, 100}}, // nothing left
+        {100, 4, {}, std::nullopt, std::nullopt, true, {}},              // the very last level
+        {74, 3, {75}, 76, 4, false, {75}},
+    };
+    for (const Case& k : cases) {
+        std::vector<int> skipped;
+        const auto broken = [&](int n) { return std::find(k.broken.begin(), k.broken.end(), n) != k.broken.end(); };
+        const NextLevel next = nextPlayableLevel(k.n, k.mode, c, broken, &skipped);
+        EXPECT_EQ(next.levelNumber, k.level) << "after " << k.n;
+        EXPECT_EQ(next.mode, k.newMode) << "after " << k.n;
+        EXPECT_EQ(next.backToMenu, k.menu) << "after " << k.n;
+        EXPECT_EQ(skipped, k.skipped) << "after " << k.n;
+    }
+}
+
+TEST(LevelNumbering, UnplayableLevelsCountAsPassedForUnlocking) {
+    const auto broken = [](std::vector<int> b) {
+        return [b](int n) { return std::find(b.begin(), b.end(), n) != b.end(); };
+    };
+    EXPECT_EQ(progressPastUnplayable(7, 100, broken({})), 7);
+    EXPECT_EQ(progressPastUnplayable(7, 100, broken({8})), 8) << "level 9 opens";
+    EXPECT_EQ(progressPastUnplayable(7, 100, broken({8, 9, 11})), 9) << "a playable 10 stops the run";
+    EXPECT_EQ(progressPastUnplayable(7, 100, broken({5, 6})), 7) << "behind the progress changes nothing";
+    EXPECT_EQ(progressPastUnplayable(0, 100, broken({1})), 1);
+    EXPECT_EQ(progressPastUnplayable(19, 100, broken({20})), 20) << "Modern opens";
+    EXPECT_EQ(progressPastUnplayable(98, 100, broken({99, 100})), 100) << "never past the grid";
+    EXPECT_EQ(progressPastUnplayable(250, 100, broken({})), 100);
 }
 
 TEST(LevelNumbering, FirstRunDefaultsInOrder) {

@@ -1,6 +1,8 @@
 #include "support/EngineFixture.h"
 
+#include "engine/input/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -130,13 +132,16 @@ TEST_F(LocalAdServiceTest, BannersAreMarkedHouseAdsDrawnOverTheSceneAndOutliveLo
     const auto screen = engine::Ui::screen();
     EXPECT_FLOAT_EQ(r.w, 320);
     EXPECT_FLOAT_EQ(r.h, 50);
-    EXPECT_FLOAT_EQ(r.x + r.w, screen.w);
-    EXPECT_FLOAT_EQ(r.y, 0);
+    // In its corner, a few units off the edges so its whole frame shows:
+    // flush, the outline along the edge fell off the screen.
+    auto nearEdge = [](float gap) { return gap >= 3 && gap <= 12; };
+    EXPECT_TRUE(nearEdge(screen.w - (r.x + r.w))) << r.x + r.w << " of " << screen.w;
+    EXPECT_TRUE(nearEdge(r.y)) << r.y;
     const auto big = engine::Ui::rectOf(*ads.bannerView(rect));
     EXPECT_FLOAT_EQ(big.w, 300);
     EXPECT_FLOAT_EQ(big.h, 250);
-    EXPECT_FLOAT_EQ(big.x, 0);
-    EXPECT_FLOAT_EQ(big.y + big.h, screen.h);
+    EXPECT_TRUE(nearEdge(big.x)) << big.x;
+    EXPECT_TRUE(nearEdge(screen.h - (big.y + big.h))) << big.y + big.h << " of " << screen.h;
     ASSERT_NE(view->find("AdMark"), nullptr);
     EXPECT_EQ(view->find("AdMark")->get<engine::Text>()->text, "AD");
     EXPECT_FALSE(view->find("Headline")->get<engine::Text>()->text.empty());
@@ -259,6 +264,31 @@ TEST_F(LocalVideoTest, OnlyAVideoThatReportsAResultPromisesAReward) {
     video.show("rewardedVideo", recordResult());
     clock->runReal(1.0);
     EXPECT_NE(countdown().find("Reward in"), std::string::npos) << countdown();
+}
+
+// An ad break's SKIP is part of the ad: a pad player's focus does not land
+// on it by itself, only when they step to it with the d-pad.
+TEST_F(LocalVideoTest, TheBreaksSkipTakesThePadsFocusOnlyFromADpadPress) {
+    engine::Input::reset();
+    engine::UiFocus::reset();
+    sdk::LocalRewardedVideoService video(device, options());
+    video.initialize("game", false);
+    clock->runReal(1.0);
+    video.show("video");
+    engine::Input::setPadButton(engine::PadButton::A, true); // the pad is in use
+    clock->frames(1);
+    engine::Input::setPadButton(engine::PadButton::A, false);
+    clock->frames(3);
+    EXPECT_EQ(engine::UiFocus::focused(), nullptr) << "the focus came to " << engine::UiFocus::focused()->path();
+    EXPECT_TRUE(video.playing()) << "A skipped the break";
+    engine::Input::setPadButton(engine::PadButton::DpadDown, true);
+    clock->frames(1);
+    engine::Input::setPadButton(engine::PadButton::DpadDown, false);
+    clock->frames(1);
+    ASSERT_NE(engine::UiFocus::focused(), nullptr);
+    EXPECT_EQ(engine::UiFocus::focused(), video.view()->find("Skip"));
+    engine::Input::reset();
+    engine::UiFocus::reset();
 }
 
 TEST_F(LocalVideoTest, SkipFailAndOfflineResults) {

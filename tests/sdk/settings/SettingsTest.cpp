@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,126 @@ TEST_F(SettingsTest, BadValuesAreRefusedOneByOneWithTheirPlace) {
         s, "[promotion]\nbike = \"http://x.example\"\ntank = \"https://tank.example\"\n", "user.toml");
     EXPECT_EQ(problems.size(), 1u);
     EXPECT_EQ(s.promotion.tank, "https://tank.example");
+}
+
+// The stand-in ads' waits are held to ten minutes at most: a larger one would
+// keep a break or a video on the screen for good.
+TEST_F(SettingsTest, SecondsSettingsHoldTheirBoundsAtBothEnds) {
+    struct Key {
+        const char* name;
+        double sdk::Settings::LocalAds::*field;
+    };
+    const Key keys[] = {{"load_delay_seconds", &sdk::Settings::LocalAds::loadDelaySeconds},
+                        {"interstitial_close_delay_seconds", &sdk::Settings::LocalAds::interstitialCloseDelaySeconds},
+                        {"video_seconds", &sdk::Settings::LocalAds::videoSeconds}};
+    struct Value {
+        const char* text;
+        bool taken;
+        double reads; // when taken
+    };
+    const Value values[] = {{"0", true, 0},          {"600", true, 600},   {"599.5", true, 599.5}, {"600.001", false, 0},
+                            {"601", false, 0},       {"1e9", false, 0},    {"inf", false, 0},      {"nan", false, 0},
+                            {"-0.001", false, 0}};
+    for (const Key& k : keys) {
+        for (const Value& v : values) {
+            const std::string text = std::string("[local_ads]\n") + k.name + " = " + v.text + "\n";
+            SCOPED_TRACE(text);
+            sdk::Settings s;
+            s.localAds.*k.field = 7;
+            const auto problems = sdk::applySettingsText(s, text, "user.toml");
+            if (v.taken) {
+                EXPECT_TRUE(problems.empty()) << problems.front();
+                EXPECT_DOUBLE_EQ(s.localAds.*k.field, v.reads);
+            } else {
+                ASSERT_EQ(problems.size(), 1u);
+                EXPECT_NE(problems[0].find(std::string("local_ads.") + k.name + " must be between 0 and 600 seconds"),
+                          std::string::npos)
+                    << problems[0];
+                EXPECT_DOUBLE_EQ(s.localAds.*k.field, 7) << "the value before it stays";
+            }
+        }
+    }
+}
+
+TEST_F(SettingsTest, KeysNestedPastAnyOfOursAreRefusedBeforeTheParserSeesThem) {
+    // The parser goes one call deeper per part: 50,000 parts ran it out of stack.
+    std::string parts = "a";
+    for (int i = 1; i < 50000; ++i) parts += ".a";
+    std::string braces;
+    for (int i = 0; i < 20; ++i) braces += "{b = ";
+    const std::string first = "[ads]\napp_id = \"mine\"\n";
+    struct Case {
+        std::string text;
+        const char* where;
+        const char* words;
+    };
+    const std::vector<Case> cases{
+        {first + parts + " = 1\n", ":3:32: ", "a key of more than 16 dotted parts"},
+        {first + "[" + parts + "]\n", ":3:33: ", "a key of more than 16 dotted parts"},
+        {first + "[[" + parts + "]]\n", ":3:34: ", "a key of more than 16 dotted parts"},
+        {first + "[x]\nt = {c = 1, " + parts + " = 2}\n", ":4:44: ", "a key of more than 16 dotted parts"},
+        {first + "t = " + braces + "1" + std::string(20, '}') + "\n", ":3:85: ", "inline tables nested more than 16 deep"},
+        // A string that ends in extra quotes does not hide what follows it.
+        {first + "t = {s = \"\"\"x\"\"\"\", " + parts + " = 2}\n", ":3:51: ", "a key of more than 16 dotted parts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        sdk::Settings s;
+        const auto problems = sdk::applySettingsText(s, c.text, "user.toml");
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind(std::string("user.toml") + c.where, 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(c.words), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find("(the file is ignored)"), std::string::npos) << problems[0];
+        EXPECT_EQ(s.ads.appId, "") << "nothing of the file applies";
+    }
+
+    // Dots in texts, comments and numbers are not key parts.
+    const std::string dots(40, '.');
+    sdk::Settings s;
+    const std::string text = "[ads] # " + dots + "\n" +                                  //
+                             "app_id = \"" + dots + "\\\"" + dots + "\"\n" +              //
+                             "rewarded_game_id = '" + dots + "'\n" +                      //
+                             "[promotion]\n" +                                            //
+                             "bike_line = \"\"\"" + dots + "\n" + dots + "\"\"\"\"\n" +   //
+                             "tank_line = '''" + dots + "'''\n" +                         //
+                             "[local_ads]\nvideo_seconds = 1.5\n";
+    const auto problems = sdk::applySettingsText(s, text, "user.toml");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(s.ads.appId, dots + "\"" + dots);
+    EXPECT_EQ(s.ads.rewardedGameId, dots);
+    EXPECT_EQ(s.promotion.bikeLine, dots + "\n" + dots + "\"");
+    EXPECT_EQ(s.promotion.tankLine, dots);
+    EXPECT_DOUBLE_EQ(s.localAds.videoSeconds, 1.5);
+    // A deep key within the limit is only an unknown setting.
+    const auto sixteen = sdk::applySettingsText(s, "ads.a.b.c.d.e.f.g.h.i.j.k.l.m.n.o = 1\n", "user.toml");
+    ASSERT_EQ(sixteen.size(), 1u);
+    EXPECT_NE(sixteen[0].find("unknown setting \"ads.a\""), std::string::npos) << sixteen[0];
+}
+
+TEST_F(SettingsTest, AUserFileThatIsNoPlainFileOrTooLargeIsIgnoredWithANotice) {
+    const auto defaults = sdk::loadSettings(shippedDefaults(), std::nullopt);
+    fs::create_directory(dir / "folder.toml");
+    ASSERT_EQ(::mkfifo((dir / "pipe.toml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.toml");
+    const auto large = write("large.toml", "[ads]\napp_id = \"mine\"\n" + std::string(300 * 1024, '#') + "\n");
+    const std::pair<fs::path, const char*> cases[] = {
+        {dir / "folder.toml", "is a folder, not a regular file"},
+        {dir / "pipe.toml", "is a named pipe (FIFO), not a regular file"},
+        {dir / "zero.toml", "is a link to a character device (/dev/zero)"},
+        {large, "is 300 KB, more than the 256 KB it may hold"},
+    };
+    for (const auto& [file, words] : cases) {
+        SCOPED_TRACE(file.string());
+        errors.clear();
+        engine::Notices::clear();
+        const auto s = sdk::loadSettings(shippedDefaults(), file);
+        EXPECT_EQ(s.ads.appId, defaults.ads.appId) << "the shipped value stands";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(file.string() + ": the settings file ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(words), std::string::npos) << errors[0];
+        ASSERT_EQ(engine::Notices::all().size(), 1u);
+        EXPECT_NE(engine::Notices::all()[0].find(file.string()), std::string::npos);
+    }
 }
 
 TEST_F(SettingsTest, TheUserFileIsFoundFromTheEnvironment) {

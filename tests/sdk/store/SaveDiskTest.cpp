@@ -53,6 +53,15 @@ TEST_F(SaveDiskTest, AFullDiskDuringPlayIsReportedOnceAndWhatWasKeptIsSavedWhenT
         store.writeInt("Car2", 1);
         EXPECT_EQ(log.count("saving works again after 401 failed writes"), 1);
         EXPECT_EQ(log.count("the 2 values kept in memory are saved now"), 1);
+        EXPECT_EQ(noticesContaining("Progress could not be saved"), 0) << "the notice no longer holds: " << allNotices();
+
+        // Full again later in the run: the player is told again.
+        disk.setDiskFull(true);
+        for (int i = 0; i < 50; ++i) store.writeInt("Coins", 700 + i);
+        EXPECT_EQ(noticesContaining("Progress could not be saved"), 1) << allNotices();
+        disk.setDiskFull(false);
+        store.writeInt("Coins", 650);
+        EXPECT_EQ(noticesContaining("Progress could not be saved"), 0) << allNotices();
     }
     // What the disk holds, read by a plain connection.
     RawDb raw(dir / "save.db");
@@ -75,6 +84,32 @@ TEST_F(SaveDiskTest, AFullDiskUntilTheEndCountsTheFailuresWhenTheGameCloses) {
     EXPECT_EQ(log.count("30 writes failed in this run; 1 value was not saved"), 1);
     SqliteStore again(dir.path());
     EXPECT_EQ(again.readInt("Coins"), 250) << "the file keeps the last value it took";
+}
+
+TEST_F(SaveDiskTest, AFullDiskAtTheFirstStartLeavesNothingTheNextStartTakesForDamage) {
+    // A full disk at once (the first file SQLite makes cannot grow), and a
+    // full disk once the file is there (the -wal or the record cannot be set up).
+    for (const int roomFor : {0, 1, 2, 3}) {
+        SCOPED_TRACE("writes before the disk is full: " + std::to_string(roomFor));
+        TempDir fresh{"save-first-full"};
+        engine::Notices::clear();
+        {
+            testsupport::PowerLossVfs disk;
+            disk.setDiskFullAfter(roomFor);
+            SqliteStore store(fresh.path());
+            EXPECT_NE(store.status(), SqliteStore::Status::Writable);
+            store.writeInt("Coins", 50);
+            EXPECT_EQ(store.readInt("Coins"), 50) << "the run keeps its changes in memory";
+        }
+        engine::Notices::clear();
+        SqliteStore next(fresh.path());
+        EXPECT_EQ(next.status(), SqliteStore::Status::Writable);
+        EXPECT_TRUE(next.setAsidePath().empty()) << next.setAsidePath();
+        EXPECT_EQ(noticesContaining("could not be used"), 0) << allNotices();
+        EXPECT_TRUE(engine::Notices::all().empty()) << allNotices();
+        next.writeInt("Coins", 7);
+        EXPECT_EQ(next.readInt("Coins"), 7);
+    }
 }
 
 TEST_F(SaveDiskTest, ARecordThatCannotBeWrittenIsShownAsStoredAndNeverWritten) {

@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <climits>
 #include <random>
 #include <thread>
@@ -248,6 +250,49 @@ TEST_F(SqliteStoreTest, RecordTableOfWrongShapeIsSetAside) {
 // An empty file alone holds nothing of ours: it is set aside like any file
 // that is not a save. An empty file with a -wal beside it is what SQLite
 // leaves before its first checkpoint: it is used as it is.
+TEST_F(SqliteStoreTest, ASaveThatIsNoPlainFileIsSetAsideByWhatItIsAndNoLinkIsFollowed) {
+    TempDir elsewhere{"store-elsewhere"};
+    {
+        SqliteStore other(elsewhere.path());
+        other.writeInt("Coins", 900);
+    }
+    const std::string otherBefore = readFile(elsewhere / "save.db");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string words;
+    };
+    const std::vector<Case> cases{
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder, not a file"},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "it is a named pipe (FIFO), not a file"},
+        {"a link to another save", [&](const fs::path& p) { fs::create_symlink(elsewhere / "save.db", p); },
+         "it is a symbolic link to " + (elsewhere / "save.db").string() + ", which the save never follows"},
+        {"a link to nothing", [&](const fs::path& p) { fs::create_symlink(elsewhere / "new.db", p); },
+         "it is a symbolic link to " + (elsewhere / "new.db").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& p : filesWith("save.db")) fs::remove_all(p);
+        engine::Notices::clear();
+        c.make(file());
+        {
+            SqliteStore store(dir.path());
+            EXPECT_TRUE(store.writable());
+            ASSERT_FALSE(store.setAsidePath().empty());
+            EXPECT_EQ(noticesContaining(c.words), 1) << allNotices();
+            EXPECT_EQ(noticesContaining("not a SQLite database"), 0) << allNotices();
+            store.writeInt("Coins", 5);
+            // The fresh record is a file of its own in the save folder.
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+        }
+        SqliteStore again(dir.path());
+        EXPECT_EQ(again.readInt("Coins"), 5);
+        EXPECT_EQ(readFile(elsewhere / "save.db"), otherBefore) << "what a link leads to is never written";
+        EXPECT_FALSE(fs::exists(elsewhere / "new.db")) << "nor made";
+    }
+}
+
 TEST_F(SqliteStoreTest, EmptyFileIsSetAsideUnlessItsWalIsBesideIt) {
     writeFile(file(), "");
     {

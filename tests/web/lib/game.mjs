@@ -30,9 +30,15 @@ export class GamePage {
     this.setsSeen = 0;
     this.console = [];        // every console line, for the failure report
     this.errors = [];
+    this.violations = [];     // what the page's Content-Security-Policy refused
     this.touches = new Map(); // id -> {x, y}
     this.nextTouchId = 1;
     cdp.on('Runtime.consoleAPICalled', (p, sid) => { if (sid === sessionId) this.onConsole(p); });
+    // The browser reports a refused load or eval in its log, and the page
+    // hears a securitypolicyviolation event (echoed to the console below).
+    cdp.on('Log.entryAdded', (p, sid) => {
+      if (sid === sessionId && /Content Security Policy/i.test(p.entry.text)) this.violations.push(p.entry.text);
+    });
     cdp.on('Runtime.exceptionThrown', (p, sid) => {
       if (sid === sessionId) this.errors.push(p.exceptionDetails.exception?.description || p.exceptionDetails.text);
     });
@@ -44,6 +50,7 @@ export class GamePage {
     const { width, height, dpr } = this.phone;
     await this.send('Page.enable');
     await this.send('Runtime.enable');
+    await this.send('Log.enable');
     await this.send('Emulation.setDeviceMetricsOverride', {
       width, height, deviceScaleFactor: dpr, mobile: true,
       screenWidth: width, screenHeight: height, screenOrientation: { type: 'landscapePrimary', angle: 90 },
@@ -51,6 +58,8 @@ export class GamePage {
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     // Vibrations are recorded, not felt: the test reads them back.
     await this.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      document.addEventListener('securitypolicyviolation', (e) =>
+        console.warn('CSP violation: ' + e.effectiveDirective + ' refused ' + (e.blockedURI || 'an inline script or eval')));
       window.__vibrations = [];
       navigator.vibrate = function (p) { window.__vibrations.push(p); return true; };` });
   }
@@ -58,6 +67,7 @@ export class GamePage {
   onConsole(p) {
     const text = p.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
     this.console.push(text);
+    if (text.startsWith('CSP violation: ')) this.violations.push(text);
     if (this.console.length > 4000) this.console.splice(0, 1000);
     if (!text.startsWith('{')) return;
     let item;
