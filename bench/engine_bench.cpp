@@ -2,10 +2,10 @@
 // building a scene of many objects.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/assets/Assets.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"

@@ -29,6 +29,8 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include "support/XvfbDisplay.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +44,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -311,18 +314,6 @@ PassAverages passAverages(const std::string& exe, const Screen& screen, const st
     return a;
 }
 
-pid_t startXvfb(const std::string& display) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) usleep(50'000);
-    return pid;
-}
-
 bool onPath(const char* program) {
     const char* path = std::getenv("PATH");
     if (!path) return false;
@@ -341,17 +332,16 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--floor") == 0)
         return floorWindow(std::atoi(argv[2]), argc == 4 && std::strcmp(argv[3], "shaded") == 0);
 
-    pid_t xvfb = -1;
+    // Xvfb for the windows when there is no display; it goes at the end.
+    std::unique_ptr<testsupport::XvfbDisplay> xvfb;
     if (!std::getenv("DISPLAY")) {
-        std::string display;
-        if (const char* d = std::getenv("BAYPARK_BENCH_DISPLAY")) {
-            display = d;
-        } else {
-            for (int n = 93; n <= 99 && display.empty(); ++n)
-                if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0) display = ":" + std::to_string(n);
+        const char* named = std::getenv("BAYPARK_BENCH_DISPLAY");
+        xvfb = std::make_unique<testsupport::XvfbDisplay>(93, named ? named : "");
+        if (!xvfb->running()) {
+            std::fprintf(stderr, "frame_cost_bench: no display, and Xvfb could not start on %s\n", named ? named : "any of :93 to :99");
+            return 1;
         }
-        xvfb = startXvfb(display);
-        setenv("DISPLAY", display.c_str(), 1);
+        setenv("DISPLAY", xvfb->name().c_str(), 1);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0); // a null sound card, as measured for the peers
     if (std::getenv("GLIBC_TUNABLES"))
@@ -464,9 +454,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::error_code ec;
     std::filesystem::remove_all(saveDir(), ec);
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
+    xvfb.reset();
     return ok ? 0 : 1;
 }

@@ -7,17 +7,18 @@
 #include "content/boot/BootScene.h"
 #include "content/gameplay/Autopilot.h"
 #include "content/menu/MenuScene.h"
-#include "engine/core/Engine.h"
-#include "engine/scene/Scene.h"
+#include "engine/loop/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
-#include "engine/time/ManualClock.h"
-#include "frontend/MainManager.h"
+#include "engine/loop/ManualClock.h"
+#include "game/menu/MainManager.h"
 #include "platform/Services.h"
 #include "runner/ScenarioRunner.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/device/FakeDevice.h"
 #include "sdk/store/MemoryStore.h"
+#include "support/MenuWalk.h"
 
 #include <chrono>
 #include <cstdio>
@@ -36,14 +37,7 @@ long statusKb(const char* field) {
     return -1;
 }
 
-const char* kRound = R"(
-wait-until-scene 1 4
-wait 0.5
-tap MainMenu/Play
-tap CarSelection/Select
-tap ModePanel/Modes/Classic/Card
-tap LevelSelection/ClassicGrid/Page1/Level1/Button
-wait-until-scene 2 6
+const std::string kRound = "\n" + testsupport::bootToMainMenu() + testsupport::menuWalkToLevel(1) + R"(wait-until-scene 2 6
 wait-until-shown CompletePanel 60
 wait 0.5
 tap CompletePanel/Card/Buttons/Menu

@@ -7,16 +7,16 @@
 #include "content/gameplay/GameplayScene.h"
 #include "content/gameplay/LevelTemplates.h"
 #include "content/levels/LevelData.h"
-#include "engine/core/Engine.h"
-#include "engine/scene/Scene.h"
+#include "engine/loop/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/ManualClock.h"
-#include "frontend/MainManager.h"
+#include "engine/loop/ManualClock.h"
+#include "game/menu/MainManager.h"
 #include "platform/Services.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/store/MemoryStore.h"
 #include "engine/time/Clock.h"
-#include "vehicle/Complete.h"
+#include "game/props/Complete.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

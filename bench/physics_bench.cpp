@@ -8,13 +8,13 @@
 
 #include "drive/Car.h"
 #include "drive/CarTuning.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/ManualClock.h"
+#include "engine/loop/ManualClock.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -16,14 +16,15 @@
 #include "engine/assets/Assets.h"
 #include "engine/backend/DemoScene.h"
 #include "engine/backend/WindowApp.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "support/XvfbDisplay.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,6 +38,7 @@
 #include <cstring>
 #include <ctime>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -210,19 +212,6 @@ bool runChild(const char* self, int props, Result& out) {
     return true;
 }
 
-pid_t startXvfb(const std::string& display) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Ready when its socket exists.
-    const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-    for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) usleep(50'000);
-    return pid;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,17 +222,16 @@ int main(int argc, char** argv) {
     }
     if (props != -2) return runCase(props, coldFd, wallSeconds());
 
-    pid_t xvfb = -1;
+    // Xvfb for the windows when there is no display; it goes at the end.
+    std::unique_ptr<testsupport::XvfbDisplay> xvfb;
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        std::string display;
-        if (const char* d = std::getenv("BAYPARK_BENCH_DISPLAY")) {
-            display = d;
-        } else {
-            for (int n = 93; n <= 99 && display.empty(); ++n)
-                if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0) display = ":" + std::to_string(n);
+        const char* named = std::getenv("BAYPARK_BENCH_DISPLAY");
+        xvfb = std::make_unique<testsupport::XvfbDisplay>(93, named ? named : "");
+        if (!xvfb->running()) {
+            std::fprintf(stderr, "render_bench: no display, and Xvfb could not start on %s\n", named ? named : "any of :93 to :99");
+            return 1;
         }
-        xvfb = startXvfb(display);
-        setenv("DISPLAY", display.c_str(), 1);
+        setenv("DISPLAY", xvfb->name().c_str(), 1);
     }
     if (!std::getenv("GLIBC_TUNABLES"))
         std::fprintf(stderr, "render_bench: GLIBC_TUNABLES is not set; llvmpipe figures will be worse (see scripts/bench.sh)\n");
@@ -268,9 +256,6 @@ int main(int argc, char** argv) {
                     r.peakRssKb / 1024.0, r.coldStartS);
     }
     std::fflush(stdout);
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
+    xvfb.reset();
     return ok ? 0 : 1;
 }

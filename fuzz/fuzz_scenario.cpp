@@ -5,10 +5,10 @@
 // The harness bounds what a script may ask of the clock (every number at
 // most 20) so one input stays quick, and refuses a dump into a file (it
 // would write wherever the input says).
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -3,7 +3,7 @@
 #include "content/boot/MusicKeeper.h"
 #include "content/cars/CarCatalog.h"
 #include "content/menu/MenuBuild.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/record/LevelNumbering.h"
 #include "game/record/PlayerRecord.h"

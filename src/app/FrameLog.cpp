@@ -1,9 +1,9 @@
 #include "app/FrameLog.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 
 #include <ctime>
 #include <ostream>

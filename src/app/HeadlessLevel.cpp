@@ -2,12 +2,12 @@
 
 #include "app/FrameLog.h"
 #include "content/gameplay/Autopilot.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "vehicle/Complete.h"
-#include "vehicle/Crash.h"
+#include "game/props/Complete.h"
+#include "game/props/Crash.h"
 
 #include <cstdio>
 #include <ostream>

@@ -25,7 +25,7 @@
 #include "engine/backend/WindowApp.h"
 #include "engine/backend/audio/EnsureClips.h"
 #include "engine/backend/audio/MixerAudioDevice.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/Services.h"

@@ -2,14 +2,14 @@
 
 #include "drive/DriverInput.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletAccess.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "drive/DriverInput.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 

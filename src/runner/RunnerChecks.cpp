@@ -6,9 +6,9 @@
 #include "runner/LoggedLines.h"
 #include "runner/World.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchReach.h"
 

@@ -4,7 +4,7 @@
 
 #include "runner/ScenarioRunner.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"

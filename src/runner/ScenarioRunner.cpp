@@ -1,10 +1,10 @@
 #include "runner/ScenarioRunner.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Clock.h"
-#include "engine/time/ManualClock.h"
+#include "engine/loop/ManualClock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "platform/KeyValueStore.h"

@@ -6,9 +6,9 @@
 // Skipped only when Xvfb or xdotool is not
 // installed (scripts/setup.sh installs both).
 
-#include "backend/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "backend/PngImage.h"
-#include "backend/XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace backendtest;
+using namespace testsupport;
 using nlohmann::json;
 using namespace std::chrono_literals;
 

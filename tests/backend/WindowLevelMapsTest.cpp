@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/MenuFixture.h"
 #include "runner/ScenarioRunner.h"
+#include "support/MenuWalk.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,7 @@ protected:
         load(content::buildBootScene, 0);
         std::ostringstream out;
         runner::ScenarioRunner r(*engine, &store, out);
-        EXPECT_TRUE(r.runText("wait-until-scene 1 4\nwait 0.5\ntap MainMenu/Play\ntap CarSelection/Select\n"
-                              "tap ModePanel/Modes/" + mode + "/Card\nwait 1\n" + expectShown,
+        EXPECT_TRUE(r.runText(testsupport::bootToMainMenu() + testsupport::menuWalkToMode(mode) + "wait 1\n" + expectShown,
                               "grid"))
             << out.str();
         const std::string shot = std::string(BAYPARK_TEST_BINARY_DIR) + "/level-maps-" + mode + ".png";

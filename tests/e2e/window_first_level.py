@@ -18,6 +18,7 @@ import sys
 import threading
 import time
 
+import menu_walk
 import xvfb as xserver
 
 
@@ -109,10 +110,11 @@ def main():
             raise SystemExit(f"the focus did not reach {suffix}; it is on {focused()}")
 
         choose = walk if by_keys else click
-        choose("MainMenu/Play", 15)   # after the 2.5 s splash
-        choose("CarSelection/Select")
-        choose("ModePanel/Modes/Classic/Card")
-        choose("LevelSelection/ClassicGrid/Page1/Level1/Button")
+        for step, (_, control) in enumerate(menu_walk.TO_LEVEL_ONE):
+            if step == 0:
+                choose(control, 15)  # after the 2.5 s splash
+            else:
+                choose(control)
         wait_for("Hud/PauseBtn", 20)  # the level takes over after the 5 s loading panel
         wait_for("Hud/LevelBadge/Number", 5)
         print("the gameplay scene is on screen")

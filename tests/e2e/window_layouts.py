@@ -18,6 +18,7 @@ import sys
 import threading
 import time
 
+import menu_walk
 import xvfb as xserver
 
 LANDSCAPE = [(844, 390), (1280, 720), (1024, 768), (2400, 1080), (2560, 1080)]
@@ -159,16 +160,11 @@ def landscape(baypark, size, out_dir):
             time.sleep(1.2)  # pop-ins settle and the list catches up
             found.extend(faults(game, screen))
 
-        check("main menu", "MainMenu/Play", 20)
-        shots.append(game.screenshot())
-        game.click("MainMenu/Play")
-        check("car selection", "CarSelection/Select")
-        shots.append(game.screenshot())
-        game.click("CarSelection/Select")
-        check("modes", "ModePanel/Modes/Classic/Card")
-        game.click("ModePanel/Modes/Classic/Card")
-        check("levels", "LevelSelection/ClassicGrid/Page1/Level1/Button")
-        game.click("LevelSelection/ClassicGrid/Page1/Level1/Button")
+        for step, (screen, control) in enumerate(menu_walk.TO_LEVEL_ONE):
+            check(screen, control, 20 if step == 0 else 10)
+            if step < 2:
+                shots.append(game.screenshot())  # the main menu and car selection
+            game.click(control)
         check("driving", "Hud/PauseBtn", 25)
         shots.append(game.screenshot())
         game.click("Hud/PauseBtn")

@@ -8,7 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <string>
 

@@ -3,11 +3,11 @@
 // lambda the test supplies.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/ManualClock.h"
+#include "engine/loop/ManualClock.h"
 #include "engine/ui/Ui.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // (reference units, through hit testing). Positions are in reference units.
 
 #include "engine/input/Input.h"
-#include "engine/time/ManualClock.h"
+#include "engine/loop/ManualClock.h"
 #include "engine/ui/Ui.h"
 
 #include <glm/glm.hpp>

@@ -5,12 +5,12 @@
 #include "content/boot/MusicKeeper.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/ValueAnimation.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/SplashScreen.h"
-#include "services/Ads_Manager.h"
+#include "game/boot/SplashScreen.h"
+#include "game/ads/Ads_Manager.h"
 
 namespace content {
 namespace {

@@ -1,8 +1,8 @@
 #include "content/boot/MusicKeeper.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Scene.h"
-#include "frontend/Sound.h"
+#include "engine/core/Scene.h"
+#include "game/boot/Sound.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 #include "content/cars/CarBody.h"
 #include "content/cars/CarCatalog.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "content/gameplay/Autopilot.h"
 
-#include "cameras/Cam_Move_Anim.h"
+#include "game/cameras/Cam_Move_Anim.h"
 
 #include "content/gameplay/AutopilotScreen.h"
 #include "content/gameplay/GameplayScene.h"
@@ -8,15 +8,15 @@
 #include "drive/Car.h"
 #include "drive/PedalControl.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "game/record/PlayerRecord.h"
-#include "vehicle/CarControls.h"
-#include "vehicle/Complete.h"
-#include "vehicle/Crash.h"
+#include "game/car/CarControls.h"
+#include "game/props/Complete.h"
+#include "game/props/Crash.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/VehicleController.h"
-#include "vehicle/CarControls.h"
+#include "game/car/CarControls.h"
 
 #include <algorithm>
 #include <cmath>

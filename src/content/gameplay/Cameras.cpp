@@ -6,8 +6,8 @@
 #include "drive/FollowCamera.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "engine/core/Scene.h"
+#include "game/gameplay/GameManager.h"
 
 namespace content::gameplay {
 

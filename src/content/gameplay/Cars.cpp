@@ -6,9 +6,9 @@
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "drive/Car.h"
-#include "engine/scene/Scene.h"
-#include "game/GameManager.h"
-#include "vehicle/Crash.h"
+#include "engine/core/Scene.h"
+#include "game/gameplay/GameManager.h"
+#include "game/props/Crash.h"
 
 namespace content::gameplay {
 

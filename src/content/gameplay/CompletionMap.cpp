@@ -6,9 +6,9 @@
 #include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/DrivenLine.h"
-#include "game/GameManager.h"
-#include "game/Need.h"
+#include "game/gameplay/DrivenLine.h"
+#include "game/gameplay/GameManager.h"
+#include "game/common/Need.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 #include "content/gameplay/Fingers.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/TouchReach.h"
 #include "engine/ui/Ui.h"
 

@@ -1,8 +1,8 @@
 #include "content/gameplay/FlightCamera.h"
 
-#include "cameras/Cam_Move_Anim.h"
+#include "game/cameras/Cam_Move_Anim.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 #include <string>

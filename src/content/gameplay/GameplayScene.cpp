@@ -5,13 +5,13 @@
 #include "content/gameplay/LevelMaterials.h"
 #include "content/ui/BackKey.h"
 #include "content/ui/UiKit.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/DrivenLine.h"
-#include "game/GameManager.h"
-#include "services/AnalyticsManager.h"
-#include "vehicle/CarControls.h"
+#include "game/gameplay/DrivenLine.h"
+#include "game/gameplay/GameManager.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/car/CarControls.h"
 
 namespace content {
 

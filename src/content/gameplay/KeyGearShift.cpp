@@ -1,7 +1,7 @@
 #include "content/gameplay/KeyGearShift.h"
 
 #include "engine/input/Input.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Slider.h"

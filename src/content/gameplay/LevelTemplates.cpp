@@ -17,9 +17,9 @@
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "vehicle/Complete.h"
-#include "vehicle/HurdleBlinker.h"
-#include "vehicle/activatorDeactivator.h"
+#include "game/props/Complete.h"
+#include "game/props/HurdleBlinker.h"
+#include "game/props/activatorDeactivator.h"
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>

@@ -3,7 +3,7 @@
 // scene at the level's placement.
 
 #include "content/levels/LevelData.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelTemplates.h"
 #include "content/levels/LevelLibrary.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 

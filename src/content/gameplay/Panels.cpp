@@ -11,17 +11,17 @@
 #include "content/levels/LevelMap.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/PadShortcut.h"
 #include "engine/ui/Sketch.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/DrivenLine.h"
-#include "game/GameManager.h"
-#include "game/ModeFinish.h"
+#include "game/gameplay/DrivenLine.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ModeFinish.h"
 #include "sdk/settings/Settings.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 namespace content::gameplay {
 namespace {

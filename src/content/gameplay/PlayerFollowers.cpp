@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/time/Time.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/VehicleController.h"
 
 #include <cmath>

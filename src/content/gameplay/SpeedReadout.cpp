@@ -2,9 +2,9 @@
 
 #include "drive/Car.h"
 #include "engine/ui/Text.h"
-#include "game/GameManager.h"
-#include "vehicle/Complete.h"
-#include "vehicle/Crash.h"
+#include "game/gameplay/GameManager.h"
+#include "game/props/Complete.h"
+#include "game/props/Crash.h"
 
 #include <cmath>
 #include <string>

@@ -13,8 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Scene.h"
-#include "game/GameManager.h"
+#include "engine/core/Scene.h"
+#include "game/gameplay/GameManager.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

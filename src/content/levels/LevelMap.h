@@ -12,7 +12,7 @@
 
 #include "content/levels/LevelData.h"
 #include "engine/ui/Sketch.h"
-#include "game/DrivenLine.h"
+#include "game/gameplay/DrivenLine.h"
 
 #include <vector>
 

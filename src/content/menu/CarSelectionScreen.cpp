@@ -1,17 +1,17 @@
 // Car selection: browse arrows, one stats card per car, select or
 // buy with the price, and the not-enough-coins warning.
 
-#include "cameras/RG1_camtouchscreen.h"
+#include "game/cameras/RG1_camtouchscreen.h"
 #include "content/menu/MenuBuild.h"
 #include "content/ui/PointerTrigger.h"
 #include "content/menu/MenuButton.h"
 #include "engine/anim/ValueAnimation.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 
 #include <algorithm>
 

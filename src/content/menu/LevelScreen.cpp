@@ -5,13 +5,13 @@
 #include "content/menu/MenuBuild.h"
 #include "content/menu/MenuButton.h"
 #include "content/ui/FitWidth.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 
 #include <map>
 #include <memory>

@@ -2,11 +2,11 @@
 
 #include "content/menu/MenuBuild.h"
 #include "content/menu/MenuButton.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 
 namespace content::menu {
 

@@ -12,13 +12,13 @@
 #include "content/ui/UiKit.h"
 #include "content/levels/LevelLibrary.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 #include "game/record/LevelNumbering.h"
 #include "platform/VehicleController.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 #include <algorithm>
 

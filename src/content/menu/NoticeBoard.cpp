@@ -2,7 +2,7 @@
 
 #include "content/menu/MenuButton.h"
 #include "engine/core/Notices.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

@@ -4,11 +4,11 @@
 #include "content/menu/MenuBuild.h"
 #include "content/ui/PromotedTitles.h"
 #include "content/ui/UiKit.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 
 namespace content::menu {

@@ -1,16 +1,16 @@
 // The 3D world behind the menu: a parking lot at dusk with a turntable that
 // carries one model per car, the menu camera and the car-selection camera.
 
-#include "cameras/PinchZoom.h"
-#include "cameras/RG1_camtouchscreen.h"
+#include "game/cameras/PinchZoom.h"
+#include "game/cameras/RG1_camtouchscreen.h"
 #include "content/cars/CarBody.h"
 #include "content/menu/MenuBuild.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Scene.h"
-#include "frontend/MainManager.h"
+#include "engine/core/Scene.h"
+#include "game/menu/MainManager.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

@@ -2,16 +2,16 @@
 
 #include "drive/Car.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/VehicleController.h"
 #include "sdk/ads/AdCallLog.h"
 #include "sdk/device/ScenarioDevice.h"
-#include "vehicle/Crash.h"
+#include "game/props/Crash.h"
 
 #include <algorithm>
 #include <cmath>

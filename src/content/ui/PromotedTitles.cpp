@@ -1,7 +1,7 @@
 #include "content/ui/PromotedTitles.h"
 
 #include "sdk/settings/Settings.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 namespace content::ui {
 

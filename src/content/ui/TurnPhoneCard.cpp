@@ -1,9 +1,9 @@
 #include "content/ui/TurnPhoneCard.h"
 
 #include "content/ui/UiKit.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"

@@ -1,6 +1,6 @@
 #include "engine/backend/EventRouter.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 

@@ -10,7 +10,7 @@
 #include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneRenderer.h"
 #include "engine/backend/render/UiOverlay.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"

@@ -19,7 +19,6 @@
 // Every step runs inside a guard: a failure ends that step only.
 
 #include "engine/core/Component.h"
-#include "engine/time/Sequence.h"
 
 #include <functional>
 #include <string>
@@ -29,6 +28,8 @@
 namespace engine {
 
 class Collider;
+class Sequence;
+struct SequenceHandle;
 struct PointerEvent;
 struct InterfaceEvent;
 

@@ -1,6 +1,6 @@
 #include "engine/core/SceneObject.h"
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
-PhysicsWorld::Impl* world() { return Engine::running() ? &Engine::current().physics().impl() : nullptr; }
+PhysicsWorld::Impl* world() { return PhysicsWorld::attached() ? &PhysicsWorld::attached()->impl() : nullptr; }
 } // namespace
 
 Collider::~Collider() {

@@ -548,6 +548,13 @@ void PhysicsWorld::Impl::fixedStep(double dt) {
 
 // ---------------------------------------------------------------- public face
 
+namespace {
+PhysicsWorld* attachedWorld = nullptr;
+}
+
+void PhysicsWorld::attach(PhysicsWorld* world) { attachedWorld = world; }
+PhysicsWorld* PhysicsWorld::attached() { return attachedWorld; }
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -30,6 +30,10 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // The running engine's world (set by the engine), or nothing.
+    static void attach(PhysicsWorld* world);
+    static PhysicsWorld* attached();
+
     // Runs as many fixed steps as the game time of this frame holds, then
     // delivers contacts and triggers after each.
     void step(double gameDeltaSeconds);

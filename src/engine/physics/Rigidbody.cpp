@@ -1,12 +1,12 @@
 #include "engine/physics/Rigidbody.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
 namespace {
-PhysicsWorld::Impl* world() { return Engine::running() ? &Engine::current().physics().impl() : nullptr; }
+PhysicsWorld::Impl* world() { return PhysicsWorld::attached() ? &PhysicsWorld::attached()->impl() : nullptr; }
 } // namespace
 
 Rigidbody::~Rigidbody() {

@@ -1,6 +1,5 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
@@ -9,6 +8,13 @@
 #include <stdexcept>
 
 namespace engine {
+
+namespace {
+SceneManager* attachedScenes = nullptr;
+}
+
+void SceneManager::attach(SceneManager* scenes) { attachedScenes = scenes; }
+SceneManager* SceneManager::attached() { return attachedScenes; }
 
 SceneManager::~SceneManager() {
     staged_.reset();
@@ -49,15 +55,17 @@ void SceneManager::loadNow(int index) { switchTo(build(index)); }
 
 void SceneManager::switchTo(std::unique_ptr<Scene> next) {
     if (active_) {
-        active_->moveSurvivorsTo(engine_.persistentScene());
+        active_->moveSurvivorsTo(survivors_);
         active_.reset();
     }
     active_ = std::move(next);
     active_->activate();
+    // A load finished behind the boot splash, in the background.
+    if (!focus_) active_->broadcastFocus(false);
 }
 
 void SceneManager::endOfFrame() {
-    const std::int64_t now = engine_.clock().realNs();
+    const std::int64_t now = clock_.realNs();
     if (pendingLoad_ >= 0) {
         const int index = std::exchange(pendingLoad_, -1);
         async_.reset();

@@ -3,7 +3,7 @@
 // current scene at the end of the frame; objects marked to survive stay.
 
 #include "engine/scene/AsyncLoad.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,13 +13,15 @@
 
 namespace engine {
 
-class Engine;
+class Clock;
 
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine) : engine_(engine) {}
+    // `survivors` receives the objects that outlive a load; `clock` times
+    // the minimum load times.
+    SceneManager(Scene& survivors, const Clock& clock) : survivors_(survivors), clock_(clock) {}
     ~SceneManager();
 
     void registerScene(int index, std::string name, SceneBuilder builder);
@@ -40,6 +42,21 @@ public:
 
     void endOfFrame(); // called by the engine
 
+    // Whether the game has focus: a scene that takes over without it hears
+    // onFocusChanged(false) once its wake-ups are done. Set by the engine.
+    void setFocus(bool hasFocus) { focus_ = hasFocus; }
+
+    // Calls f(scene) for the survivors' scene, then the loaded one.
+    template <typename F>
+    void forEachLiveScene(F&& f) {
+        f(survivors_);
+        if (active_) f(*active_);
+    }
+
+    // The running engine's scenes (set by the engine), or nothing.
+    static void attach(SceneManager* scenes);
+    static SceneManager* attached();
+
 private:
     struct Entry {
         std::string name;
@@ -49,7 +66,9 @@ private:
     std::unique_ptr<Scene> build(int index);
     void switchTo(std::unique_ptr<Scene> next);
 
-    Engine& engine_;
+    Scene& survivors_;
+    const Clock& clock_;
+    bool focus_ = true;
     std::map<int, Entry> scenes_;
     std::unique_ptr<Scene> active_;
     int pendingLoad_ = -1;

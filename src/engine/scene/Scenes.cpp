@@ -1,12 +1,25 @@
 #include "engine/scene/Scenes.h"
 
-#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+
+#include <stdexcept>
 
 namespace engine {
 
-void Scenes::load(int index) { Engine::current().scenes().load(index); }
-std::shared_ptr<AsyncLoad> Scenes::loadAsync(int index) { return Engine::current().scenes().loadAsync(index); }
-int Scenes::activeIndex() { return Engine::current().scenes().activeIndex(); }
-Scene& Scenes::active() { return Engine::current().activeScene(); }
+namespace {
+SceneManager& scenes() {
+    SceneManager* s = SceneManager::attached();
+    if (!s) throw std::logic_error("no engine is running");
+    return *s;
+}
+} // namespace
+
+void Scenes::load(int index) { scenes().load(index); }
+std::shared_ptr<AsyncLoad> Scenes::loadAsync(int index) { return scenes().loadAsync(index); }
+int Scenes::activeIndex() { return scenes().activeIndex(); }
+Scene& Scenes::active() {
+    if (Scene* s = scenes().active()) return *s;
+    throw std::logic_error("no scene is loaded");
+}
 
 } // namespace engine

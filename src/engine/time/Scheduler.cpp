@@ -5,8 +5,19 @@
 #include "engine/time/Clock.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine {
+namespace {
+Scheduler* attachedScheduler = nullptr;
+}
+
+void Scheduler::attach(Scheduler* scheduler) { attachedScheduler = scheduler; }
+
+Scheduler& Scheduler::attached() {
+    if (!attachedScheduler) throw std::logic_error("no engine is running");
+    return *attachedScheduler;
+}
 
 Scheduler::~Scheduler() {
     for (auto& r : sequences_)

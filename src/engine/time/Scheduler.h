@@ -43,6 +43,10 @@ public:
     std::size_t pendingCalls() const { return calls_.size(); }
     std::size_t runningSequences() const { return sequences_.size(); }
 
+    // The running engine's scheduler (set by the engine); throws when none runs.
+    static void attach(Scheduler* scheduler);
+    static Scheduler& attached();
+
     static bool due(std::int64_t now, std::int64_t dueAt) { return now + kSlackNs >= dueAt; }
     static constexpr std::int64_t kSlackNs = 1000;
 

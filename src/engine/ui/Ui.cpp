@@ -1,6 +1,6 @@
 #include "engine/ui/Ui.h"
 
-#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -112,10 +112,11 @@ glm::vec2 Ui::toReference(glm::vec2 pixels) { return pixels / pixelsPerUnit(); }
 
 std::vector<UiElement> Ui::shownElements() {
     std::vector<UiElement> out;
-    if (!Engine::running()) return out;
+    SceneManager* scenes = SceneManager::attached();
+    if (!scenes) return out;
     const Rect root = screen();
     std::vector<SceneObject*> roots;
-    Engine::current().forEachLiveScene([&](Scene& scene) {
+    scenes->forEachLiveScene([&](Scene& scene) {
         for (SceneObject* r : scene.roots()) roots.push_back(r);
     });
     auto order = [](const SceneObject* o) {

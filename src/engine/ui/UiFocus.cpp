@@ -1,6 +1,5 @@
 #include "engine/ui/UiFocus.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"

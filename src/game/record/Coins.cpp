@@ -39,10 +39,14 @@ std::int32_t doubleStoredCoins(platform::KeyValueStore& store) {
 }
 
 bool buyWithStoredCoins(std::int32_t price, platform::KeyValueStore& store) {
-    std::optional<std::int32_t> left = buyWithCoins(store.readInt(keys::Coins), price);
-    if (!left) return false;
-    store.writeInt(keys::Coins, *left);
-    return true;
+    return buyWithHeldCoins(store.readInt(keys::Coins), price, store).has_value();
+}
+
+std::optional<std::int32_t> buyWithHeldCoins(std::int32_t balance, std::int32_t price,
+                                             platform::KeyValueStore& store) {
+    std::optional<std::int32_t> left = buyWithCoins(balance, price);
+    if (left) store.writeInt(keys::Coins, *left);
+    return left;
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Coin-balance changes. The balance is a 32-bit signed integer.
+// Coin-balance changes. The balance is a 32-bit signed integer, and the
+// functions below are the only writers of the stored "Coins".
 //
 // Saturation: a change that would pass INT32_MAX holds the balance at
 // INT32_MAX. A wrap to a negative balance would lock the player out of every
@@ -32,5 +33,10 @@ std::int32_t addStoredCoins(std::int32_t amount, platform::KeyValueStore& store 
 std::int32_t doubleStoredCoins(platform::KeyValueStore& store = platform::Services::store());
 // Writes the balance less the price and returns true only when the balance suffices.
 bool buyWithStoredCoins(std::int32_t price, platform::KeyValueStore& store = platform::Services::store());
+// The same out of a balance the buyer holds (the menu's shown one, which it
+// keeps in step with the stored one): the balance now stored, or nothing
+// (and nothing written) when it is short.
+std::optional<std::int32_t> buyWithHeldCoins(std::int32_t balance, std::int32_t price,
+                                             platform::KeyValueStore& store = platform::Services::store());
 
 } // namespace game

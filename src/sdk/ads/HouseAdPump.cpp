@@ -1,6 +1,6 @@
 #include "sdk/ads/HouseAdPump.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/time/Clock.h"
 
 namespace sdk {

@@ -1,7 +1,7 @@
 #include "sdk/ads/HouseAdViews.h"
 
-#include "engine/core/Engine.h"
-#include "engine/scene/Scene.h"
+#include "engine/loop/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InterfaceEvent.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <stdexcept>
 #include <string>

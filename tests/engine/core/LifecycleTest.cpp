@@ -2,7 +2,7 @@
 #include "support/Recorder.h"
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 using testsupport::Journal;
 using testsupport::Recorder;

@@ -3,7 +3,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefList.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 

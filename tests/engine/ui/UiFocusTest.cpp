@@ -5,7 +5,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/input/Input.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"

@@ -6,12 +6,12 @@
 
 #include "game/ads/FakeAdServices.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
-#include "frontend/MainManager.h"
+#include "engine/core/Scene.h"
+#include "game/menu/MainManager.h"
 #include "platform/Services.h"
 #include "sdk/device/FakeDevice.h"
 #include "sdk/store/MemoryStore.h"
-#include "services/Ads_Manager.h"
+#include "game/ads/Ads_Manager.h"
 
 #include <functional>
 #include <string>

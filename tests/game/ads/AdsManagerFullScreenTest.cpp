@@ -1,7 +1,7 @@
 #include "game/ads/AdsManagerFixture.h"
 
 #include "engine/ui/Text.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,10 +1,10 @@
 #include "support/EngineFixture.h"
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "platform/Services.h"
 #include "sdk/device/FakeDevice.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 #include <string>
 #include <vector>

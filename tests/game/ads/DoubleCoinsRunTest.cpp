@@ -12,9 +12,9 @@
 #include "drive/DriverInput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "frontend/MainManager.h"
-#include "frontend/Sound.h"
-#include "game/GameManager.h"
+#include "game/menu/MainManager.h"
+#include "game/boot/Sound.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/Services.h"
 #include "platform/VehicleController.h"
 #include "runner/ScenarioRunner.h"
@@ -23,10 +23,11 @@
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/device/FakeDevice.h"
 #include "sdk/store/MemoryStore.h"
-#include "services/Ads_Manager.h"
-#include "vehicle/CarControls.h"
-#include "vehicle/Complete.h"
-#include "vehicle/Crash.h"
+#include "game/ads/Ads_Manager.h"
+#include "support/MenuWalk.h"
+#include "game/car/CarControls.h"
+#include "game/props/Complete.h"
+#include "game/props/Crash.h"
 
 #include <memory>
 #include <sstream>
@@ -53,14 +54,7 @@ TEST_F(DoubleCoinsRunTest, AFinishedVideoOnTheCompletionPanelDoublesTheStoredAnd
     load(content::buildBootScene, 0);
     std::ostringstream out;
     runner::ScenarioRunner run(*engine, &store, out);
-    const bool ok = run.runText(R"(
-wait-until-scene 1 4
-wait 0.5
-tap MainMenu/Play
-tap CarSelection/Select
-tap ModePanel/Modes/Classic/Card
-tap LevelSelection/ClassicGrid/Page1/Level1/Button
-# the loading screen's full-screen break plays over the loading panel (its
+    const bool ok = run.runText("\n" + testsupport::bootToMainMenu() + testsupport::menuWalkToLevel(1) + R"(# the loading screen's full-screen break plays over the loading panel (its
 # view is made at the first show, so the wait is by time: a 2 s video
 # ready 0.2 s after the services start)
 wait-real 0.6

@@ -9,16 +9,16 @@
 #include "content/menu/MenuScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Ui.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 #include "platform/Services.h"
 #include "platform/VehicleController.h"
 #include "sdk/ads/LocalAdService.h"
 #include "sdk/ads/LocalRewardedVideoService.h"
 #include "sdk/device/FakeDevice.h"
 #include "sdk/store/MemoryStore.h"
-#include "services/Ads_Manager.h"
+#include "game/ads/Ads_Manager.h"
 
 #include <memory>
 

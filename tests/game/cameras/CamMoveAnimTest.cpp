@@ -1,10 +1,10 @@
 #include "support/EngineFixture.h"
 
-#include "cameras/Cam_Move_Anim.h"
+#include "game/cameras/Cam_Move_Anim.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 
 namespace {
 

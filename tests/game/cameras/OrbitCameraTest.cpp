@@ -2,8 +2,8 @@
 // through the real menu scene: presses reach the drag area by hit testing,
 // the camera turns with the finger and zooms with two.
 
-#include "cameras/PinchZoom.h"
-#include "cameras/RG1_camtouchscreen.h"
+#include "game/cameras/PinchZoom.h"
+#include "game/cameras/RG1_camtouchscreen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

@@ -2,7 +2,7 @@
 
 #include "support/EngineFixture.h"
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Ui.h"
 

@@ -5,7 +5,7 @@
 #include "content/boot/BootScene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/frontend/MenuFixture.h"
-#include "services/Ads_Manager.h"
+#include "game/ads/Ads_Manager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "content/menu/NoticeBoard.h"
 #include "engine/core/Notices.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"

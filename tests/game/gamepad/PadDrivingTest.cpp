@@ -13,7 +13,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 #include "game/levels/GameplaySceneFixture.h"
-#include "vehicle/BrakeLights.h"
+#include "game/car/BrakeLights.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "drive/FollowCamera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
-#include "frontend/MainManager.h"
-#include "frontend/Sound.h"
-#include "game/GameManager.h"
+#include "game/menu/MainManager.h"
+#include "game/boot/Sound.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/VehicleController.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 
 namespace gameplaytest {
 namespace {

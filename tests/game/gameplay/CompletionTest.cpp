@@ -6,10 +6,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "frontend/MainManager.h"
-#include "game/GameManager.h"
+#include "game/menu/MainManager.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/VehicleController.h"
-#include "vehicle/CarControls.h"
+#include "game/car/CarControls.h"
 
 #include <climits>
 

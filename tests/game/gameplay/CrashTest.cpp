@@ -11,11 +11,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
-#include "game/GameManager.h"
-#include "vehicle/Complete.h"
-#include "vehicle/Crash.h"
-#include "vehicle/HurdleBlinker.h"
-#include "vehicle/activatorDeactivator.h"
+#include "game/gameplay/GameManager.h"
+#include "game/props/Complete.h"
+#include "game/props/Crash.h"
+#include "game/props/HurdleBlinker.h"
+#include "game/props/activatorDeactivator.h"
 
 namespace gameplaytest {
 namespace {

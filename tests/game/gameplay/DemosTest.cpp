@@ -7,9 +7,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/VehicleController.h"
-#include "vehicle/BrakeLights.h"
+#include "game/car/BrakeLights.h"
 
 namespace gameplaytest {
 namespace {

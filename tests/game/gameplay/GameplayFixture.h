@@ -10,7 +10,7 @@
 
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/SceneObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "platform/AdService.h"
 #include "platform/RewardedVideoService.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"

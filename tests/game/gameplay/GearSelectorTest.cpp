@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
-#include "game/GameManager.h"
-#include "vehicle/CarControls.h"
+#include "game/gameplay/GameManager.h"
+#include "game/car/CarControls.h"
 
 namespace gameplaytest {
 namespace {

@@ -8,13 +8,13 @@
 #include "engine/anim/ValueAnimation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/GameManager.h"
-#include "vehicle/BrakeLights.h"
-#include "vehicle/Complete.h"
-#include "vehicle/ControlCollider.h"
-#include "vehicle/Crash.h"
-#include "vehicle/activatorDeactivator.h"
-#include "vehicle/level4Barrier.h"
+#include "game/gameplay/GameManager.h"
+#include "game/car/BrakeLights.h"
+#include "game/props/Complete.h"
+#include "game/props/ControlCollider.h"
+#include "game/props/Crash.h"
+#include "game/props/activatorDeactivator.h"
+#include "game/props/level4Barrier.h"
 
 namespace gameplaytest {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/time/Time.h"
-#include "frontend/Sound.h"
-#include "game/GameManager.h"
-#include "vehicle/CarControls.h"
+#include "game/boot/Sound.h"
+#include "game/gameplay/GameManager.h"
+#include "game/car/CarControls.h"
 
 namespace gameplaytest {
 namespace {

@@ -9,7 +9,7 @@
 #include "support/Fingers.h"
 
 #include "engine/render/Camera.h"
-#include "frontend/MainManager.h"
+#include "game/menu/MainManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

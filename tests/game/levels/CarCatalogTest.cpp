@@ -1,9 +1,9 @@
 #include "content/cars/CarCatalog.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Notices.h"
 #include "support/TempDir.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
 #include <fstream>

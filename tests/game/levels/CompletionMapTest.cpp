@@ -11,7 +11,7 @@
 #include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
-#include "game/DrivenLine.h"
+#include "game/gameplay/DrivenLine.h"
 #include "game/record/LevelNumbering.h"
 #include "support/Fingers.h"
 

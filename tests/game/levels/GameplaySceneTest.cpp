@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "content/levels/LevelLibrary.h"
 #include "engine/core/Notices.h"
-#include "vehicle/BrakeLights.h"
+#include "game/car/BrakeLights.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

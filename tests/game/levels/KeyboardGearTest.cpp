@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "support/Fingers.h"
-#include "vehicle/BrakeLights.h"
+#include "game/car/BrakeLights.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/MenuFixture.h"
 #include "game/levels/GameplaySceneFixture.h"
-#include "services/CustomAdsManager.h"
+#include "game/ads/CustomAdsManager.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 

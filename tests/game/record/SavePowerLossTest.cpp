@@ -18,6 +18,7 @@
 #include "engine/core/Notices.h"
 #include "runner/ScenarioRunner.h"
 #include "sdk/store/SqliteStore.h"
+#include "support/MenuWalk.h"
 #include "support/PowerLossVfs.h"
 #include "support/TempDir.h"
 
@@ -27,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -85,236 +87,23 @@ protected:
     // from the menu with ten retries each, and a car bought with the coins.
     void playTheGame() {
         load(content::buildBootScene, 0);
-        std::ostringstream out;
-        runner::ScenarioRunner run(*engine, &recording, out);
-        ASSERT_TRUE(run.runText(R"(
-wait-until-scene 1 4
-wait 0.5
-tap MainMenu/Play
-tap CarSelection/Select
-tap ModePanel/Modes/Classic/Card
-tap LevelSelection/ClassicGrid/Page1/Level1/Button
-wait-until-scene 2 6
-wait-until-shown CompletePanel 60
-expect-key Coins 50
-wait 0.5
-tap CompletePanel/Card/Buttons/Next
-wait 4.2
-wait-until-shown CompletePanel 60
-expect-key LevelPlayed 2
-wait 0.5
-tap CompletePanel/Card/Buttons/Menu
-wait-until-scene 1 2
-wait 0.5
-# round 1: level 3 from the menu, then ten retries
-tap MainMenu/Play
-tap CarSelection/Select
-tap ModePanel/Modes/Classic/Card
-tap LevelSelection/ClassicGrid/Page1/Level3/Button
-wait-until-scene 2 6
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-expect-key Coins 650
-tap CompletePanel/Card/Buttons/Menu
-wait-until-scene 1 2
-wait 0.5
-# round 2: level 3 from the menu, then ten retries
-tap MainMenu/Play
-tap CarSelection/Select
-tap ModePanel/Modes/Classic/Card
-tap LevelSelection/ClassicGrid/Page1/Level3/Button
-wait-until-scene 2 6
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-expect-key Coins 1200
-tap CompletePanel/Card/Buttons/Menu
-wait-until-scene 1 2
-wait 0.5
-# round 3: level 3 from the menu, then ten retries
-tap MainMenu/Play
-tap CarSelection/Select
-tap ModePanel/Modes/Classic/Card
-tap LevelSelection/ClassicGrid/Page1/Level3/Button
-wait-until-scene 2 6
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-expect-key Coins 1750
-tap CompletePanel/Card/Buttons/Menu
-wait-until-scene 1 2
-wait 0.5
-# round 4: level 3 from the menu, then ten retries
-tap MainMenu/Play
-tap CarSelection/Select
-tap ModePanel/Modes/Classic/Card
-tap LevelSelection/ClassicGrid/Page1/Level3/Button
-wait-until-scene 2 6
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-tap CompletePanel/Card/Buttons/Retry
-wait 4.2
-wait-until-shown CompletePanel 60
-wait 0.5
-expect-key Coins 2300
-tap CompletePanel/Card/Buttons/Menu
-wait-until-scene 1 2
-wait 0.5
-# a car bought with the coins, and chosen
+        // Each completion panel waits half a second before its button is tapped.
+        const std::string retry =
+            "tap CompletePanel/Card/Buttons/Retry\nwait 4.2\nwait-until-shown CompletePanel 60\nwait 0.5\n";
+        const std::string toMenu = "tap CompletePanel/Card/Buttons/Menu\nwait-until-scene 1 2\nwait 0.5\n";
+        std::string script = "\n" + testsupport::bootToMainMenu() + testsupport::menuWalkToLevel(1) +
+                             "wait-until-scene 2 6\nwait-until-shown CompletePanel 60\nexpect-key Coins 50\nwait 0.5\n"
+                             "tap CompletePanel/Card/Buttons/Next\nwait 4.2\nwait-until-shown CompletePanel 60\n"
+                             "expect-key LevelPlayed 2\nwait 0.5\n" +
+                             toMenu;
+        const int coinsAfterRound[] = {650, 1200, 1750, 2300};
+        for (int round = 1; round <= 4; ++round) {
+            script += "# round " + std::to_string(round) + ": level 3 from the menu, then ten retries\n" +
+                      testsupport::menuWalkToLevel(3) + "wait-until-scene 2 6\nwait-until-shown CompletePanel 60\nwait 0.5\n";
+            for (int i = 0; i < 10; ++i) script += retry;
+            script += "expect-key Coins " + std::to_string(coinsAfterRound[round - 1]) + "\n" + toMenu;
+        }
+        script += R"(# a car bought with the coins, and chosen
 tap MainMenu/Play
 tap CarSelection/Next
 tap CarSelection/Buy
@@ -322,8 +111,10 @@ expect-key Car1 1
 expect-key Coins 1800
 tap CarSelection/Select
 expect-key CurrentPlayer 1
-)",
-                                "power-loss.scn"))
+)";
+        std::ostringstream out;
+        runner::ScenarioRunner run(*engine, &recording, out);
+        ASSERT_TRUE(run.runText(script, "power-loss.scn"))
             << out.str();
     }
 

@@ -1,10 +1,10 @@
 #include "support/EngineFixture.h"
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "platform/Services.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
 #include "sdk/store/MemoryStore.h"
-#include "services/AnalyticsManager.h"
+#include "game/analytics/AnalyticsManager.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/input/Input.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "engine/backend/render/CameraView.h"
 
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 

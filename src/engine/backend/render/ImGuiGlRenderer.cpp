@@ -41,9 +41,6 @@ void main() {
 ProgramSource ImGuiGlRenderer::program() { return {"interface", kVertex, kFragment}; }
 
 ImGuiGlRenderer::~ImGuiGlRenderer() {
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (ibo_) glDeleteBuffers(1, &ibo_);
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
 }
 
@@ -51,19 +48,9 @@ bool ImGuiGlRenderer::init(std::string& error) {
     if (!program_.build(program(), error, programs_)) return false;
     projection_ = program_.uniform("uProjection");
     texture_ = program_.uniform("uTexture");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    vertices_.make(static_cast<GLsizei>(sizeof(ImDrawVert)), {{0, 2, GL_FLOAT, GL_FALSE, offsetof(ImDrawVert, pos)},
+                                                               {1, 2, GL_FLOAT, GL_FALSE, offsetof(ImDrawVert, uv)},
+                                                               {2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(ImDrawVert, col)}});
     glBindVertexArray(0);
     return true;
 }
@@ -111,9 +98,9 @@ void ImGuiGlRenderer::render(const ImDrawData& data, int framebufferWidth, int f
     glUniformMatrix4fv(projection_, 1, GL_FALSE, projection);
     glUniform1i(texture_, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    vertices_.bind();
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.vertexBuffer());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vertices_.indexBuffer());
     const ImVec2 scale = data.FramebufferScale;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList* list = data.CmdLists[n];

@@ -5,6 +5,7 @@
 
 #include "engine/backend/render/Damage.h"
 #include "engine/backend/render/GlProgram.h"
+#include "engine/backend/render/VertexArray.h"
 
 #include <GLES3/gl3.h>
 #include <string>
@@ -39,7 +40,8 @@ public:
 private:
     GlProgram program_;
     ProgramCache* programs_ = nullptr;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0;
+    VertexArray vertices_;
+    GLuint fontTexture_ = 0;
     GLint projection_ = -1, texture_ = -1;
     std::pair<int, int> atlasSize_{0, 0};
     PassStats* stats_ = nullptr;

@@ -48,11 +48,7 @@ LitVertex litVertex(const MeshVertex& v, const MeshInstance& in) {
 
 } // namespace
 
-MeshBatch::~MeshBatch() {
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (ibo_) glDeleteBuffers(1, &ibo_);
-}
+MeshBatch::~MeshBatch() = default;
 
 static_assert(offsetof(MeshInstance, model) == 0, "placement first: shadow batches compare it alone");
 
@@ -134,25 +130,16 @@ std::vector<std::uint32_t> MeshBatch::indices() const {
 void MeshBatch::draw() {
     build();
     if (indexCount_ == 0) return;
-    if (!vao_) {
-        glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &vbo_);
-        glGenBuffers(1, &ibo_);
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        if (layout_ == Layout::Lit) {
-            const auto stride = static_cast<GLsizei>(sizeof(LitVertex));
-            for (GLuint a = 0; a < 3; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(glm::vec4) * a));
-            }
-        } else {
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-        }
+    if (!vertices_.made()) {
+        constexpr std::size_t v4 = sizeof(glm::vec4);
+        if (layout_ == Layout::Lit)
+            vertices_.make(static_cast<GLsizei>(sizeof(LitVertex)), {{0, 4, GL_FLOAT, GL_FALSE, 0},
+                                                                    {1, 4, GL_FLOAT, GL_FALSE, v4},
+                                                                    {2, 4, GL_FLOAT, GL_FALSE, 2 * v4}});
+        else
+            vertices_.make(sizeof(glm::vec3), {{0, 3, GL_FLOAT, GL_FALSE, 0}});
     }
-    glBindVertexArray(vao_);
+    vertices_.bind();
     if (dirty_) {
         // Fresh storage (the last frame's drawing may still read the old),
         // filled a piece at a time.
@@ -165,7 +152,7 @@ void MeshBatch::draw() {
             });
         };
         const std::size_t vertexSize = layout_ == Layout::Lit ? sizeof(LitVertex) : sizeof(glm::vec3);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_.vertexBuffer());
         upload(GL_ARRAY_BUFFER, vertexCount_ * vertexSize, [this](const Take& t) { streamVertices(t); });
         upload(GL_ELEMENT_ARRAY_BUFFER, indexCount_ * sizeof(std::uint32_t), [this](const Take& t) { streamIndices(t); });
         dirty_ = false;

@@ -7,6 +7,7 @@
 
 #include "engine/backend/render/MeshData.h"
 #include "engine/backend/render/RenderList.h"
+#include "engine/backend/render/VertexArray.h"
 
 #include <GLES3/gl3.h>
 #include <cstdint>
@@ -69,7 +70,7 @@ private:
     std::vector<Entry> entries_, built_;
     bool everBuilt_ = false;
     std::size_t vertexCount_ = 0, indexCount_ = 0;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    VertexArray vertices_;
     bool dirty_ = true; // built but not uploaded
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/anim/ParticleEffect.h"
 #include "engine/backend/render/CameraView.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>

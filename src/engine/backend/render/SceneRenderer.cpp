@@ -3,7 +3,7 @@
 #include "engine/backend/render/MeshBuilder.h"
 #include "engine/backend/render/PassStats.h"
 #include "engine/backend/render/SceneShaders.h"
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -18,6 +18,30 @@ namespace {
 using namespace shaders;
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Solid meshes, into a shadow map or the frame: depth tested and written,
+// nothing blended, back faces culled, `frontFace` winding in front.
+void solidState(GLenum frontFace) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(frontFace);
+}
+
+// See-through drawing over the solid: blended by alpha, depth tested (as
+// the solid pass left it) but not written; back faces culled or not.
+void blendedState(bool cullBackFaces) {
+    if (cullBackFaces)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
 
 // The six planes of a clip-space box, for sphere tests.
 struct Frustum {
@@ -122,10 +146,7 @@ void SceneRenderer::drawParticles(const CameraView& view, const glm::mat4& proje
     particles_.use();
     glUniformMatrix4fv(particles_.uniform("uView"), 1, GL_FALSE, glm::value_ptr(view.view));
     glUniformMatrix4fv(particles_.uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    blendedState(false); // a sprite faces the eye both ways
     glBindVertexArray(particleVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list_.particles.size()));
     ++drawCalls_;
@@ -190,14 +211,8 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
     if (stats_) stats_->begin(Pass::Shadow);
     auto begin = [](ShadowMap& map) {
         map.begin();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
         // The light's view does not mirror: front faces stay counter-clockwise.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
+        solidState(GL_CCW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
     };
@@ -436,13 +451,7 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
         drawSky(viewProjection, horizon, zenith, true);
     }
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
+    solidState(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
     GlProgram& meshes = settings_.reference ? flat_ : lit_;
     const bool meshesReady = !settings_.reference || builtOnce(flat_, flatFailed_, kFlatProgram);
     meshes.use();
@@ -478,10 +487,7 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     if (meshesReady && transparentBatch_.instanceCount() > 0) {
         if (stats_) stats_->begin(Pass::Transparent);
         meshes.use();
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
+        blendedState(true);
         drawBatch(transparentBatch_);
     }
     if (stats_ && !list_.particles.empty()) stats_->begin(Pass::Particles);

@@ -1,0 +1,25 @@
+#include "game/props/Complete.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/core/SceneObject.h"
+#include "game/level/LevelController.h"
+#include "game/props/Crash.h"
+
+namespace game {
+
+bool Complete::COMPLETE = false;
+
+Complete::Complete() { answerAs("Complete"); }
+
+void Complete::resetStatics() { COMPLETE = false; }
+
+void Complete::start() { COMPLETE = false; }
+
+// Nothing else decides parking: no speed, gear or containment test.
+void Complete::onTriggerEnter(engine::Collider& other) {
+    if (!other.object().compareTag("Player") || Crash::FAIL) return;
+    COMPLETE = true;
+    LevelController::current->completeAnimation();
+}
+
+} // namespace game
