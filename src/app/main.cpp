@@ -33,6 +33,8 @@
 #include "runner/ScenarioRunner.h"
 #include "runner/ScriptText.h"
 #include "sdk/ads/AdCallLog.h"
+#include "sdk/ads/HouseAdCaps.h"
+#include "sdk/ads/LevelWatch.h"
 #include "sdk/ads/LocalAdService.h"
 #include "sdk/ads/LocalRewardedVideoService.h"
 #include "sdk/analytics/JsonLinesAnalytics.h"
@@ -60,6 +62,7 @@ namespace {
 
 constexpr int kBootScene = 0;
 constexpr int kMenuScene = 1;
+constexpr int kGameplayScene = 2;
 constexpr int kSampleScene = 90;
 constexpr int kDemoScene = 99;
 
@@ -156,14 +159,19 @@ struct Game {
         : options(o), data(dataPaths), headless(headlessRun), settings(loadFrontEndSettings(header, data.assets)),
           saveDir(o.saveDir.empty() ? sdk::SqliteStore::defaultDirectory() : std::filesystem::path(o.saveDir)),
           store(saveDir), analytics(saveDir / "analytics.jsonl"),
-          machine(PlatformDevice::Options{o.offline, [this] { quit(); }}), scenarioDevice(machine),
-          device(headless ? static_cast<platform::Device&>(scenarioDevice) : machine),
-          ads(device, settings.localAds, kAdsOnOwnThread), videos(device, settings.localAds), adLog(ads, videos),
+          // The caps see the level events on their way to analytics, and
+          // ask the engine whether a level is loaded.
+          adCaps(settings.adCaps,
+                 [this] { return !engine || engine->scenes().activeIndex() != kGameplayScene; }),
+          levelWatch(analytics, adCaps), machine(PlatformDevice::Options{o.offline, [this] { quit(); }}),
+          scenarioDevice(machine), device(headless ? static_cast<platform::Device&>(scenarioDevice) : machine),
+          ads(device, settings.localAds, kAdsOnOwnThread, &adCaps), videos(device, settings.localAds, &adCaps),
+          adLog(ads, videos),
           world(&speakers, &scenarioDevice, &adLog), engine(std::make_unique<engine::Engine>()) {
         watchSave(store);
         if (headless) engine::AudioSource::setDevice(&speakers);
         platform::Services::setStore(&store);
-        platform::Services::setAnalytics(&analytics);
+        platform::Services::setAnalytics(&levelWatch);
         platform::Services::setDevice(&device);
         platform::Services::setAds(headless ? static_cast<platform::AdService*>(&adLog) : &ads);
         platform::Services::setRewardedVideo(headless ? static_cast<platform::RewardedVideoService*>(&adLog) : &videos);
@@ -192,6 +200,8 @@ struct Game {
     std::filesystem::path saveDir;
     sdk::SqliteStore store;
     sdk::JsonLinesAnalytics analytics;
+    sdk::HouseAdCaps adCaps;
+    sdk::LevelWatch levelWatch;
     PlatformDevice machine;
     sdk::ScenarioDevice scenarioDevice;
     platform::Device& device;

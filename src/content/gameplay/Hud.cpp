@@ -2,6 +2,7 @@
 
 #include "content/gameplay/GameplayButton.h"
 #include "content/gameplay/GameplayParts.h"
+#include "content/gameplay/HintCaptions.h"
 #include "drive/PedalControl.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
@@ -23,6 +24,9 @@
 #include "content/gameplay/SpeedReadout.h"
 #include "content/ui/DeviceOnly.h"
 #include "engine/ui/PadShortcut.h"
+
+#include <algorithm>
+#include <string>
 
 namespace content::gameplay {
 namespace {
@@ -48,6 +52,43 @@ Obj& hand(engine::Scene& s, Obj& parent, const char* name, glm::vec2 anchor, glm
     o.setActive(shown);
     return o;
 }
+
+// The words beside a hand: what to do, and where the lesson has hidden
+// controls, what brings them back. A card that never takes a touch, in the
+// band above the bottom row of controls (clear of the skip button too).
+struct Caption {
+    const char* name;
+    glm::vec2 anchor; // a bottom corner, where the hand's controls are
+    float fromSide;   // from that side of the screen to the card's edge
+    const char* title;
+    const char* detail;
+};
+
+constexpr float kCaptionBottom = 364; // from the bottom of the screen
+
+Obj& caption(engine::Scene& s, Obj& parent, const Caption& c) {
+    const std::string title = c.title, detail = c.detail;
+    // About 15 units a letter at 26, 12 at 22: room for the longer line.
+    const float width = std::max(title.size() * 15.5f, detail.size() * 12.5f) + 44;
+    const float height = detail.empty() ? 56 : 94;
+    const float x = c.anchor.x > 0.5f ? -c.fromSide : c.fromSide;
+    auto& box = card(s, c.name, &parent, {c.anchor, {x, -kCaptionBottom}, {width, height}}, palette::hud, 22);
+    label(s, "Title", &box, {{0.5f, 0}, {0, 8}, {width - 24, 40}}, title, 26, palette::white, true);
+    if (!detail.empty()) label(s, "Detail", &box, {{0.5f, 0}, {0, 50}, {width - 24, 36}}, detail, 22, palette::gold);
+    return box;
+}
+
+const Caption kCaptions[7] = {
+    {"Caption0-Start", {1, 1}, 40, "Hold to drive", ""},
+    {"Caption1-Brake", {1, 1}, 140, "Brake before the barrier", ""},
+    // Level 4's lesson takes the pedals, the gears and pause away mid-drive.
+    {"Caption2-Steer", {0, 1}, 40, "Turn with the arrows", "The other controls come back once you turn"},
+    // The reverse lessons take the pedals' pictures away until R.
+    {"Caption3-Reverse", {1, 1}, 300, "Slide to R to reverse", "The pedal comes back in R"},
+    {"Caption4-Park", {1, 1}, 330, "Slide to P to park", ""},
+    {"Caption5-Accelerator", {1, 1}, 40, "Hold to drive", "Let go to slow down"},
+    {"Caption6-Right", {0, 1}, 40, "Hold right to turn", ""},
+};
 
 // A pedal is one drawn picture (so a demo that hides its image hides all of
 // it) with a touch area the vehicle package and the brake lights listen to.
@@ -266,6 +307,11 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     hands[5] = &hand(s, hudRoot, "Hand5-Accelerator", {1, 1}, {-150, -140}, 0, false);
     hands[6] = &hand(s, hudRoot, "Hand6-Right", {0, 1}, {290, -190}, 0, false);
     for (Obj* h : hands) gm.hands.push_back(*h);
+    auto& captions = fill(s, "HintCaptions", &hudRoot);
+    auto& follow = captions.add<HintCaptions>();
+    for (int i = 0; i < 7; ++i)
+        // The start hand's words wait for the accelerator, which the reverse lessons hide.
+        follow.add(*hands[i], caption(s, captions, kCaptions[i]), i == 0 ? &accelD : nullptr);
 
     // What the demos hide. Reverse demo: the images of 0 (back pedal, shown
     // again once in reverse), 1 (go pedal, back with drive), 2 and 3 (the

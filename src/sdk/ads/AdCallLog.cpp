@@ -1,25 +1,11 @@
 #include "sdk/ads/AdCallLog.h"
 
+#include "sdk/ads/AdPlacementName.h"
+
 #include <atomic>
 
 namespace sdk {
 namespace {
-
-const char* sizeName(platform::AdSize s) { return s == platform::AdSize::Banner ? "banner" : "rectangle"; }
-
-const char* positionName(platform::AdPosition p) {
-    using P = platform::AdPosition;
-    switch (p) {
-    case P::Top: return "top";
-    case P::Bottom: return "bottom";
-    case P::TopLeft: return "top-left";
-    case P::TopRight: return "top-right";
-    case P::BottomLeft: return "bottom-left";
-    case P::BottomRight: return "bottom-right";
-    case P::Center: return "centre";
-    }
-    return "?";
-}
 
 const char* resultName(platform::ShowResult r) {
     switch (r) {
@@ -78,7 +64,7 @@ void AdCallLog::initialize(std::string_view gameId, bool testMode) {
 
 platform::BannerHandle AdCallLog::createBanner(std::string_view adUnitId, platform::AdSize size, platform::AdPosition position) {
     const platform::BannerHandle h = ads_.createBanner(adUnitId, size, position);
-    std::string name = std::string(sizeName(size)) + "@" + positionName(position);
+    std::string name = adPlacementName(size, position);
     const int n = ++counts_[name];
     if (n > 1) name += "#" + std::to_string(n);
     names_[h.id] = name;

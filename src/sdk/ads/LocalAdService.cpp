@@ -7,6 +7,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "sdk/ads/HouseAdCaps.h"
 #include "sdk/ads/HouseAdPump.h"
 #include "sdk/ads/HouseAdViews.h"
 
@@ -67,11 +68,23 @@ struct LocalAdService::State {
         std::int64_t dueNs = 0;
     };
 
-    State(platform::Device& d, Settings::LocalAds o, bool own) : device(d), options(o), ownThread(own) {}
+    State(platform::Device& d, Settings::LocalAds o, bool own, HouseAdCaps* c)
+        : device(d), options(o), ownThread(own), caps(c) {}
 
     platform::Device& device;
     const Settings::LocalAds options;
     const bool ownThread;
+    HouseAdCaps* const caps; // main thread only
+
+    bool fills(const Banner& b) const { return !caps || caps->fillsBanner(b.size, b.position); }
+    bool breakAllowed() const {
+        if (!caps) return true;
+        if (auto why = caps->whyNoBreak(); !why.empty()) {
+            engine::Log::info("House ads: the break is held back (" + why + ")");
+            return false;
+        }
+        return true;
+    }
 
     mutable std::mutex mutex; // everything below
     std::recursive_mutex delivery; // held while a handler runs
@@ -178,7 +191,7 @@ struct LocalAdService::State {
                 if (b.destroyed) continue;
                 if (b.loading && now >= b.dueNs) {
                     b.loading = false;
-                    if (loadSucceeds()) {
+                    if (loadSucceeds() && fills(b)) {
                         b.loaded = true;
                         b.refreshNs = now + refresh;
                         post(id, Kind::BannerLoaded);
@@ -218,8 +231,9 @@ struct LocalAdService::State {
     }
 };
 
-LocalAdService::LocalAdService(platform::Device& device, Settings::LocalAds options, bool notifyOnOwnThread)
-    : state_(std::make_shared<State>(device, options, notifyOnOwnThread)) {
+LocalAdService::LocalAdService(platform::Device& device, Settings::LocalAds options, bool notifyOnOwnThread,
+                               HouseAdCaps* caps)
+    : state_(std::make_shared<State>(device, options, notifyOnOwnThread, caps)) {
     if (notifyOnOwnThread) state_->worker = std::thread([s = state_.get()] { s->run(); });
 }
 
@@ -326,15 +340,16 @@ void LocalAdService::loadInterstitial(InterstitialHandle interstitial, const pla
 bool LocalAdService::interstitialLoaded(InterstitialHandle interstitial) const {
     std::lock_guard lock(state_->mutex);
     auto it = state_->interstitials.find(interstitial.id);
-    return it != state_->interstitials.end() && it->second.loaded;
+    return it != state_->interstitials.end() && it->second.loaded && state_->breakAllowed();
 }
 
 void LocalAdService::showInterstitial(InterstitialHandle interstitial) {
     state_->ensureRoots(state_);
     std::lock_guard lock(state_->mutex);
     auto it = state_->interstitials.find(interstitial.id);
-    if (it == state_->interstitials.end() || !it->second.loaded || state_->showing) return;
+    if (it == state_->interstitials.end() || !it->second.loaded || state_->showing || !state_->breakAllowed()) return;
     it->second.loaded = false; // an interstitial shows once
+    if (state_->caps) state_->caps->breakShown();
     if (!state_->interstitialPanel) {
         auto& panel = houseads::fullScreenPanel(*state_->interstitialRoot, "Interstitial", "BAYPARK");
         houseads::label(panel, "Headline", "", 0, 36);

@@ -5,6 +5,10 @@
 // completes after a configurable delay of the engine's real time, and fails
 // when the device is offline or the settings ask for failures.
 //
+// With caps (HouseAdCaps) a banner at a placement the caps do not fill
+// fails to load, as with no ad to serve, and the interstitial answers "not
+// loaded" while a cap holds the next break back.
+//
 // Notifications come from a thread of the service's own (as a real SDK's
 // may), one at a time; setting handlers waits for a notification in
 // progress, so a handler that was replaced never runs afterwards. Every
@@ -23,9 +27,13 @@ class SceneObject;
 
 namespace sdk {
 
+class HouseAdCaps;
+
 class LocalAdService final : public platform::AdService {
 public:
-    LocalAdService(platform::Device& device, Settings::LocalAds options, bool notifyOnOwnThread = true);
+    // `caps` (optional) must outlive the service.
+    LocalAdService(platform::Device& device, Settings::LocalAds options, bool notifyOnOwnThread = true,
+                   HouseAdCaps* caps = nullptr);
     ~LocalAdService() override;
 
     void initialize(std::string_view appId) override;

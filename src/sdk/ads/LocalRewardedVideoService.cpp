@@ -7,6 +7,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "sdk/ads/HouseAdCaps.h"
 #include "sdk/ads/HouseAdPump.h"
 #include "sdk/ads/HouseAdViews.h"
 
@@ -19,10 +20,11 @@ namespace sdk {
 using platform::ShowResult;
 
 struct LocalRewardedVideoService::State {
-    State(platform::Device& d, Settings::LocalAds o) : device(d), options(o) {}
+    State(platform::Device& d, Settings::LocalAds o, HouseAdCaps* c) : device(d), options(o), caps(c) {}
 
     platform::Device& device;
     const Settings::LocalAds options;
+    HouseAdCaps* const caps;
 
     bool initialized = false;
     std::string gameId;
@@ -105,8 +107,9 @@ struct LocalRewardedVideoService::State {
     }
 };
 
-LocalRewardedVideoService::LocalRewardedVideoService(platform::Device& device, Settings::LocalAds options)
-    : state_(std::make_shared<State>(device, options)) {}
+LocalRewardedVideoService::LocalRewardedVideoService(platform::Device& device, Settings::LocalAds options,
+                                                     HouseAdCaps* caps)
+    : state_(std::make_shared<State>(device, options, caps)) {}
 
 LocalRewardedVideoService::~LocalRewardedVideoService() {
     if (auto* r = state_->root.tryGet()) engine::destroy(*r);
@@ -123,9 +126,16 @@ void LocalRewardedVideoService::initialize(std::string_view gameId, bool testMod
     engine::Log::info("House videos: initialised (nothing is fetched; videos promote Baypark itself)");
 }
 
-bool LocalRewardedVideoService::isReady(std::string_view) const {
+bool LocalRewardedVideoService::isReady(std::string_view placement) const {
     const State& s = *state_;
-    return s.initialized && !s.playing && s.online() && State::now() >= s.readyAtNs;
+    if (!(s.initialized && !s.playing && s.online() && State::now() >= s.readyAtNs)) return false;
+    if (s.caps && placement == kBreakPlacement) {
+        if (auto why = s.caps->whyNoBreak(); !why.empty()) {
+            engine::Log::info("House videos: the break is held back (" + why + ")");
+            return false;
+        }
+    }
+    return true;
 }
 
 void LocalRewardedVideoService::show(std::string_view placement, platform::ShowOptions options) {
@@ -148,6 +158,7 @@ void LocalRewardedVideoService::show(std::string_view placement, platform::ShowO
     s.rewarding = rewarded;
     s.pendingResult = std::move(options.resultCallback);
     s.endsAtNs = State::now() + engine::Clock::toNs(s.options.videoSeconds);
+    if (s.caps && placement == kBreakPlacement) s.caps->breakShown();
 }
 
 std::string LocalRewardedVideoService::gameId() const { return state_->gameId; }

@@ -6,6 +6,9 @@
 // online. With "fail videos" set a ready placement fails when shown; a
 // show of a placement that is not ready fails too.
 // Results are delivered on the main thread, from the engine's frame.
+// With caps (HouseAdCaps) the "video" placement, the full-screen break,
+// answers "not ready" while a cap holds the next break back; the paid
+// "rewardedVideo", which the player asks for, is never capped.
 
 #include "platform/Device.h"
 #include "platform/RewardedVideoService.h"
@@ -20,9 +23,15 @@ class SceneObject;
 
 namespace sdk {
 
+class HouseAdCaps;
+
 class LocalRewardedVideoService final : public platform::RewardedVideoService {
 public:
-    LocalRewardedVideoService(platform::Device& device, Settings::LocalAds options);
+    // `caps` (optional) must outlive the service.
+    LocalRewardedVideoService(platform::Device& device, Settings::LocalAds options, HouseAdCaps* caps = nullptr);
+
+    // The placement of the full-screen break, which the caps govern.
+    static constexpr std::string_view kBreakPlacement = "video";
     ~LocalRewardedVideoService() override;
 
     bool isSupported() const override { return true; }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 #include "engine/data/OutsideFile.h"
+#include "sdk/ads/AdPlacementName.h"
 #include "sdk/device/UrlPolicy.h"
 
 #include <toml++/toml.h>
@@ -66,6 +67,35 @@ std::function<std::string(Settings&, const toml::node&)> secondsKey(std::functio
     };
 }
 
+std::function<std::string(Settings&, const toml::node&)> countKey(std::function<int&(Settings&)> field, int most) {
+    return [field, most](Settings& s, const toml::node& n) -> std::string {
+        const auto v = n.value_exact<std::int64_t>();
+        if (!v || *v < 0 || *v > most) return "must be a whole number from 0 to " + std::to_string(most);
+        field(s) = static_cast<int>(*v);
+        return {};
+    };
+}
+
+// A list of banner placements, each named by size and anchor; an unknown
+// name refuses the whole list, so a typo never empties a placement unseen.
+std::function<std::string(Settings&, const toml::node&)> placementsKey(
+    std::function<std::vector<std::string>&(Settings&)> field) {
+    return [field](Settings& s, const toml::node& n) -> std::string {
+        const toml::array* list = n.as_array();
+        if (!list) return "must be a list of placements in quotes, such as [\"banner@top\"]";
+        std::vector<std::string> names;
+        for (const toml::node& item : *list) {
+            const auto v = item.value_exact<std::string>();
+            if (!v) return "must be a list of placements in quotes, such as [\"banner@top\"]";
+            if (!isAdPlacementName(*v))
+                return "names an unknown placement \"" + *v + "\" (known: " + adPlacementNames() + ")";
+            names.push_back(*v);
+        }
+        field(s) = std::move(names);
+        return {};
+    };
+}
+
 const std::vector<Key>& keys() {
     static const std::vector<Key> all{
         {"ads", "app_id", textKey([](Settings& s) -> std::string& { return s.ads.appId; })},
@@ -98,6 +128,16 @@ const std::vector<Key>& keys() {
         {"local_ads", "interstitial_close_delay_seconds",
          secondsKey([](Settings& s) -> double& { return s.localAds.interstitialCloseDelaySeconds; }, 600)},
         {"local_ads", "video_seconds", secondsKey([](Settings& s) -> double& { return s.localAds.videoSeconds; }, 600)},
+        {"ad_caps", "enabled", flagKey([](Settings& s) -> bool& { return s.adCaps.enabled; })},
+        {"ad_caps", "first_levels_without_breaks",
+         countKey([](Settings& s) -> int& { return s.adCaps.firstLevelsWithoutBreaks; }, 1000)},
+        {"ad_caps", "first_seconds_without_breaks",
+         secondsKey([](Settings& s) -> double& { return s.adCaps.firstSecondsWithoutBreaks; }, 86400)},
+        {"ad_caps", "seconds_between_breaks",
+         secondsKey([](Settings& s) -> double& { return s.adCaps.secondsBetweenBreaks; }, 86400)},
+        {"ad_caps", "only_after_parks", flagKey([](Settings& s) -> bool& { return s.adCaps.onlyAfterParks; })},
+        {"ad_caps", "banner_placements",
+         placementsKey([](Settings& s) -> std::vector<std::string>& { return s.adCaps.bannerPlacements; })},
     };
     return all;
 }

@@ -49,6 +49,21 @@ struct Settings {
         double interstitialCloseDelaySeconds = 3.0;
         double videoSeconds = 5.0;
     } localAds;
+
+    // What a real ad network's dashboard caps, applied by the stand-in
+    // services (sdk/ads/HouseAdCaps): no full-screen break in a run's first
+    // levels or first minutes, breaks spaced apart, and in a level only
+    // once the car has parked (so none after a failure, on pause or on
+    // retry); banners filled only at the placements listed, named by size
+    // and anchor ("banner@top", "rectangle@bottom-left").
+    struct AdCaps {
+        bool enabled = true;
+        int firstLevelsWithoutBreaks = 3;
+        double firstSecondsWithoutBreaks = 180.0;
+        double secondsBetweenBreaks = 120.0;
+        bool onlyAfterParks = true;
+        std::vector<std::string> bannerPlacements{"banner@top", "rectangle@bottom-left"};
+    } adCaps;
 };
 
 // The player's settings file: $BAYPARK_SETTINGS if set, else

@@ -185,6 +185,41 @@ TEST_P(PlayLayout, ThePanelsOfPlayFit) {
     expectFine("failure");
 }
 
+// The words beside each lesson's hand: on the screen, over no control a
+// finger may need while it shows (the skip button of an intro flight too,
+// which shares the start with the start hand), and never in a touch's way.
+TEST_P(PlayLayout, TheLessonsCaptionsLieClearOfEveryControl) {
+    play(6); // no lesson: every control of the buttons scheme shows
+    fingers.frames(5);
+    gm().skipBtn->setActive(true);
+    engine::SceneObject* captions = scene().find("Canvas/Hud/HintCaptions");
+    ASSERT_NE(captions, nullptr);
+    ASSERT_EQ(static_cast<int>(captions->children().size()), gm().hands.count());
+    engine::SceneObject* gearDemo = scene().find("Canvas/Hud/GearDemo");
+    ASSERT_NE(gearDemo, nullptr);
+    const engine::Rect screen = engine::Ui::screen();
+    for (int i = 0; i < gm().hands.count(); ++i) {
+        for (int k = 0; k < gm().hands.count(); ++k) gm().hands[k]->setActive(k == i);
+        gearDemo->setActive(i == 4); // the parking hand lives on the second slider
+        fingers.frames(2);
+        const engine::SceneObject& caption = *captions->children()[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(caption.name());
+        ASSERT_TRUE(caption.activeInHierarchy());
+        const engine::Rect r = engine::Ui::rectOf(caption);
+        EXPECT_TRUE(inside(screen, r)) << "at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        const auto controls = shownControls();
+        EXPECT_GE(controls.size(), 5u);
+        for (const Control& c : controls)
+            EXPECT_FALSE(overlap(r, c.touch)) << "lies over " << c.object->path();
+        for (float fx : {0.1f, 0.5f, 0.9f})
+            for (float fy : {0.2f, 0.5f, 0.8f}) {
+                const engine::SceneObject* hit = engine::Ui::hitTest({r.x + r.w * fx, r.y + r.h * fy});
+                EXPECT_FALSE(hit == &caption || (hit && isAncestor(&caption, hit)))
+                    << "takes a touch at " << fx << "," << fy;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, PlayLayout, testing::ValuesIn(phoneSizes()), sizeName);
 
 } // namespace

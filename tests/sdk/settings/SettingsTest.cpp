@@ -135,6 +135,62 @@ TEST_F(SettingsTest, BadValuesAreRefusedOneByOneWithTheirPlace) {
     EXPECT_EQ(s.promotion.tank, "https://tank.example");
 }
 
+// The ad caps: the shipped ones are the dashboard's defaults; a player's
+// file changes them key by key, and a bad value (an unknown placement
+// among them) keeps what was there, with its place named.
+TEST_F(SettingsTest, AdCapsShipWithTheirDefaultsAndRefuseBadValuesKeyByKey) {
+    const sdk::Settings shipped = sdk::loadSettings(shippedDefaults(), std::nullopt);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(shipped.adCaps.enabled);
+    EXPECT_EQ(shipped.adCaps.firstLevelsWithoutBreaks, 3);
+    EXPECT_DOUBLE_EQ(shipped.adCaps.firstSecondsWithoutBreaks, 180);
+    EXPECT_DOUBLE_EQ(shipped.adCaps.secondsBetweenBreaks, 120);
+    EXPECT_TRUE(shipped.adCaps.onlyAfterParks);
+    EXPECT_EQ(shipped.adCaps.bannerPlacements, (std::vector<std::string>{"banner@top", "rectangle@bottom-left"}));
+
+    sdk::Settings s;
+    auto problems = sdk::applySettingsText(s,
+                                           "[ad_caps]\nenabled = false\nfirst_levels_without_breaks = 0\n"
+                                           "seconds_between_breaks = 30.5\nonly_after_parks = false\n"
+                                           "banner_placements = []\n",
+                                           "user.toml");
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_FALSE(s.adCaps.enabled);
+    EXPECT_EQ(s.adCaps.firstLevelsWithoutBreaks, 0);
+    EXPECT_DOUBLE_EQ(s.adCaps.secondsBetweenBreaks, 30.5);
+    EXPECT_FALSE(s.adCaps.onlyAfterParks);
+    EXPECT_TRUE(s.adCaps.bannerPlacements.empty()) << "an empty list fills no banner";
+
+    struct Case {
+        const char* text;
+        const char* where;
+        const char* words;
+    };
+    const std::vector<Case> cases{
+        {"[ad_caps]\nbanner_placements = [\"banner@top\", \"banner@middle\"]\n", ":2:21",
+         "unknown placement \"banner@middle\" (known: banner@top, "},
+        {"[ad_caps]\nbanner_placements = \"banner@top\"\n", ":2:21", "must be a list of placements"},
+        {"[ad_caps]\nbanner_placements = [1]\n", ":2:21", "must be a list of placements"},
+        {"[ad_caps]\nfirst_levels_without_breaks = -1\n", ":2:31", "must be a whole number from 0 to 1000"},
+        {"[ad_caps]\nfirst_levels_without_breaks = 2.5\n", ":2:31", "must be a whole number"},
+        {"[ad_caps]\nseconds_between_breaks = -5\n", ":2:26", "must be between 0 and 86400 seconds"},
+        {"[ad_caps]\nenabled = \"no\"\n", ":2:11", "ad_caps.enabled must be true or false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sdk::Settings before;
+        problems = sdk::applySettingsText(before, c.text, "user.toml");
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind(std::string("user.toml") + c.where + ": ", 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(c.words), std::string::npos) << problems[0];
+        const sdk::Settings::AdCaps defaults;
+        EXPECT_EQ(before.adCaps.bannerPlacements, defaults.bannerPlacements);
+        EXPECT_EQ(before.adCaps.firstLevelsWithoutBreaks, defaults.firstLevelsWithoutBreaks);
+        EXPECT_DOUBLE_EQ(before.adCaps.secondsBetweenBreaks, defaults.secondsBetweenBreaks);
+        EXPECT_TRUE(before.adCaps.enabled);
+    }
+}
+
 // The stand-in ads' waits are held to ten minutes at most: a larger one would
 // keep a break or a video on the screen for good.
 TEST_F(SettingsTest, SecondsSettingsHoldTheirBoundsAtBothEnds) {
