@@ -49,7 +49,7 @@ public:
     float smoothing = 6.0f;
     // The top-down view: metres above the car's origin, and how far ahead
     // of the car the middle of the screen lies.
-    float topDownHeight = 15.0f;
+    float topDownHeight = 13.0f;
     float topDownAhead = 1.5f;
 
     // Where the chosen view puts the camera for the target as it stands now.
