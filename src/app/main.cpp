@@ -124,7 +124,7 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     runner.setKeyboard(&keyboard);
     runner.setLog(&logged);
     runner.setDumpKeys({"GAMESTART", "sound", "sfx", "CONTROLS", "Coins", "CurrentPlayer", "Mode", "LEVELNUMBER",
-                        "LevelPlayed", "Rated"});
+                        "LevelPlayed", "Rated", "CameraView"});
     const bool ok = runner.runFile(script);
     if (runner.scriptError()) return 2;
     std::cout << (ok ? "scenario passed\n" : "scenario FAILED\n");

@@ -1,16 +1,31 @@
 #include "drive/FollowCamera.h"
 
+#include "drive/CarViewPoints.h"
 #include "engine/core/SceneObject.h"
 #include "engine/time/Time.h"
 
 #include <cmath>
 
 namespace drive {
+namespace {
+
+glm::quat yawPitch(glm::vec3 look, float pitchDegrees) {
+    const float yaw = std::atan2(look.x, look.z);
+    return glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitchDegrees), glm::vec3(1, 0, 0));
+}
+
+} // namespace
 
 FollowCamera::FollowCamera() { answerAs("FollowCamera"); }
 
 void FollowCamera::setTarget(engine::SceneObject* target) {
     target_ = target;
+    jump_ = true;
+}
+
+void FollowCamera::setView(View view) {
+    if (view == view_) return;
+    view_ = view;
     jump_ = true;
 }
 
@@ -22,14 +37,35 @@ glm::vec3 FollowCamera::heading() const {
     return glm::length(f) < 1e-4f ? glm::vec3(0, 0, 1) : glm::normalize(f);
 }
 
+float FollowCamera::pivotHeight() const {
+    const auto* points = target_->get<CarViewPoints>();
+    return points ? points->pivotHeight : 0.0f;
+}
+
 glm::vec3 FollowCamera::desiredPosition() const {
-    return target_->transform().position() - heading() * distance_ + glm::vec3(0, height_, 0);
+    const engine::Transform& t = target_->transform();
+    switch (view_) {
+    case View::TopDown: return t.position() + heading() * topDownAhead + glm::vec3(0, topDownHeight, 0);
+    case View::Driver: {
+        const auto* points = target_->get<CarViewPoints>();
+        const glm::vec3 eye = points ? points->driverEye : CarViewPoints{}.driverEye;
+        return t.position() + t.rotation() * eye;
+    }
+    case View::Follow: break;
+    }
+    return t.position() - heading() * distance_ + glm::vec3(0, pivotHeight() + height_, 0);
 }
 
 glm::quat FollowCamera::desiredRotation() const {
-    const glm::vec3 look = distance_ < 0 ? -heading() : heading();
-    const float yaw = std::atan2(look.x, look.z);
-    return glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0));
+    switch (view_) {
+    case View::TopDown: return yawPitch(heading(), 90.0f);
+    case View::Driver: {
+        const auto* points = target_->get<CarViewPoints>();
+        return yawPitch(heading(), points ? points->driverPitch : CarViewPoints{}.driverPitch);
+    }
+    case View::Follow: break;
+    }
+    return yawPitch(distance_ < 0 ? -heading() : heading(), pitch_);
 }
 
 void FollowCamera::snap() {
@@ -43,7 +79,8 @@ void FollowCamera::start() { snap(); }
 
 void FollowCamera::lateUpdate() {
     if (!target_) return;
-    if (jump_ || smoothing <= 0) {
+    // The added views sit fast on the car: a lagging seat or map would swim.
+    if (jump_ || smoothing <= 0 || view_ != View::Follow) {
         snap();
         return;
     }

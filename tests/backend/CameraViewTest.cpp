@@ -7,6 +7,8 @@
 #include "support/EngineFixture.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +92,42 @@ TEST_F(CameraViewTest, WithoutACameraTheDefaultViewLooksAtTheOrigin) {
     EXPECT_LT(std::abs(origin.x), 0.2f);
     EXPECT_LT(std::abs(origin.y), 0.6f);
     EXPECT_GT(v.position.y, 1.0f) << "from above the ground";
+}
+
+// A camera that must show 90 degrees across: on a wide screen its own
+// vertical angle already does; on a narrow one it widens, either evenly or
+// all towards the top, keeping its bottom edge.
+TEST_F(CameraViewTest, ANarrowScreenWidensTheViewToItsLeastAngleAcross) {
+    Camera* cam = nullptr;
+    load([&](engine::Scene& s) { cam = &addCamera(s, "Main", 0, {0, 0, 0}); });
+    cam->fieldOfView = 90; // 45 degrees each way from the axis
+    cam->minHorizontalFieldOfView = 90;
+    struct Case {
+        float aspect;
+        bool upwards;
+        float top, bottom; // tangents of the edges above and below the axis
+    } cases[] = {
+        {2.0f, false, 1.0f, 1.0f},  // wide: 90 up-down shows far more than 90 across
+        {1.0f, false, 1.0f, 1.0f},  // square: exactly 90 across already
+        {0.5f, false, 2.0f, 2.0f},  // narrow: twice the height
+        {0.5f, true, 3.0f, 1.0f},   // the same height, all of the gain on top
+        {2.0f, true, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        cam->widenUpwards = c.upwards;
+        const CameraView v = CameraView::of(cam, c.aspect);
+        SCOPED_TRACE(testing::Message() << "aspect " << c.aspect << (c.upwards ? " upwards" : " evenly"));
+        EXPECT_NEAR(toScreen(v, {0, c.top * 10, 10}).y, 1.0f, 1e-4f) << "top edge";
+        EXPECT_NEAR(toScreen(v, {0, -c.bottom * 10, 10}).y, -1.0f, 1e-4f) << "bottom edge";
+        const float across = std::max(1.0f, c.aspect * 0.5f * (c.top + c.bottom));
+        EXPECT_NEAR(toScreen(v, {across * 10, 0, 10}).x, 1.0f, 1e-4f) << "side edge";
+        EXPECT_NEAR(v.fieldOfView, glm::degrees(std::atan(c.top) + std::atan(c.bottom)), 1e-3f);
+    }
+    // Without a least angle across nothing widens.
+    cam->minHorizontalFieldOfView = 0;
+    const CameraView v = CameraView::of(cam, 0.5f);
+    EXPECT_NEAR(toScreen(v, {0, 10, 10}).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(toScreen(v, {5, 0, 10}).x, 1.0f, 1e-4f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DriveFixture.h"
 
+#include "drive/CarViewPoints.h"
 #include "drive/FollowCamera.h"
 #include "drive/PedalControl.h"
 
@@ -123,6 +124,80 @@ TEST_F(FollowCameraTest, WithoutATargetItStaysPut) {
     clock->frames(30);
     EXPECT_EQ(cam.transform().position(), at);
     EXPECT_EQ(cam.get<Camera>()->target(), nullptr);
+}
+
+// On a car that says where its pivot and driver's eyes are: the follow view
+// counts its height from the pivot; top-down looks straight down from high
+// over the car with its nose up the screen; the driver's seat looks ahead
+// from the eyes, tilted to the bonnet. Both turn with the car.
+TEST_F(FollowCameraTest, PlacementOfEachViewOnACarThatNamesItsViewPoints) {
+    using View = drive::FollowCamera::View;
+    const float s36 = std::sin(glm::radians(36.0f)), c36 = std::cos(glm::radians(36.0f));
+    const float s8 = std::sin(glm::radians(8.0f)), c8 = std::cos(glm::radians(8.0f));
+    struct Row {
+        View view;
+        float yaw;
+        glm::vec3 offset, forward, up;
+    };
+    const Row rows[] = {
+        {View::Follow, 0, {0, 1.1f + 2.8f, -4.5f}, {0, -s36, c36}, {0, c36, s36}},
+        {View::Follow, 90, {-4.5f, 1.1f + 2.8f, 0}, {c36, -s36, 0}, {s36, c36, 0}},
+        {View::TopDown, 0, {0, 13, 1.5f}, {0, -1, 0}, {0, 0, 1}},
+        {View::TopDown, 90, {1.5f, 13, 0}, {0, -1, 0}, {1, 0, 0}},
+        {View::Driver, 0, {0.2f, 0.9f, 0.7f}, {0, -s8, c8}, {0, c8, s8}},
+        {View::Driver, 90, {0.7f, 0.9f, -0.2f}, {c8, -s8, 0}, {s8, c8, 0}},
+    };
+    for (const Row& r : rows) {
+        auto& target = scene().create("Target");
+        target.transform().localPosition = {3, 0.5f, 7};
+        target.transform().setLocalEulerDegrees({0, r.yaw, 0});
+        auto& points = target.add<drive::CarViewPoints>();
+        points.pivotHeight = 1.1f;
+        points.driverEye = {0.2f, 0.9f, 0.7f};
+        points.driverPitch = 8;
+        auto& cam = camera(target);
+        cam.get<drive::FollowCamera>()->setView(r.view);
+        clock->frames(1);
+        const std::string row = std::to_string(static_cast<int>(r.view)) + "/" + std::to_string(r.yaw);
+        expectNear(cam.transform().position(), glm::vec3(3, 0.5f, 7) + r.offset, 1e-4f, row + " position");
+        expectNear(cam.transform().forward(), r.forward, 1e-4f, row + " view");
+        expectNear(cam.transform().up(), r.up, 1e-4f, row + " up the screen");
+        engine::destroy(cam);
+        engine::destroy(target);
+        clock->frames(1);
+    }
+}
+
+// The game goes on setting the follow view (gears, the camera button) while
+// an added view draws: nothing moves until the follow view is chosen again,
+// which jumps straight to the place the game last set.
+TEST_F(FollowCameraTest, TheAddedViewsIgnoreTheFollowSettingsAndKeepThem) {
+    using View = drive::FollowCamera::View;
+    auto& target = scene().create("Target");
+    auto& cam = camera(target);
+    auto& follow = *cam.get<drive::FollowCamera>();
+    clock->frames(1);
+    for (View v : {View::TopDown, View::Driver}) {
+        follow.setView(v);
+        clock->frames(1);
+        const glm::vec3 at = cam.transform().position();
+        const glm::quat turned = cam.transform().rotation();
+        follow.setHeight(7);
+        follow.setDistance(-6);
+        follow.setPitch(50);
+        clock->frames(30);
+        EXPECT_EQ(cam.transform().position(), at);
+        EXPECT_EQ(cam.transform().rotation(), turned);
+        follow.setHeight(2.8f);
+        follow.setDistance(4.5f);
+        follow.setPitch(36);
+    }
+    follow.setHeight(5);
+    follow.setDistance(-6);
+    follow.setView(View::Follow);
+    clock->frames(1);
+    expectNear(cam.transform().position(), {0, 5, 6}, 1e-4f, "back in the follow view at once");
+    EXPECT_EQ(follow.height(), 5.0f);
 }
 
 } // namespace

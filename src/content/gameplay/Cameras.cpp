@@ -16,7 +16,11 @@ void buildCameras(engine::Scene& s, game::GameManager& gm) {
     auto& follow = s.create("FollowCamera", &rig);
     follow.transform().localPosition = {0, 2.8f, -4.5f};
     auto& cam = follow.add<engine::Camera>();
-    cam.fieldOfView = 58;
+    // As wide as a 16:9 phone's at every shape: a 4:3 screen sees as far
+    // to the sides and more of the lane ahead, never more kerb behind.
+    cam.fieldOfView = 60;
+    cam.minHorizontalFieldOfView = 88;
+    cam.widenUpwards = true;
     cam.depth = 0;
     follow.add<FollowCameraTarget>();
     follow.add<drive::FollowCamera>();

@@ -6,11 +6,40 @@
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "drive/Car.h"
+#include "drive/CarViewPoints.h"
 #include "engine/core/Scene.h"
 #include "game/gameplay/GameManager.h"
 #include "game/props/Crash.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace content::gameplay {
+namespace {
+
+// Where the cameras look from on this body: the roof, and the driver's eyes
+// just ahead of the windscreen, high enough over the bonnet that it shows
+// along the bottom of the screen, tilted so its front edge sits a little
+// below the middle whatever the car.
+void viewPoints(drive::CarViewPoints& v, const CarInfo& info, float rideHeight) {
+    const CarDimensions d = carDimensions(info);
+    // The start-up view (2.8 m up, 4.5 m back, 36 degrees down, 60 degrees
+    // high) ends 0.4 m behind the bumper: a kerb behind the car is a line at
+    // the bottom of the screen, not a wall, and a short car is seen more
+    // from above, its bonnet over the cabin.
+    const float bottomEdge = glm::radians(36.0f + 30.0f);
+    const float cameraHeight = (4.5f - d.halfLength - 0.4f) * std::tan(bottomEdge);
+    v.pivotHeight = std::max(d.belt, cameraHeight - 2.8f) - rideHeight;
+    v.length = d.halfLength * 2;
+    const float eyeZ = d.cabinOffset + d.cabinLength * 0.5f + 0.08f;
+    const float eyeY = d.belt + std::min(0.4f, 0.7f * (d.height - d.belt));
+    v.driverEye = {0.0f, eyeY - rideHeight, eyeZ};
+    const float bonnetEdge = std::atan2(eyeY - d.belt, std::max(0.2f, d.halfLength - eyeZ));
+    const float belowMiddle = std::atan(0.45f * std::tan(glm::radians(30.0f)));
+    v.driverPitch = std::clamp(glm::degrees(bonnetEdge - belowMiddle), 0.0f, 20.0f);
+}
+
+} // namespace
 
 void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
     const CarCatalog& catalog = CarCatalog::shipped();
@@ -29,6 +58,7 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         // Solid where the body is; only the parking core is "Player".
         addCarColliders(s, car, info, tuning.rideHeight());
         car.add<drive::Car>(tuning);
+        viewPoints(car.add<drive::CarViewPoints>(), info, tuning.rideHeight());
         auto& crash = car.add<game::Crash>();
         crash.brakeLights = {*body.brakeLampLeft, *body.brakeLampRight};
         crash.transparentMat = looks::seeThrough();

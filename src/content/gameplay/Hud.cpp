@@ -17,12 +17,15 @@
 #include "game/gameplay/GameManager.h"
 #include "game/car/BrakeLights.h"
 #include "game/car/CarControls.h"
+#include "drive/FollowCamera.h"
 #include "drive/SteeringWheel.h"
 #include "content/gameplay/KeyGearShift.h"
 #include "content/gameplay/PadGearShift.h"
 #include "content/gameplay/SchemeOnly.h"
 #include "content/gameplay/SpeedReadout.h"
+#include "content/gameplay/ViewSwitch.h"
 #include "content/ui/DeviceOnly.h"
+#include "content/ui/ShownTogether.h"
 #include "engine/ui/PadShortcut.h"
 
 #include <algorithm>
@@ -274,6 +277,17 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
                           [gmRef] { gmRef->changeCamera(); }, 24);
     camera.get<engine::Button>()->navigable = false;
     camera.add<engine::PadShortcut>(engine::PadButton::Y);
+    // Beside it, the view button: the follow camera, top-down, the driver's
+    // seat. It comes and goes with the camera button.
+    auto& views = s.create("ViewSwitch", &hudRoot);
+    auto& viewSwitch = views.add<ViewSwitch>();
+    Ref<ViewSwitch> vsRef(viewSwitch);
+    auto& view = button(s, "ViewBtn", &hudRoot, {{1, 0}, {-130, 30}, {84, 84}}, palette::blue, "",
+                        ViewSwitch::symbolOf(ViewSwitch::View::Follow), [vsRef] { vsRef->next(); }, 24);
+    view.get<engine::Button>()->navigable = false;
+    viewSwitch.icon = *view.find("Icon")->get<engine::Image>();
+    viewSwitch.camera = *gm.completeCam->get<drive::FollowCamera>();
+    camera.add<ui::ShownTogether>().partner = view;
 
     // What the pad does, shown while a pad is the player's last input.
     auto& padHints = panel(s, "PadHints", &hudRoot, {{0.5f, 0}, {0, 182}, {520, 40}}, palette::hud, 20);

@@ -1,6 +1,6 @@
 #pragma once
-// The stored player record: eleven named 32-bit integers in the platform's
-// key-value store. An absent key reads 0, and every key uses 0 as "nothing yet".
+// The stored player record: named 32-bit integers in the platform's
+// key-value store (the game's eleven and the camera view the player chose). An absent key reads 0, and every key uses 0 as "nothing yet".
 // Keys are compared and written exactly, case-sensitively.
 
 #include "platform/KeyValueStore.h"
@@ -33,6 +33,9 @@ inline constexpr std::string_view LEVELNUMBER = "LEVELNUMBER";
 inline constexpr std::string_view LevelPlayed = "LevelPlayed";
 // 1 once the player followed the rating link.
 inline constexpr std::string_view Rated = "Rated";
+// The view the view button chose: 0 the follow camera, 1 top-down, 2 the
+// driver's seat; anything else reads as 0.
+inline constexpr std::string_view CameraView = "CameraView";
 // Prefix of the car-ownership keys: see carKey.
 inline constexpr std::string_view Car = "Car";
 } // namespace keys

@@ -7,6 +7,7 @@
 #include "game/layout/LayoutCheck.h"
 #include "game/levels/GameplaySceneFixture.h"
 #include "support/Fingers.h"
+#include "drive/FollowCamera.h"
 
 #include "engine/render/Camera.h"
 #include "game/menu/MainManager.h"
@@ -218,6 +219,34 @@ TEST_P(PlayLayout, TheLessonsCaptionsLieClearOfEveryControl) {
                     << "takes a touch at " << fx << "," << fy;
             }
     }
+}
+
+// The view button is a control of its own beside the camera button: shown,
+// the one a touch at its centre reaches, in the top row, clear of every
+// other control's touch area; and a tap on it changes the view.
+TEST_P(PlayLayout, TheViewButtonHasAPlaceOfItsOwn) {
+    play(6);
+    fingers.frames(5);
+    const auto controls = shownControls();
+    const Control* view = nullptr;
+    const Control* camera = nullptr;
+    for (const Control& c : controls) {
+        if (c.object->name() == "ViewBtn") view = &c;
+        if (c.object->name() == "CameraBtn") camera = &c;
+    }
+    ASSERT_NE(view, nullptr) << "the view button is not a shown, reachable control";
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(view->rect.centre().y, camera->rect.centre().y, 0.5f) << "beside the camera button";
+    EXPECT_LT(view->rect.x + view->rect.w, camera->rect.x);
+    for (const Control& c : controls) {
+        if (&c == view) continue;
+        const float ox = std::min(view->touch.x + view->touch.w, c.touch.x + c.touch.w) - std::max(view->touch.x, c.touch.x);
+        const float oy = std::min(view->touch.y + view->touch.h, c.touch.y + c.touch.h) - std::max(view->touch.y, c.touch.y);
+        EXPECT_FALSE(ox > 0.01f && oy > 0.01f) << "the view button's touch area overlaps " << c.object->path();
+    }
+    auto* follow = gm().completeCam->get<drive::FollowCamera>();
+    tap("Canvas/Hud/ViewBtn");
+    EXPECT_EQ(follow->view(), drive::FollowCamera::View::TopDown);
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, PlayLayout, testing::ValuesIn(phoneSizes()), sizeName);

@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::backend {
@@ -28,8 +30,28 @@ void project(CameraView& v) {
         const float h = v.orthographicSize;
         v.projection = glm::ortho(-h * v.aspect, h * v.aspect, -h, h, v.nearClip, v.farClip);
     } else {
-        v.projection = glm::perspective(glm::radians(v.fieldOfView), v.aspect, v.nearClip, v.farClip);
+        const float n = v.nearClip;
+        const float halfWidth = 0.5f * (v.tanTop + v.tanBottom) * v.aspect;
+        v.projection = glm::frustum(-halfWidth * n, halfWidth * n, -v.tanBottom * n, v.tanTop * n, n, v.farClip);
     }
+}
+
+// The vertical edges of a camera's view on a screen of this shape.
+void edges(CameraView& v, const Camera& camera) {
+    const float half = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    v.tanTop = v.tanBottom = half;
+    if (camera.minHorizontalFieldOfView > 0) {
+        const float across = std::clamp(camera.minHorizontalFieldOfView, 1.0f, 179.0f);
+        const float needed = std::tan(glm::radians(across) * 0.5f) / v.aspect; // half the height that shows it
+        if (needed > half) {
+            if (camera.widenUpwards) {
+                v.tanTop = 2.0f * needed - half;
+            } else {
+                v.tanTop = v.tanBottom = needed;
+            }
+        }
+    }
+    v.fieldOfView = glm::degrees(std::atan(v.tanTop) + std::atan(v.tanBottom));
 }
 
 } // namespace
@@ -57,7 +79,7 @@ CameraView CameraView::of(const Camera* camera, float aspect) {
     v.forward = glm::normalize(r * glm::vec3(0, 0, 1));
     v.view = viewFromBasis(v.position, glm::normalize(r * glm::vec3(1, 0, 0)), glm::normalize(r * glm::vec3(0, 1, 0)), v.forward);
     v.aspect = aspect > 0 ? aspect : 1.0f;
-    v.fieldOfView = camera->fieldOfView;
+    edges(v, *camera);
     v.orthographic = camera->orthographic;
     v.orthographicSize = camera->orthographicSize;
     v.nearClip = camera->nearClip > 0 ? camera->nearClip : 0.01f;
@@ -78,6 +100,7 @@ CameraView CameraView::lookAt(glm::vec3 eye, glm::vec3 target, float aspect) {
     const glm::vec3 up = glm::cross(v.forward, right);
     v.view = viewFromBasis(eye, right, up, v.forward);
     v.aspect = aspect > 0 ? aspect : 1.0f;
+    v.tanTop = v.tanBottom = std::tan(glm::radians(v.fieldOfView) * 0.5f);
     project(v);
     return v;
 }

@@ -23,7 +23,11 @@ struct CameraView {
     glm::vec3 forward{0, 0, 1};
     float nearClip = 0.1f;
     float farClip = 500.0f;
-    float fieldOfView = 60.0f; // vertical degrees (perspective)
+    float fieldOfView = 60.0f; // vertical degrees (perspective), top edge to bottom edge
+    // Tangents of the angles from the view's axis to its top and bottom
+    // edges (perspective; equal unless the camera widens upwards).
+    float tanTop = 0.57735f;
+    float tanBottom = 0.57735f;
     bool orthographic = false;
     float orthographicSize = 5.0f;
     float aspect = 16.0f / 9.0f;

@@ -71,10 +71,11 @@ std::array<glm::vec3, 8> frustumCorners(const CameraView& view, float distance) 
     std::array<glm::vec3, 8> corners;
     int i = 0;
     for (float z : {view.nearClip, farZ}) {
-        const float hh = view.orthographic ? view.orthographicSize : z * std::tan(glm::radians(view.fieldOfView) * 0.5f);
-        const float hw = hh * view.aspect;
+        const float top = view.orthographic ? view.orthographicSize : z * view.tanTop;
+        const float bottom = view.orthographic ? view.orthographicSize : z * view.tanBottom;
+        const float hw = 0.5f * (top + bottom) * view.aspect;
         for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) corners[i++] = glm::vec3(toWorld * glm::vec4(sx * hw, sy * hh, -z, 1.0f));
+            for (float y : {-bottom, top}) corners[i++] = glm::vec3(toWorld * glm::vec4(sx * hw, y, -z, 1.0f));
     }
     return corners;
 }

@@ -212,6 +212,26 @@ const std::vector<std::pair<std::string, Drawer>>& drawers() {
                  circle(f, 0.80f, 0.38f, 0.04f, d);
              }
          }},
+        {"view-chase", // a car seen from behind
+         [](Frame& f, ImU32 c, ImU32 d) {
+             convex(f, {{0.24f, 0.47f}, {0.32f, 0.20f}, {0.68f, 0.20f}, {0.76f, 0.47f}}, c);
+             rect(f, 0.08f, 0.45f, 0.92f, 0.78f, c, 0.08f);
+             rect(f, 0.14f, 0.74f, 0.32f, 0.92f, c, 0.04f);
+             rect(f, 0.68f, 0.74f, 0.86f, 0.92f, c, 0.04f);
+             if (f.grow == 0) {
+                 rect(f, 0.35f, 0.26f, 0.65f, 0.42f, d, 0.03f);
+                 rect(f, 0.14f, 0.54f, 0.30f, 0.63f, d, 0.02f);
+                 rect(f, 0.70f, 0.54f, 0.86f, 0.63f, d, 0.02f);
+             }
+         }},
+        {"view-top", // a car seen from above, nose up
+         [](Frame& f, ImU32 c, ImU32 d) {
+             rect(f, 0.29f, 0.06f, 0.71f, 0.94f, c, 0.12f);
+             if (f.grow == 0) {
+                 rect(f, 0.35f, 0.30f, 0.65f, 0.42f, d, 0.03f);
+                 rect(f, 0.37f, 0.70f, 0.63f, 0.79f, d, 0.03f);
+             }
+         }},
         {"check",
          [](Frame& f, ImU32 c, ImU32) {
              line(f, 0.14f, 0.53f, 0.39f, 0.78f, 0.15f, c);
