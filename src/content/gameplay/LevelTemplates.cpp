@@ -31,6 +31,14 @@ namespace {
 using engine::MeshKind;
 using engine::SceneObject;
 
+// Cones and barriers are loose; walls, kerbs, containers, lamps and gates stand fast.
+constexpr float kConeMass = 3.0f;
+constexpr float kConeCentre = 0.3f;    // of the height
+constexpr float kConeBodyWidth = 0.8f; // of the drawn foot's, as drawn
+constexpr float kConeGrip = 1.5f;      // a rubber foot on tarmac
+constexpr float kBarrierMass = 25.0f;
+constexpr float kBarrierCentre = 0.15f;
+
 glm::quat yawQuat(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
 SceneObject& placed(engine::Scene& s, SceneObject& parent, const std::string& name, const PropData& p) {
@@ -61,11 +69,17 @@ std::shared_ptr<engine::Material> look(const PropData& p, const char* fallback) 
 void solid(SceneObject& o, glm::vec3 size, const PropData& p, const char* defaultTag) {
     o.add<engine::BoxCollider>(size, glm::vec3(0, size.y * 0.5f, 0));
     o.setTag(p.tag.empty() ? defaultTag : p.tag);
-    if (p.dynamic) {
-        auto& body = o.add<engine::Rigidbody>(p.mass > 0 ? p.mass : 3.0f);
-        body.setDrag(0.4f);
-        body.setAngularDrag(0.6f);
-    }
+}
+
+// A prop the car knocks about: `mass` kilograms unless the file says,
+// weighed at `centreHeight` above its foot (low, as a weighted foot holds
+// it up; higher, and it topples sooner).
+engine::Rigidbody& loose(SceneObject& o, const PropData& p, float mass, float centreHeight) {
+    auto& body = o.add<engine::Rigidbody>(p.mass > 0 ? p.mass : mass);
+    body.setDrag(0.4f);
+    body.setAngularDrag(0.6f);
+    body.setCentreOfMass({0, centreHeight, 0});
+    return body;
 }
 
 void blinks(SceneObject& o, const PropData& p) {
@@ -96,7 +110,11 @@ SceneObject& childTrigger(engine::Scene& s, SceneObject& parent, const ChildTrig
 SceneObject& cone(engine::Scene& s, SceneObject& parent, const PropData& p) {
     const glm::vec3 size = p.size.value_or(glm::vec3(0.55f, 0.75f, 0.55f));
     auto& o = placed(s, parent, "Cone", p);
-    solid(o, size, p, "FailObject");
+    // Solid where the cone's body is (its flat foot needs no collider), so
+    // a bumper tips it over the edge of its body's foot.
+    const glm::vec3 solidPart(size.x * kConeBodyWidth, size.y, size.z * kConeBodyWidth);
+    solid(o, solidPart, p, "FailObject");
+    loose(o, p, kConeMass, size.y * kConeCentre).setFriction(kConeGrip);
     // Every direct child has a renderer in the cone colour (a blink ends by
     // giving them all the first one's material); the stripe sits one level down.
     auto& body = child(s, o, "Body", {0, size.y * 0.5f + 0.03f, 0});
@@ -113,6 +131,8 @@ SceneObject& barrier(engine::Scene& s, SceneObject& parent, const PropData& p) {
     const glm::vec3 size = p.size.value_or(glm::vec3(3.0f, 1.0f, 0.35f));
     auto& o = placed(s, parent, "Barrier", p);
     solid(o, size, p, "FailObject");
+    // Heavy, and weighted at the feet: a bump rocks it and slides it along.
+    loose(o, p, kBarrierMass, size.y * kBarrierCentre);
     // One board (the part that flashes) carrying its stripes and legs.
     const bool alongX = size.x >= size.z;
     const float length = alongX ? size.x : size.z;
@@ -144,6 +164,7 @@ SceneObject& block(engine::Scene& s, SceneObject& parent, const PropData& p) {
     const glm::vec3 size = p.size.value_or(glm::vec3(1.0f));
     auto& o = placed(s, parent, "Block", p);
     solid(o, size, p, "Untagged");
+    if (p.dynamic) loose(o, p, 3.0f, 0.0f);
     mesh(o, MeshKind::Box, look(p, "concrete"), size, {0, size.y * 0.5f, 0});
     blinks(o, p);
     return o;
