@@ -135,8 +135,11 @@ void Crash::showImpact(engine::SceneObject& other) {
 void Crash::flash(engine::SceneObject& other) {
     if (!hitFlashMat) return;
     endFlash();
+    // The whole hazard: a lamp's foot is touched, the lamp flashes.
+    engine::SceneObject* hazard = &other;
+    while (hazard->parent() && hazard->parent()->compareTag("FailObject")) hazard = hazard->parent();
     std::vector<engine::MeshRenderer*> renderers;
-    collectRenderers(other, renderers);
+    collectRenderers(*hazard, renderers);
     for (engine::MeshRenderer* r : renderers) {
         flashed_.push_back({engine::Ref<engine::MeshRenderer>(*r), r->material});
         r->material = hitFlashMat;

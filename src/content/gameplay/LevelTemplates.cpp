@@ -127,12 +127,12 @@ SceneObject& cone(engine::Scene& s, SceneObject& parent, const PropData& p) {
     return o;
 }
 
-SceneObject& barrier(engine::Scene& s, SceneObject& parent, const PropData& p) {
+SceneObject& barrier(engine::Scene& s, SceneObject& parent, const PropData& p, bool loosely = true) {
     const glm::vec3 size = p.size.value_or(glm::vec3(3.0f, 1.0f, 0.35f));
     auto& o = placed(s, parent, "Barrier", p);
     solid(o, size, p, "FailObject");
     // Heavy, and weighted at the feet: a bump rocks it and slides it along.
-    loose(o, p, kBarrierMass, size.y * kBarrierCentre);
+    if (loosely) loose(o, p, kBarrierMass, size.y * kBarrierCentre);
     // One board (the part that flashes) carrying its stripes and legs.
     const bool alongX = size.x >= size.z;
     const float length = alongX ? size.x : size.z;
@@ -402,12 +402,23 @@ SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay)
 
 namespace {
 
+// A barrier across either end of the bay is its end stop: it stands fast,
+// so a car resting against it stays within the lines.
+bool closesBay(const PropData& p, const BayData& bay) {
+    if (p.kind != PropKind::Barrier) return false;
+    const glm::quat toBay = glm::inverse(yawQuat(bay.yaw));
+    const glm::vec3 local = toBay * (p.position - bay.position);
+    const float end = bay.size.y * 0.5f;
+    return std::abs(local.x) < bay.size.x * 0.5f + 0.5f && std::abs(std::abs(local.z) - end) < 0.8f;
+}
+
 void buildLevel(SceneObject& root, const LevelData& level) {
     engine::Scene& s = root.scene();
     root.setName("Level" + std::to_string(level.number));
     auto& props = s.create("Props", &root);
     for (std::size_t i = 0; i < level.props.size(); ++i) {
-        SceneObject& prop = buildProp(s, props, level.props[i], static_cast<int>(i));
+        const PropData& p = level.props[i];
+        SceneObject& prop = closesBay(p, level.bay) ? barrier(s, props, p, false) : buildProp(s, props, p, static_cast<int>(i));
         // A prop the car would drive through is a broken level: it does not start.
         if (const auto loose = collisionlessScenery(prop); !loose.empty()) {
             engine::destroy(props);

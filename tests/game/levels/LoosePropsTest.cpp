@@ -8,6 +8,7 @@
 #include "drive/Car.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/CameraShake.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/Fingers.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -139,32 +140,59 @@ struct StandCase {
     const char* name;
     glm::vec3 size;
     bool gives;
+    float kmh = 10;
 };
+
+// Degrees the car's drawn body is pitched nose down (negative: tail down).
+float pitchDegrees(const engine::SceneObject& body) {
+    const glm::vec3 nose = body.transform().localRotation * glm::vec3(0, 0, 1);
+    return glm::degrees(std::asin(std::clamp(-nose.y, -1.0f, 1.0f)));
+}
 
 class PropStands : public LooseProps, public ::testing::WithParamInterface<StandCase> {};
 
-TEST_P(PropStands, ABumpAtTenKmh) {
+TEST_P(PropStands, ABump) {
     const StandCase c = GetParam();
     content::PropData prop;
     prop.kind = c.kind;
     prop.position = {0, 0, 12};
     prop.size = c.size;
-    playLane({prop}, 10.0f / 3.6f);
+    playLane({prop}, c.kmh / 3.6f);
     clock->runGame(1.0);
     engine::SceneObject* o = scene().find("Level7/Props/" + std::string(c.name));
     ASSERT_NE(o, nullptr);
     const glm::vec3 at = o->transform().position();
     ASSERT_TRUE(clock->runUntil([] { return game::Crash::failIndex > 0; }, 30.0)) << autopilot()->describe();
-    const float before = gm().Player->get<game::Crash>()->impactSpeed * 3.6f;
-    EXPECT_NEAR(before, 10.0f, 2.0f);
-    float slowest = before;
+    const game::Crash& crash = *gm().Player->get<game::Crash>();
+    const float before = crash.impactSpeed * 3.6f;
+    EXPECT_NEAR(before, c.kmh, 2.0f);
+    // The hit shows at once: the camera shakes by the speed, the hazard
+    // flashes.
+    EXPECT_NEAR(engine::CameraShake::strength(), 0.03f * crash.impactSpeed, 0.005f);
+    std::vector<engine::MeshRenderer*> parts;
+    for (auto* r : o->getAll<engine::MeshRenderer>()) parts.push_back(r);
+    for (auto* child : o->children())
+        for (auto* r : child->getAll<engine::MeshRenderer>()) parts.push_back(r); // a lamp's foot and arm too
+    ASSERT_FALSE(parts.empty());
+    std::vector<std::shared_ptr<engine::Material>> own;
+    for (auto* r : parts) {
+        EXPECT_EQ(r->material, crash.hitFlashMat) << "the hazard flashes: " << r->object().name() << " " << r->material->name;
+        own.push_back(r->material);
+    }
+    float slowest = before, nod = 0;
+    engine::SceneObject& body = *crash.carBody;
     for (int i = 0; i < 40; ++i) {
         clock->frames(1);
         slowest = std::min(slowest, car().speedKmh());
+        nod = std::max(nod, pitchDegrees(body));
     }
+    EXPECT_GT(nod, 0.5f * c.kmh / 10.0f) << "the car's body nods into the hit";
+    for (auto* r : parts) EXPECT_NE(r->material, crash.hitFlashMat) << "the flash is over";
+    EXPECT_FALSE(engine::CameraShake::shaking());
     clock->runGame(2.0);
     const float moved = glm::distance(o->transform().position(), at);
     EXPECT_EQ(game::Crash::failIndex, 1);
+    EXPECT_NEAR(pitchDegrees(body), 0.0f, 1e-3f) << "and settles level";
     if (c.gives) {
         EXPECT_GT(moved, 0.3f) << "it slides along";
         EXPECT_LT(leanDegrees(*o), 30.0f) << "it rocks but stays on its feet";
@@ -178,7 +206,8 @@ TEST_P(PropStands, ABumpAtTenKmh) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PropStands,
                          ::testing::Values(StandCase{content::PropKind::Barrier, "Barrier", {3.0f, 1.0f, 0.35f}, true},
                                            StandCase{content::PropKind::Container, "Container", {2.45f, 2.6f, 6.05f}, false},
-                                           StandCase{content::PropKind::Lamp, "Lamp", {0.3f, 5.0f, 0.3f}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           StandCase{content::PropKind::Lamp, "Lamp", {0.3f, 5.0f, 0.3f}, false},
+                                           StandCase{content::PropKind::Lamp, "Lamp", {0.3f, 5.0f, 0.3f}, false, 18}),
+                         [](const auto& info) { return std::string(info.param.name) + std::to_string(int(info.param.kmh)); });
 
 } // namespace
