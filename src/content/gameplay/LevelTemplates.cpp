@@ -412,6 +412,69 @@ bool closesBay(const PropData& p, const BayData& bay) {
     return std::abs(local.x) < bay.size.x * 0.5f + 0.5f && std::abs(std::abs(local.z) - end) < 0.8f;
 }
 
+// A collider's box in the world: centre, half extents, and its yaw axes on
+// the ground.
+struct Footprint {
+    glm::vec3 centre;
+    glm::vec3 half;
+    glm::vec2 axisX, axisZ;
+};
+
+Footprint footprintOf(const engine::Collider& c) {
+    const glm::mat4 m = c.object().transform().worldMatrix();
+    const glm::vec3 sx(m[0]), sy(m[1]), sz(m[2]);
+    const glm::vec3 scale(glm::length(sx), glm::length(sy), glm::length(sz));
+    Footprint f;
+    f.centre = glm::vec3(m * glm::vec4(c.centre(), 1.0f));
+    f.half = glm::abs(c.shapeSize() * scale) * 0.5f;
+    f.axisX = glm::normalize(glm::vec2(sx.x, sx.z));
+    f.axisZ = glm::normalize(glm::vec2(sz.x, sz.z));
+    return f;
+}
+
+// Two upright boxes overlap by more than a hair (separating axes on the ground).
+bool overlap(const Footprint& a, const Footprint& b) {
+    constexpr float hair = 0.02f;
+    if (std::abs(a.centre.y - b.centre.y) >= a.half.y + b.half.y - hair) return false;
+    const glm::vec2 d(b.centre.x - a.centre.x, b.centre.z - a.centre.z);
+    for (const glm::vec2& axis : {a.axisX, a.axisZ, b.axisX, b.axisZ}) {
+        const float ra = a.half.x * std::abs(glm::dot(a.axisX, axis)) + a.half.z * std::abs(glm::dot(a.axisZ, axis));
+        const float rb = b.half.x * std::abs(glm::dot(b.axisX, axis)) + b.half.z * std::abs(glm::dot(b.axisZ, axis));
+        if (std::abs(glm::dot(d, axis)) >= ra + rb - hair) return false;
+    }
+    return true;
+}
+
+void solidColliders(SceneObject& o, std::vector<const engine::Collider*>& out) {
+    for (const engine::Collider* c : o.getAll<engine::Collider>())
+        if (!c->isTrigger()) out.push_back(c);
+    for (SceneObject* child : o.children()) solidColliders(*child, out);
+}
+
+// A loose prop laid into another (cones packed into a wall, barriers
+// chained round a bend, one leaning on a kerb) would burst apart at the
+// start: it stands fast instead, as a fixed piece.
+void standFastWhereCrowded(SceneObject& props) {
+    std::vector<std::vector<const engine::Collider*>> solids;
+    for (SceneObject* p : props.children()) {
+        solids.emplace_back();
+        solidColliders(*p, solids.back());
+    }
+    const auto& all = props.children();
+    std::vector<bool> crowded(all.size(), false);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i]->get<engine::Rigidbody>()) continue;
+        for (std::size_t j = 0; j < all.size() && !crowded[i]; ++j) {
+            if (i == j) continue;
+            for (const engine::Collider* a : solids[i])
+                for (const engine::Collider* b : solids[j])
+                    if (!crowded[i] && overlap(footprintOf(*a), footprintOf(*b))) crowded[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (crowded[i]) all[i]->get<engine::Rigidbody>()->setKinematic(true);
+}
+
 void buildLevel(SceneObject& root, const LevelData& level) {
     engine::Scene& s = root.scene();
     root.setName("Level" + std::to_string(level.number));
@@ -426,6 +489,7 @@ void buildLevel(SceneObject& root, const LevelData& level) {
                                      loose.front() + " has no collider");
         }
     }
+    standFastWhereCrowded(props);
     buildBay(s, root, level.bay);
     if (levelHasFlight(level.number)) addFlightCamera(root, level);
 }

@@ -211,3 +211,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PropStands,
                          [](const auto& info) { return std::string(info.param.name) + std::to_string(int(info.param.kmh)); });
 
 } // namespace
+
+namespace {
+
+// Every loose prop of every shipped level stands still where the level puts
+// it until the car comes: none starts inside another, falls off a deck or
+// leans on a wall.
+class ShippedLooseProps : public testsupport::GameplaySceneFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLooseProps, StandStillUntilTheCarComes) {
+    const int n = GetParam();
+    play(n);
+    clock->frames(2);
+    engine::SceneObject* props = scene().find("Level" + std::to_string(n) + "/Props");
+    ASSERT_NE(props, nullptr);
+    struct Start {
+        engine::SceneObject* prop;
+        glm::vec3 at;
+    };
+    std::vector<Start> loose;
+    for (engine::SceneObject* p : props->children())
+        if (p->get<engine::Rigidbody>()) loose.push_back({p, p->transform().position()});
+    // The car stands still at the start; nothing else should move them.
+    gm().Player->get<engine::Rigidbody>()->setKinematic(true);
+    clock->runGame(3.0);
+    for (const Start& s : loose) {
+        EXPECT_LT(glm::distance(s.prop->transform().position(), s.at), 0.05f)
+            << "level " << n << ": the " << s.prop->name() << " at (" << s.at.x << ", " << s.at.y << ", " << s.at.z << ") moved";
+        EXPECT_LT(leanDegrees(*s.prop), 2.0f) << "level " << n << ": the " << s.prop->name() << " leans";
+    }
+}
+
+std::vector<int> allLevels() {
+    std::vector<int> out;
+    for (int i = 1; i <= 100; ++i) out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLooseProps, ::testing::ValuesIn(allLevels()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+} // namespace
