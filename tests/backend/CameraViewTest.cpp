@@ -4,6 +4,8 @@
 #include "engine/backend/render/CameraView.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
+#include "engine/time/Time.h"
 #include "support/EngineFixture.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -128,6 +130,57 @@ TEST_F(CameraViewTest, ANarrowScreenWidensTheViewToItsLeastAngleAcross) {
     const CameraView v = CameraView::of(cam, 0.5f);
     EXPECT_NEAR(toScreen(v, {0, 10, 10}).y, 1.0f, 1e-4f);
     EXPECT_NEAR(toScreen(v, {5, 0, 10}).x, 1.0f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+// A hit's shake moves the drawn view, in the camera's own axes, and never
+// the camera's object; it dies away within its time, holds still while the
+// game is paused, and a weaker kick does not cut a stronger one short.
+TEST_F(CameraViewTest, AShakeMovesTheDrawnViewForAMomentAndNeverTheCamera) {
+    Camera* cam = nullptr;
+    load([&](engine::Scene& s) {
+        cam = &addCamera(s, "Cam", 0, {2, 3, 4});
+        cam->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    });
+    engine::CameraShake::stop();
+    const glm::vec3 still = CameraView::of(cam, 1.5f).position;
+    EXPECT_EQ(still, glm::vec3(2, 3, 4));
+
+    engine::CameraShake::kick(0.2f, 0.4);
+    float furthest = 0;
+    for (int i = 0; i < 12; ++i) {
+        clock->frames(1);
+        const glm::vec3 offset = CameraView::of(cam, 1.5f).position - still;
+        furthest = std::max(furthest, glm::length(offset));
+        EXPECT_LE(glm::length(offset), 0.2f * 1.2f);
+        // Turned 90 degrees about Y, the camera's right is the world's -Z:
+        // the sideways shake moves the view along Z, not X.
+        const glm::vec3 local = glm::inverse(cam->transform().rotation()) * offset;
+        EXPECT_NEAR(glm::length(local - engine::CameraShake::offset()), 0.0f, 1e-5f);
+    }
+    EXPECT_GT(furthest, 0.05f) << "the view shook";
+    EXPECT_EQ(cam->transform().position(), glm::vec3(2, 3, 4)) << "the camera's object did not move";
+
+    // A weaker kick while it runs leaves it be.
+    engine::CameraShake::kick(0.01f, 5.0);
+    EXPECT_FLOAT_EQ(engine::CameraShake::strength(), 0.2f);
+
+    // Paused, it holds still.
+    engine::Time::setTimeScale(0.0);
+    const glm::vec3 held = CameraView::of(cam, 1.5f).position;
+    clock->frames(30);
+    EXPECT_EQ(CameraView::of(cam, 1.5f).position, held);
+    engine::Time::setTimeScale(1.0);
+
+    clock->frames(30);
+    EXPECT_FALSE(engine::CameraShake::shaking());
+    EXPECT_EQ(CameraView::of(cam, 1.5f).position, still) << "gone within its time";
+    engine::CameraShake::kick(0.02f, 0.3);
+    EXPECT_FLOAT_EQ(engine::CameraShake::strength(), 0.02f) << "a new kick after the last one ended";
+    engine::CameraShake::stop();
 }
 
 } // namespace

@@ -63,6 +63,8 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         crash.brakeLights = {*body.brakeLampLeft, *body.brakeLampRight};
         crash.transparentMat = looks::seeThrough();
         crash.find_parking_panel = findParkingPanel;
+        crash.hitFlashMat = looks::flash()[1];
+        crash.carBody = *body.root;
         car.setActive(false);
         gm.playerCars.push_back(car);
     }

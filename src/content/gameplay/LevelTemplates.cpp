@@ -31,6 +31,14 @@ namespace {
 using engine::MeshKind;
 using engine::SceneObject;
 
+// Cones and barriers are loose; walls, kerbs, containers, lamps and gates stand fast.
+constexpr float kConeMass = 3.0f;
+constexpr float kConeCentre = 0.3f;    // of the height
+constexpr float kConeBodyWidth = 0.8f; // of the drawn foot's, as drawn
+constexpr float kConeGrip = 1.5f;      // a rubber foot on tarmac
+constexpr float kBarrierMass = 25.0f;
+constexpr float kBarrierCentre = 0.15f;
+
 glm::quat yawQuat(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
 SceneObject& placed(engine::Scene& s, SceneObject& parent, const std::string& name, const PropData& p) {
@@ -61,11 +69,17 @@ std::shared_ptr<engine::Material> look(const PropData& p, const char* fallback) 
 void solid(SceneObject& o, glm::vec3 size, const PropData& p, const char* defaultTag) {
     o.add<engine::BoxCollider>(size, glm::vec3(0, size.y * 0.5f, 0));
     o.setTag(p.tag.empty() ? defaultTag : p.tag);
-    if (p.dynamic) {
-        auto& body = o.add<engine::Rigidbody>(p.mass > 0 ? p.mass : 3.0f);
-        body.setDrag(0.4f);
-        body.setAngularDrag(0.6f);
-    }
+}
+
+// A prop the car knocks about: `mass` kilograms unless the file says,
+// weighed at `centreHeight` above its foot (low, as a weighted foot holds
+// it up; higher, and it topples sooner).
+engine::Rigidbody& loose(SceneObject& o, const PropData& p, float mass, float centreHeight) {
+    auto& body = o.add<engine::Rigidbody>(p.mass > 0 ? p.mass : mass);
+    body.setDrag(0.4f);
+    body.setAngularDrag(0.6f);
+    body.setCentreOfMass({0, centreHeight, 0});
+    return body;
 }
 
 void blinks(SceneObject& o, const PropData& p) {
@@ -96,7 +110,11 @@ SceneObject& childTrigger(engine::Scene& s, SceneObject& parent, const ChildTrig
 SceneObject& cone(engine::Scene& s, SceneObject& parent, const PropData& p) {
     const glm::vec3 size = p.size.value_or(glm::vec3(0.55f, 0.75f, 0.55f));
     auto& o = placed(s, parent, "Cone", p);
-    solid(o, size, p, "FailObject");
+    // Solid where the cone's body is (its flat foot needs no collider), so
+    // a bumper tips it over the edge of its body's foot.
+    const glm::vec3 solidPart(size.x * kConeBodyWidth, size.y, size.z * kConeBodyWidth);
+    solid(o, solidPart, p, "FailObject");
+    loose(o, p, kConeMass, size.y * kConeCentre).setFriction(kConeGrip);
     // Every direct child has a renderer in the cone colour (a blink ends by
     // giving them all the first one's material); the stripe sits one level down.
     auto& body = child(s, o, "Body", {0, size.y * 0.5f + 0.03f, 0});
@@ -109,10 +127,12 @@ SceneObject& cone(engine::Scene& s, SceneObject& parent, const PropData& p) {
     return o;
 }
 
-SceneObject& barrier(engine::Scene& s, SceneObject& parent, const PropData& p) {
+SceneObject& barrier(engine::Scene& s, SceneObject& parent, const PropData& p, bool loosely = true) {
     const glm::vec3 size = p.size.value_or(glm::vec3(3.0f, 1.0f, 0.35f));
     auto& o = placed(s, parent, "Barrier", p);
     solid(o, size, p, "FailObject");
+    // Heavy, and weighted at the feet: a bump rocks it and slides it along.
+    if (loosely) loose(o, p, kBarrierMass, size.y * kBarrierCentre);
     // One board (the part that flashes) carrying its stripes and legs.
     const bool alongX = size.x >= size.z;
     const float length = alongX ? size.x : size.z;
@@ -144,6 +164,7 @@ SceneObject& block(engine::Scene& s, SceneObject& parent, const PropData& p) {
     const glm::vec3 size = p.size.value_or(glm::vec3(1.0f));
     auto& o = placed(s, parent, "Block", p);
     solid(o, size, p, "Untagged");
+    if (p.dynamic) loose(o, p, 3.0f, 0.0f);
     mesh(o, MeshKind::Box, look(p, "concrete"), size, {0, size.y * 0.5f, 0});
     blinks(o, p);
     return o;
@@ -381,12 +402,86 @@ SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay)
 
 namespace {
 
+// A barrier across either end of the bay is its end stop: it stands fast,
+// so a car resting against it stays within the lines.
+bool closesBay(const PropData& p, const BayData& bay) {
+    if (p.kind != PropKind::Barrier) return false;
+    const glm::quat toBay = glm::inverse(yawQuat(bay.yaw));
+    const glm::vec3 local = toBay * (p.position - bay.position);
+    const float end = bay.size.y * 0.5f;
+    return std::abs(local.x) < bay.size.x * 0.5f + 0.5f && std::abs(std::abs(local.z) - end) < 0.8f;
+}
+
+// A collider's box in the world: centre, half extents, and its yaw axes on
+// the ground.
+struct Footprint {
+    glm::vec3 centre;
+    glm::vec3 half;
+    glm::vec2 axisX, axisZ;
+};
+
+Footprint footprintOf(const engine::Collider& c) {
+    const glm::mat4 m = c.object().transform().worldMatrix();
+    const glm::vec3 sx(m[0]), sy(m[1]), sz(m[2]);
+    const glm::vec3 scale(glm::length(sx), glm::length(sy), glm::length(sz));
+    Footprint f;
+    f.centre = glm::vec3(m * glm::vec4(c.centre(), 1.0f));
+    f.half = glm::abs(c.shapeSize() * scale) * 0.5f;
+    f.axisX = glm::normalize(glm::vec2(sx.x, sx.z));
+    f.axisZ = glm::normalize(glm::vec2(sz.x, sz.z));
+    return f;
+}
+
+// Two upright boxes overlap by more than a hair (separating axes on the ground).
+bool overlap(const Footprint& a, const Footprint& b) {
+    constexpr float hair = 0.02f;
+    if (std::abs(a.centre.y - b.centre.y) >= a.half.y + b.half.y - hair) return false;
+    const glm::vec2 d(b.centre.x - a.centre.x, b.centre.z - a.centre.z);
+    for (const glm::vec2& axis : {a.axisX, a.axisZ, b.axisX, b.axisZ}) {
+        const float ra = a.half.x * std::abs(glm::dot(a.axisX, axis)) + a.half.z * std::abs(glm::dot(a.axisZ, axis));
+        const float rb = b.half.x * std::abs(glm::dot(b.axisX, axis)) + b.half.z * std::abs(glm::dot(b.axisZ, axis));
+        if (std::abs(glm::dot(d, axis)) >= ra + rb - hair) return false;
+    }
+    return true;
+}
+
+void solidColliders(SceneObject& o, std::vector<const engine::Collider*>& out) {
+    for (const engine::Collider* c : o.getAll<engine::Collider>())
+        if (!c->isTrigger()) out.push_back(c);
+    for (SceneObject* child : o.children()) solidColliders(*child, out);
+}
+
+// A loose prop laid into another (cones packed into a wall, barriers
+// chained round a bend, one leaning on a kerb) would burst apart at the
+// start: it stands fast instead, as a fixed piece.
+void standFastWhereCrowded(SceneObject& props) {
+    std::vector<std::vector<const engine::Collider*>> solids;
+    for (SceneObject* p : props.children()) {
+        solids.emplace_back();
+        solidColliders(*p, solids.back());
+    }
+    const auto& all = props.children();
+    std::vector<bool> crowded(all.size(), false);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i]->get<engine::Rigidbody>()) continue;
+        for (std::size_t j = 0; j < all.size() && !crowded[i]; ++j) {
+            if (i == j) continue;
+            for (const engine::Collider* a : solids[i])
+                for (const engine::Collider* b : solids[j])
+                    if (!crowded[i] && overlap(footprintOf(*a), footprintOf(*b))) crowded[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (crowded[i]) all[i]->get<engine::Rigidbody>()->setKinematic(true);
+}
+
 void buildLevel(SceneObject& root, const LevelData& level) {
     engine::Scene& s = root.scene();
     root.setName("Level" + std::to_string(level.number));
     auto& props = s.create("Props", &root);
     for (std::size_t i = 0; i < level.props.size(); ++i) {
-        SceneObject& prop = buildProp(s, props, level.props[i], static_cast<int>(i));
+        const PropData& p = level.props[i];
+        SceneObject& prop = closesBay(p, level.bay) ? barrier(s, props, p, false) : buildProp(s, props, p, static_cast<int>(i));
         // A prop the car would drive through is a broken level: it does not start.
         if (const auto loose = collisionlessScenery(prop); !loose.empty()) {
             engine::destroy(props);
@@ -394,6 +489,7 @@ void buildLevel(SceneObject& root, const LevelData& level) {
                                      loose.front() + " has no collider");
         }
     }
+    standFastWhereCrowded(props);
     buildBay(s, root, level.bay);
     if (levelHasFlight(level.number)) addFlightCamera(root, level);
 }

@@ -33,10 +33,7 @@ Pose poseOf(const Collider& c) {
     return p;
 }
 
-btTransform poseOf(const Rigidbody& b) {
-    const Transform& t = b.object().transform();
-    return btTransform(toBt(glm::normalize(t.rotation())), toBt(t.position()));
-}
+btTransform poseOf(const Rigidbody& b) { return PhysicsWorld::Impl::bodyPose(b); }
 
 bool wanted(const Component& c) { return c.awoken() && c.enabled() && c.object().activeInHierarchy(); }
 
@@ -92,6 +89,13 @@ BodyEntry*& PhysicsWorld::Impl::entry(Rigidbody& b) { return b.entry_; }
 glm::vec3& PhysicsWorld::Impl::storedVelocity(Rigidbody& b) { return b.velocity_; }
 glm::vec3& PhysicsWorld::Impl::storedAngularVelocity(Rigidbody& b) { return b.angularVelocity_; }
 bool& PhysicsWorld::Impl::keepAwake(Rigidbody& b) { return b.keepAwake_; }
+glm::vec3& PhysicsWorld::Impl::velocityBeforeStep(Rigidbody& b) { return b.velocityBeforeStep_; }
+
+btTransform PhysicsWorld::Impl::bodyPose(const Rigidbody& b) {
+    const Transform& t = b.object().transform();
+    const glm::quat r = glm::normalize(t.rotation());
+    return btTransform(toBt(r), toBt(t.position() + r * b.centreOfMass()));
+}
 
 // ---------------------------------------------------------------- world
 
@@ -351,7 +355,7 @@ void PhysicsWorld::Impl::refresh(Rigidbody& rb) {
         b->body->setUserPointer(b);
         b->body->setDamping(0, 0);
         b->body->setSleepingThresholds(0.05f, 0.05f);
-        b->body->setFriction(0.8f);
+        b->body->setFriction(rb.friction());
         bodies.emplace(&rb, std::move(owned));
         entry(rb) = b;
     }
@@ -405,6 +409,19 @@ void PhysicsWorld::Impl::removeBodyFromWorld(BodyEntry& b) {
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
     liveBodies.erase(std::remove(liveBodies.begin(), liveBodies.end(), &b), liveBodies.end());
+}
+
+void PhysicsWorld::Impl::recentre(BodyEntry& b) {
+    // The object stays where it is; the body (and so every part's place in
+    // it) moves to the new centre.
+    const btTransform pose = poseOf(*b.rigidbody);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.motion->setWorldTransform(pose);
+    const btTransform inverseBody = pose.inverse();
+    for (ColliderEntry* part : b.parts) part->local = inverseBody * poseOf(*part->collider).transform;
+    rebuildBody(b);
+    updateBodySettings(b);
 }
 
 void PhysicsWorld::Impl::reAdd(BodyEntry& b) {
@@ -500,6 +517,7 @@ void PhysicsWorld::Impl::syncBefore(double dt) {
         const btScalar angular = static_cast<btScalar>(1.0 / (1.0 + rb.angularDrag() * dt));
         if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * linear);
         if (rb.angularDrag() > 0) body.setAngularVelocity(body.getAngularVelocity() * angular);
+        velocityBeforeStep(rb) = toGlm(body.getLinearVelocity());
     }
     for (ColliderEntry* e : triggers) {
         const Pose p = poseOf(*e->collider);
@@ -531,8 +549,9 @@ void PhysicsWorld::Impl::syncAfter() {
         if (rb.isKinematic()) continue;
         const btTransform& pose = b->body->getWorldTransform();
         Transform& t = rb.object().transform();
-        t.setPosition(toGlm(pose.getOrigin()));
-        t.setRotation(glm::normalize(toGlm(pose.getRotation())));
+        const glm::quat r = glm::normalize(toGlm(pose.getRotation()));
+        t.setPosition(toGlm(pose.getOrigin()) - r * rb.centreOfMass());
+        t.setRotation(r);
         b->writtenPosition = t.position();
         b->writtenRotation = t.rotation();
     }

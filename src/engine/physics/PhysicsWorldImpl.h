@@ -117,6 +117,7 @@ struct PhysicsWorld::Impl {
     void forget(Rigidbody& body);
     void updateBodySettings(BodyEntry& entry); // mass, gravity, kinematic, rotation lock
     void reAdd(BodyEntry& entry);              // after a change of group (kinematic)
+    void recentre(BodyEntry& entry);           // after a change of the centre of mass
     BodyEntry* entryOf(const Rigidbody& body) const;
     ColliderEntry* entryOf(const Collider& collider) const;
 
@@ -126,6 +127,9 @@ struct PhysicsWorld::Impl {
     static glm::vec3& storedVelocity(Rigidbody& b);
     static glm::vec3& storedAngularVelocity(Rigidbody& b);
     static bool& keepAwake(Rigidbody& b);
+    static glm::vec3& velocityBeforeStep(Rigidbody& b);
+    // Where Bullet holds a body: its object's pose moved to the centre of mass.
+    static btTransform bodyPose(const Rigidbody& b);
 
     // --- stepping ---
     void fixedStep(double dt);

@@ -19,6 +19,17 @@ void Rigidbody::setMass(float kilograms) {
     if (auto* w = world(); w && entry_) w->updateBodySettings(*entry_);
 }
 
+void Rigidbody::setCentreOfMass(const glm::vec3& local) {
+    if (centreOfMass_ == local) return;
+    centreOfMass_ = local;
+    if (auto* w = world(); w && entry_) w->recentre(*entry_);
+}
+
+void Rigidbody::setFriction(float friction) {
+    friction_ = friction < 0 ? 0 : friction;
+    if (entry_) entry_->body->setFriction(friction_);
+}
+
 void Rigidbody::setDrag(float drag) { drag_ = drag < 0 ? 0 : drag; }
 void Rigidbody::setAngularDrag(float drag) { angularDrag_ = drag < 0 ? 0 : drag; }
 
@@ -50,7 +61,7 @@ void Rigidbody::setKinematic(bool kinematic) {
     body.clearForces();
     if (!entry_->inWorld) return;
     // Group, mask and mass all change: take it out and put it back where its object is.
-    const btTransform pose(toBt(glm::normalize(transform().rotation())), toBt(transform().position()));
+    const btTransform pose = PhysicsWorld::Impl::bodyPose(*this);
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     body.setInterpolationLinearVelocity(btVector3(0, 0, 0));

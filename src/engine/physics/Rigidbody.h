@@ -1,7 +1,7 @@
 #pragma once
 // Makes its object a simulated body. Colliders on the object and on its
 // children (down to the next rigid body) form its shape; the centre of
-// mass is the object's origin.
+// mass is the object's origin unless set (a cone weighted at its foot).
 //
 // drag: every fixed step, velocity *= 1 / (1 + drag * dt) (angularDrag
 // likewise for spin); Bullet's own damping is not used.
@@ -44,6 +44,18 @@ public:
     glm::vec3 angularVelocity() const;
     void setAngularVelocity(const glm::vec3& velocity);
 
+    // The point the body turns about and is weighed at, in the object's own
+    // axes (metres, before its scale) from its origin. Zero by default.
+    glm::vec3 centreOfMass() const { return centreOfMass_; }
+    void setCentreOfMass(const glm::vec3& local);
+    // How much the body grips what it rests on and touches (Bullet's
+    // friction: a pair grips by the product of theirs). 0.8 by default.
+    float friction() const { return friction_; }
+    void setFriction(float friction);
+    // The velocity the last fixed step began with (after drag): what the
+    // body brought into a contact that step, before Bullet resolved it.
+    glm::vec3 velocityBeforeStep() const { return velocityBeforeStep_; }
+
     // Simulated now (awake, enabled, shown).
     bool inWorld() const;
 
@@ -63,6 +75,9 @@ private:
     bool keepAwake_ = false;          // never sleeps (a vehicle chassis)
     glm::vec3 velocity_{0.0f};        // kept until the body enters the world
     glm::vec3 angularVelocity_{0.0f};
+    glm::vec3 centreOfMass_{0.0f};
+    float friction_ = 0.8f;
+    glm::vec3 velocityBeforeStep_{0.0f};
 };
 
 } // namespace engine

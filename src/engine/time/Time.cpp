@@ -14,6 +14,7 @@ Clock& Time::clock() {
     return *attached;
 }
 void Time::attach(Clock* c) { attached = c; }
+bool Time::running() { return attached != nullptr; }
 
 double Time::deltaTime() { return Clock::toSeconds(clock().gameDeltaNs()); }
 double Time::unscaledDeltaTime() { return Clock::toSeconds(clock().realDeltaNs()); }

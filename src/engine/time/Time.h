@@ -18,6 +18,7 @@ public:
     static std::uint64_t frameCount();
 
     static Clock& clock(); // throws when no engine runs
+    static bool running(); // an engine's clock is attached
     static void attach(Clock* clock);
 };
 

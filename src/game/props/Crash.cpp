@@ -8,7 +8,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/CameraShake.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
 #include "game/level/LevelController.h"
 #include "game/common/Need.h"
 #include "game/record/PlayerRecord.h"
@@ -17,6 +19,10 @@
 #include "game/props/Complete.h"
 #include "game/props/HurdleBlinker.h"
 #include "game/props/activatorDeactivator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace game {
 
@@ -34,7 +40,27 @@ constexpr int kHitsToFail = 3;
 constexpr float kHeldDrag = 100.0f;
 constexpr float kReleasedDrag = 0.5f;
 
+// How a hit shows, by the speed the car met the hazard at (m/s).
+constexpr float kShakePerSpeed = 0.03f;  // metres of camera shake
+constexpr float kShakeMost = 0.25f;
+constexpr double kShakeSeconds = 0.35;
+constexpr float kPitchPerSpeed = 0.9f;   // degrees of body pitch
+constexpr float kPitchMost = 4.0f;
+constexpr double kPitchSeconds = 0.7;
+constexpr double kFlashSeconds = 0.12;
+
 LevelController& manager() { return *LevelController::current; }
+
+engine::Rigidbody* bodyOf(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = &o; p; p = p->parent())
+        if (auto* rb = p->get<engine::Rigidbody>()) return rb;
+    return nullptr;
+}
+
+void collectRenderers(engine::SceneObject& o, std::vector<engine::MeshRenderer*>& out) {
+    for (auto* r : o.getAll<engine::MeshRenderer>()) out.push_back(r);
+    for (engine::SceneObject* c : o.children()) collectRenderers(*c, out);
+}
 
 void disableBox(engine::SceneObject& t) { component<engine::BoxCollider>(t, "box collider").setEnabled(false); }
 
@@ -72,6 +98,8 @@ void Crash::setCarDrag(float drag) {
 void Crash::onContactEnter(engine::SceneObject& other) {
     if (!other.compareTag("FailObject") || FAIL || !isColliding) return;
     isColliding = false;
+    impactSpeed = impactSpeedWith(other);
+    engine::guard("Crash.showImpact", [&] { showImpact(other); });
     // The count before this hit: the display adds one.
     manager().setHealthImage(failIndex);
     ++failIndex;
@@ -86,6 +114,62 @@ void Crash::onContactEnter(engine::SceneObject& other) {
         return;
     }
     invoke("enableCollision", kHitCooldown);
+}
+
+float Crash::impactSpeedWith(const engine::SceneObject& other) const {
+    const engine::Rigidbody* mine = bodyOf(object());
+    const engine::Rigidbody* theirs = bodyOf(other);
+    const glm::vec3 a = mine ? mine->velocityBeforeStep() : glm::vec3(0.0f);
+    const glm::vec3 b = theirs ? theirs->velocityBeforeStep() : glm::vec3(0.0f);
+    return glm::length(a - b);
+}
+
+void Crash::showImpact(engine::SceneObject& other) {
+    engine::CameraShake::kick(std::min(kShakeMost, impactSpeed * kShakePerSpeed), kShakeSeconds);
+    // The nose dips into what is ahead; backing into something, the tail does.
+    const glm::vec3 towards = other.transform().position() - transform().position();
+    const glm::vec3 nose = transform().rotation() * glm::vec3(0, 0, 1);
+    const float degrees = std::min(kPitchMost, impactSpeed * kPitchPerSpeed);
+    pitchDegrees_ = glm::dot(towards, nose) >= 0 ? degrees : -degrees;
+    pitchStart_ = engine::Time::time();
+    if (!other.get<HurdleBlinker>()) flash(other);
+}
+
+void Crash::flash(engine::SceneObject& other) {
+    if (!hitFlashMat) return;
+    endFlash();
+    // The whole hazard: a lamp's foot is touched, the lamp flashes.
+    engine::SceneObject* hazard = &other;
+    while (hazard->parent() && hazard->parent()->compareTag("FailObject")) hazard = hazard->parent();
+    std::vector<engine::MeshRenderer*> renderers;
+    collectRenderers(*hazard, renderers);
+    for (engine::MeshRenderer* r : renderers) {
+        flashed_.push_back({engine::Ref<engine::MeshRenderer>(*r), r->material});
+        r->material = hitFlashMat;
+    }
+    flashEnds_ = engine::Time::time() + kFlashSeconds;
+}
+
+void Crash::endFlash() {
+    for (Flashed& f : flashed_)
+        if (engine::MeshRenderer* r = f.renderer.tryGet(); r && r->material == hitFlashMat) r->material = f.material;
+    flashed_.clear();
+}
+
+void Crash::lateUpdate() {
+    const double now = engine::Time::time();
+    if (!flashed_.empty() && now >= flashEnds_) endFlash();
+    engine::SceneObject* body = carBody.tryGet();
+    if (!body || pitchStart_ < 0) return;
+    const double t = now - pitchStart_;
+    float angle = 0;
+    if (t < kPitchSeconds) {
+        // A damped nod: in, back past level, settled.
+        angle = pitchDegrees_ * static_cast<float>(std::exp(-t * 6.0) * std::cos(t * 14.0));
+    } else {
+        pitchStart_ = -1;
+    }
+    body->transform().localRotation = glm::angleAxis(glm::radians(angle), glm::vec3(1, 0, 0));
 }
 
 void Crash::failLevel(double failScreenDelay) {

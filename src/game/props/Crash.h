@@ -5,6 +5,9 @@
 // gates, animations, see-through containers, the first parking stop).
 // A car that has fallen below the ground (it cannot leave the course, so
 // this is a fault) fails the level with the same sequence as a third hit.
+// A counted hit also shows: the camera shakes and the car's body pitches
+// by how fast the car met the hazard, and the hazard flashes (one with a
+// HurdleBlinker flashes its own way).
 
 #include "engine/assets/Material.h"
 #include "engine/core/Behaviour.h"
@@ -14,9 +17,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Collider;
+class MeshRenderer;
 }
 
 namespace game {
@@ -34,6 +39,15 @@ public:
     static std::int32_t failIndex;
     engine::Ref<engine::SceneObject> find_parking_panel;
     bool isColliding = false;
+    // The hazard wears this for a moment when hit (none: no flash).
+    std::shared_ptr<engine::Material> hitFlashMat;
+    // The car's drawn body, which pitches with a hit (none: it stays still).
+    engine::Ref<engine::SceneObject> carBody;
+    // Metres a second at which the car met the hazard of the latest counted
+    // hit: the two bodies' speed apart just before the step they touched.
+    // Set before the hit is shown (setHealthImage), so the hit's sound can
+    // follow it.
+    float impactSpeed = 0;
 
     void enableCollision();
     void enablePlayerMovement();
@@ -51,6 +65,7 @@ public:
 protected:
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onContactEnter(engine::SceneObject& other) override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
@@ -60,6 +75,19 @@ private:
     // FAIL set, the HUD hidden, the failure screen the delay later (2 s
     // after a hit or a fall).
     void failLevel(double failScreenDelay);
+    float impactSpeedWith(const engine::SceneObject& other) const;
+    void showImpact(engine::SceneObject& other);
+    void flash(engine::SceneObject& other);
+    void endFlash();
+
+    struct Flashed {
+        engine::Ref<engine::MeshRenderer> renderer;
+        std::shared_ptr<engine::Material> material;
+    };
+    std::vector<Flashed> flashed_;
+    double flashEnds_ = 0;
+    double pitchStart_ = -1;
+    float pitchDegrees_ = 0; // positive: the nose dips
 };
 
 } // namespace game

@@ -4,12 +4,68 @@
 #include "engine/physics/RaycastHit.h"
 
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 using physicstest::PhysicsFixture;
 
 namespace {
 
 class RigidbodyTest : public PhysicsFixture {};
+
+// A post 2 m tall whose origin is at its foot, let go leaning 25 degrees:
+// weighed at the foot it rights itself, weighed at its middle it falls.
+// Either way its object keeps its origin at the foot.
+TEST_F(RigidbodyTest, TheCentreOfMassDecidesWhetherALeaningPostFallsOrRightsItself) {
+    staticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    struct Case {
+        float centre;
+        bool falls;
+    };
+    float x = -6;
+    for (const Case& c : {Case{0.0f, false}, Case{0.1f, false}, Case{1.0f, true}}) {
+        auto& post = scene().create("Post");
+        post.transform().localPosition = {x += 3, 0.05f, 0};
+        post.transform().localRotation = glm::angleAxis(glm::radians(25.0f), glm::vec3(0, 0, 1));
+        post.add<engine::BoxCollider>(glm::vec3(0.6f, 2.0f, 0.6f), glm::vec3(0, 1, 0));
+        auto& rb = post.add<engine::Rigidbody>(5.0f);
+        rb.setCentreOfMass({0, c.centre, 0});
+        clock->frames(240);
+        const glm::vec3 up = post.transform().rotation() * glm::vec3(0, 1, 0);
+        const float lean = glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f)));
+        if (c.falls) EXPECT_GT(lean, 80.0f) << "weighed at " << c.centre;
+        else EXPECT_LT(lean, 3.0f) << "weighed at " << c.centre;
+        // The origin stays where the object has it: on the floor at its
+        // foot's edge, never lifted to the centre of mass.
+        EXPECT_LT(post.transform().position().y, 0.35f) << "weighed at " << c.centre;
+        EXPECT_NEAR(glm::length(rb.velocity()), 0.0f, 0.05f) << "at rest, weighed at " << c.centre;
+    }
+}
+
+TEST_F(RigidbodyTest, MovingTheCentreOfMassLeavesTheObjectWhereItIs) {
+    auto& rb = glider("Glider", {1, 5, 2}, {0, 0, 0});
+    clock->frames(2);
+    rb.setCentreOfMass({0, 0.4f, 0});
+    clock->frames(30);
+    EXPECT_NEAR(glm::distance(rb.transform().position(), glm::vec3(1, 5, 2)), 0.0f, 1e-4f);
+    // It spins about its new centre: the origin circles it.
+    rb.setAngularVelocity({0, 0, 2});
+    clock->frames(30);
+    const glm::vec3 centre = rb.transform().position() + rb.transform().rotation() * glm::vec3(0, 0.4f, 0);
+    EXPECT_NEAR(glm::distance(centre, glm::vec3(1, 5.4f, 2)), 0.0f, 1e-3f);
+    EXPECT_GT(glm::distance(rb.transform().position(), glm::vec3(1, 5, 2)), 0.2f);
+}
+
+TEST_F(RigidbodyTest, VelocityBeforeStepIsWhatTheBodyBroughtIntoAWall) {
+    staticBox("Wall", {3, 0, 0}, {1, 4, 4});
+    auto& rb = glider("Glider", {0, 0, 0}, {6, 0, 0});
+    float before = 0;
+    for (int i = 0; i < 60 && rb.velocity().x > 1.0f; ++i) {
+        before = rb.velocity().x;
+        clock->frames(1);
+    }
+    ASSERT_LT(rb.velocity().x, 1.0f) << "the wall stopped it";
+    EXPECT_NEAR(rb.velocityBeforeStep().x, before, 1e-4f) << "the step it met the wall began at full speed";
+}
 
 TEST_F(RigidbodyTest, DragSlowsEveryStepByOneOverOnePlusDragTimesStep) {
     for (float drag : {0.0f, 0.25f, 0.51f, 2.0f, 6.5f, 100.0f}) {

@@ -69,8 +69,10 @@ protected:
 
 TEST_F(SolidWorld, HeldAgainstAHazardOnTheBrakeForAMinuteIsOneHitAndASecondBumpIsAnother) {
     content::LevelData level = emptyLevel();
+    // A wall that stands fast (a barrier would slide away from the car).
     content::PropData wall;
-    wall.kind = content::PropKind::Barrier;
+    wall.kind = content::PropKind::Block;
+    wall.tag = "FailObject";
     wall.position = {0, 0, 9};
     wall.size = glm::vec3(5, 1, 0.4f);
     level.props.push_back(wall);
@@ -164,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct PropTarget {
     content::PropKind kind;
     const char* name; // the built object under Level1/Props
+    bool loose = false; // a cone or a barrier gives way
 };
 
 class PropStops : public SolidWorld, public ::testing::WithParamInterface<PropTarget> {};
@@ -192,14 +195,28 @@ TEST_P(PropStops, TheCarStopsAtItsSurfaceAndItIsAHit) {
     const engine::SceneObject* met = &hit->collider->object();
     while (met && met != target) met = met->parent();
     ASSERT_EQ(met, target) << "the ray meets " << hit->collider->object().name();
-    hold(Pedal::Accelerate, 4.0);
+    // The hit comes where the eye says the car touches; a fixed piece
+    // stops the car there, a loose one is pushed on.
+    drive::DriverInput::press(Pedal::Accelerate);
+    float touchedAt = -1;
+    const double start = engine::Time::time();
+    clock->runUntil(
+        [&] {
+            if (touchedAt < 0 && game::Crash::failIndex > 0) touchedAt = car().transform().position().z;
+            return engine::Time::time() > start + 4.0;
+        },
+        10.0);
+    drive::DriverInput::release(Pedal::Accelerate);
     const float travelled = car().transform().position().z;
-    EXPECT_NEAR(travelled, hit->distance, 0.3f) << t.name << ": stopped where the eye says it touches";
+    EXPECT_NEAR(touchedAt, hit->distance, 0.3f) << t.name << ": the hit comes where the eye says it touches";
+    if (t.loose) EXPECT_GT(travelled, hit->distance + 1.0f) << t.name << " gives way";
+    else EXPECT_NEAR(travelled, hit->distance, 0.3f) << t.name << ": stopped where the eye says it touches";
     EXPECT_EQ(game::Crash::failIndex, 1) << t.name << " counts as a hit";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, PropStops,
-                         ::testing::Values(PropTarget{content::PropKind::Cone, "Cone"}, PropTarget{content::PropKind::Barrier, "Barrier"},
+                         ::testing::Values(PropTarget{content::PropKind::Cone, "Cone", true},
+                                           PropTarget{content::PropKind::Barrier, "Barrier", true},
                                            PropTarget{content::PropKind::Block, "Block"},
                                            PropTarget{content::PropKind::Container, "Container"},
                                            PropTarget{content::PropKind::ParkedCar, "ParkedCar"},

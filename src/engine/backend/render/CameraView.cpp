@@ -3,6 +3,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,8 @@ CameraView CameraView::of(const Camera* camera, float aspect) {
     CameraView v;
     const Transform& t = camera->transform();
     const glm::quat r = t.rotation();
-    v.position = t.position();
+    // A hit's shake moves whichever camera draws, never its object.
+    v.position = t.position() + r * CameraShake::offset();
     v.forward = glm::normalize(r * glm::vec3(0, 0, 1));
     v.view = viewFromBasis(v.position, glm::normalize(r * glm::vec3(1, 0, 0)), glm::normalize(r * glm::vec3(0, 1, 0)), v.forward);
     v.aspect = aspect > 0 ? aspect : 1.0f;
