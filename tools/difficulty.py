@@ -12,8 +12,7 @@
         the plot are out of date with the level files (with --drive, also
         when the runs measure otherwise than the table says, beyond
         RUN_TOLERANCE, and when the first LIVE_SEEDS novices park the gentle
-        levels otherwise than the table says, beyond NOVICE_TOLERANCE, or
-        fail the gentle rule)
+        levels otherwise than the table says, beyond NOVICE_TOLERANCE)
     tools/difficulty.py --curve
         fails when the curve has a spike (see CURVE_MARGIN), or when the
         novices find a level of the gentle start hard (see GENTLE_*)
@@ -450,14 +449,17 @@ def page_text(rows, levels=None):
          f"Each level is driven by {NOVICE_SEEDS} novices (seeds 1 to {NOVICE_SEEDS}): the autopilot's plan acted on",
          "as a new player's hands would, through the same touch buttons: about a quarter of a second",
          "late, at 60 to 75 % of the line's pace, with a wandering error in the aim, the steering",
-         "buttons in presses of a tenth of a second or more and the pedals in holds; pinned",
-         "against a prop, a novice backs off two metres and tries again. *Parks* is the share of",
+         "buttons in presses of a tenth of a second or more and the pedals in holds, looking",
+         "further ahead than the autopilot; pinned against a prop, a novice backs off three metres",
+         "along the way it came and tries again. *Parks* is the share of",
          "them that park; *hits* the mean hits they took (a third hit fails the level). The runs",
          "column has one mark a novice: the hits of a park (0 to 2), x for a failure, s for one who",
          "gave up.", "",
          f"The gentle start: each of levels 1 to {GENTLE_LAST} is parked by at least {GENTLE_RATE} % of the novices,",
          f"and none by more than {GENTLE_DROP} points fewer than the level before. The suite drives novices",
-         f"1 to {LIVE_SEEDS} on these levels and compares them with the table.", "",
+         f"1 to {LIVE_SEEDS} on these levels and compares them with the table. After a change to the car,",
+         "the props or the autopilot, `tools/difficulty.py -j 8` drives everything again (about",
+         "35 s on eight cores; the novices are most of it).", "",
          "| # | title | parks % | hits | runs |", "|---|---|---|---|---|"]
     for r in rows:
         if int(r["number"]) <= GENTLE_LAST:
@@ -578,12 +580,12 @@ def plot_text(rows):
     S.append(f'<line x1="{left}" x2="{W - right}" y1="{H - bottom}" y2="{H - bottom}" stroke="#333333"/>')
 
     # Below: how many of the novices park each level, and the gentle start's floor.
-    p_top, p_bottom = H + 8, H + PANEL - 40
+    p_top, p_bottom = H + 24, H + PANEL - 28
 
     def yp(rate):
         return p_bottom - rate * (p_bottom - p_top) / 100.0
 
-    S.append(f'<text x="{left}" y="{H - 4}" font-size="15" font-weight="bold">Novices who park (of {NOVICE_SEEDS})</text>')
+    S.append(f'<text x="{left}" y="{H + 12}" font-size="15" font-weight="bold">Novices who park (of {NOVICE_SEEDS})</text>')
     for rate in (0, 50, 100):
         S.append(f'<line x1="{left}" x2="{W - right}" y1="{yp(rate):.1f}" y2="{yp(rate):.1f}" stroke="#dddddd"/>')
         S.append(f'<text x="{left - 8}" y="{yp(rate) + 4:.1f}" text-anchor="end">{rate}%</text>')
@@ -713,8 +715,6 @@ def main(argv):
                     problems.append(f"{TABLE}: level {n}: novices 1 to {len(seeds)} park it {live[n]}% of the time "
                                     f"({marks}), the table says {was}% ({r['novice_runs'][:len(seeds)]}); "
                                     f"run tools/difficulty.py")
-            problems += [f"novices 1 to {len(seeds)}: {f}" for f in
-                         gentle_faults([{"number": n} for n in live], lambda r: live[int(r["number"])])]
         if problems:
             print("\n".join(problems), file=sys.stderr)
             return 1

@@ -199,7 +199,7 @@ bool Autopilot::wentBy(glm::vec2 pos) const {
 void Autopilot::watchPinned(glm::vec2 pos, float speed, float dt) {
     if (backingOff_) {
         backedFor_ += dt;
-        if (glm::distance(pos, pinnedAt_) > 2.0f || backedFor_ > 5.0f) {
+        if (glm::distance(pos, pinnedAt_) > 3.0f || backedFor_ > 5.0f) {
             backingOff_ = false;
             bestDistance_ = 1e9f;
             sinceProgress_ = 0;
@@ -255,7 +255,10 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     // A novice pinned against something backs off a little and tries again.
     if (novice_) watchPinned(pos, speed, dt);
     const int gear = backingOff_ ? 1 - pt.gear : pt.gear; // 0 drive, 1 reverse
-    const glm::vec2 goal = pointAt(target_);
+    // Backing off, it heads for the point before (or where the line began).
+    const glm::vec2 goal = !backingOff_ ? pointAt(target_)
+                           : target_ > 0 ? pointAt(target_ - 1)
+                                         : glm::vec2(level_->placement.x, level_->placement.z);
     const float dist = glm::distance(pos, goal);
 
     // Progress watch: give up when the distance to the target stops shrinking.
@@ -283,14 +286,6 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
         state_ = State::Driving;
     }
     const bool reverse = gear == 1;
-    if (backingOff_) {
-        // Straight away from what held the car, slowly.
-        const float along = reverse ? -speed : speed;
-        const float push = along < 1.0f ? 1.0f : 0.0f;
-        lastWish_ = Wish{reverse ? -push : push, along > 2.0f ? 1.0f : 0.0f, 0};
-        drive(lastWish_);
-        return;
-    }
 
     // Pure pursuit on the point ahead; in reverse the car moves tail first
     // and the wheels steer the other way.
@@ -298,13 +293,22 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     const glm::vec2 toGoal = dist > 1e-4f ? (goal - pos) / dist : motion;
     const float alpha = signedAngle(motion, toGoal);
     const auto& t = car.tuning();
-    const float lookahead = std::max(dist, 2.0f);
+    // A novice steers for a point further off, and so more gently.
+    const float lookahead = std::max(dist, novice_ ? 4.0f : 2.0f);
     const float curvature = 2.0f * std::sin(alpha) / lookahead;
     const float wheelAngle = std::atan(curvature * t.wheelBase);
     const float share = std::clamp(std::abs(speed) * 3.6f / std::max(car.topSpeed(), 1.0f), 0.0f, 1.0f);
     const float limit = glm::radians(t.maxSteerAngle) * (1.0f + (t.highSpeedSteer - 1.0f) * share);
     float steer = std::clamp(wheelAngle / limit, -1.0f, 1.0f);
     if (reverse) steer = -steer;
+    if (backingOff_) {
+        // Slowly back along the way it came, away from what held the car.
+        const float along = reverse ? -speed : speed;
+        const float push = along < 1.0f ? 1.0f : 0.0f;
+        lastWish_ = Wish{reverse ? -push : push, along > 2.0f ? 1.0f : 0.0f, steer};
+        drive(lastWish_);
+        return;
+    }
 
     // Speed: the point's pace, slower in tight turns and when a stop, a gear
     // change or the end of the line is near.
@@ -318,9 +322,17 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
         // Pedals are on or off: on below the pace, off above it, the brake
         // when well past it or rolling the wrong way. A novice, late on the
         // pedal, lets the car roll rather than brake for a little too much.
+        // A novice also knows, after a moment, that the car keeps picking up
+        // speed for as long as it takes to lift the finger.
         const bool wasOn = screen_->fingers.isDown(Screen::Pedal);
+        float judged = along;
+        if (novice_) {
+            const float gain = dt > 0 ? (along - lastAlong_) / dt : 0.0f;
+            judged += std::max(gain, 0.0f) * novice_->reactionSeconds();
+        }
+        lastAlong_ = along;
         if (along < -0.3f || along > want + (novice_ ? 2.0f : 1.0f)) brake = 1;
-        else if (along < want || (wasOn && along < want + 0.15f)) throttle = 1;
+        else if (judged < want || (wasOn && judged < want + 0.15f)) throttle = 1;
     } else if (along < -0.3f) {
         brake = 1; // rolling the wrong way
     } else if (along > want + 0.8f) {

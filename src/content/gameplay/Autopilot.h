@@ -109,6 +109,7 @@ private:
     float sinceProgress_ = 0;
     glm::vec2 lastPos_{0.0f};
     float lastSpeed_ = 0;
+    float lastAlong_ = 0;
     float lastHeight_ = 0;
     float lockedFor_ = 0;
     Wish lastWish_;

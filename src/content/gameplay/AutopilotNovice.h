@@ -41,7 +41,7 @@ struct Autopilot::Novice {
     static constexpr float reactionMean = 0.25f;    // ± reactionSpread, per run
     static constexpr float reactionSpread = 0.05f;
     static constexpr float paceLow = 0.6f, paceHigh = 0.75f;
-    static constexpr float aimError = 0.25f;         // typical steering error
+    static constexpr float aimError = 0.18f;         // typical steering error
     static constexpr float aimWander = 1.0f;         // seconds the error takes to change
     static constexpr float pressShortest = 0.12f;    // a tap on a steering button
     static constexpr float pressLongest = 0.7f;      // then the hand thinks again
