@@ -1,4 +1,4 @@
-// baypark_levelrun N...: drives each level with the autopilot in the real
+// baypark_levelrun [--novice SEEDS] N...: drives each level with the autopilot in the real
 // gameplay scene (Bullet car, real props, the fingers on the touch
 // controls, a 60 Hz manual clock) and prints one JSON line per level with
 // what the run measured:
@@ -9,6 +9,11 @@
 //   clearance: the least gap in metres between the car's body and any
 //   solid collider that stands within the body's height band while the car
 //   drove, with the collider's object and where the car was.
+//
+// With --novice SEEDS (FIRST-LAST or a comma list), each level is driven
+// once by the novice of each seed instead (a new player's hands, see
+// content/gameplay/AutopilotNovice.h), one line per run with its "seed";
+// a run the novice does not park is a result, not an error.
 //
 // tools/difficulty.py runs it for every level and turns the lines into the
 // difficulty table (docs/levels.md).
@@ -48,6 +53,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,7 +161,7 @@ struct Run {
     glm::vec2 nearestAt{0.0f};
 };
 
-Run driveLevel(int level) {
+Run driveLevel(int level, std::optional<std::uint32_t> novice) {
     engine::Ui::reset();
     game::resetRunStatics();
     drive::DriverInput::reset();
@@ -182,13 +188,14 @@ Run driveLevel(int level) {
     {
         auto engine = std::make_unique<engine::Engine>();
         auto clock = std::make_unique<engine::ManualClock>(*engine);
-        engine->scenes().registerScene(2, "gameplay", [](engine::Scene& s) {
+        engine->scenes().registerScene(2, "gameplay", [novice](engine::Scene& s) {
             auto& keeper = s.create("MusicKeeper");
             auto& music = keeper.add<engine::AudioSource>();
             music.clip = "music";
             music.music = true;
             keeper.add<game::Sound>().audio = keeper;
-            content::buildGameplaySceneWithAutopilot(s);
+            if (novice) content::buildGameplaySceneWithNovice(s, *novice);
+            else content::buildGameplaySceneWithAutopilot(s);
         });
         engine->scenes().loadNow(2);
         engine::Scene& scene = engine->activeScene();
@@ -269,37 +276,83 @@ Run driveLevel(int level) {
     return run;
 }
 
+bool wholeNumber(const std::string& a, int& n) {
+    auto r = std::from_chars(a.data(), a.data() + a.size(), n);
+    return r.ec == std::errc() && r.ptr == a.data() + a.size();
+}
+
+// "3", "1-20" or "1,4,9" (and mixes of them): the seeds in order.
+bool parseSeeds(const std::string& text, std::vector<std::uint32_t>& out) {
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        const std::size_t dash = part.find('-');
+        int first = 0, last = 0;
+        if (dash == std::string::npos) {
+            if (!wholeNumber(part, first)) return false;
+            last = first;
+        } else if (!wholeNumber(part.substr(0, dash), first) || !wholeNumber(part.substr(dash + 1), last)) {
+            return false;
+        }
+        if (first < 0 || last < first || last - first > 10000) return false;
+        for (int s = first; s <= last; ++s) out.push_back(static_cast<std::uint32_t>(s));
+        at = comma + 1;
+    }
+    return !out.empty();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: baypark_levelrun N...\n";
+    const char* usage = "usage: baypark_levelrun [--novice SEEDS] N...\n";
+    std::vector<std::uint32_t> seeds;
+    int i = 1;
+    if (i < argc && std::string(argv[i]) == "--novice") {
+        if (i + 1 >= argc || !parseSeeds(argv[i + 1], seeds)) {
+            std::cerr << "baypark_levelrun: --novice takes seeds (\"1-20\" or \"1,2,5\")"
+                      << (i + 1 < argc ? std::string(", not \"") + argv[i + 1] + "\"" : std::string()) << "\n";
+            return 2;
+        }
+        i += 2;
+    }
+    if (i >= argc) {
+        std::cerr << usage;
         return 2;
+    }
+    std::vector<int> levels;
+    for (; i < argc; ++i) {
+        int n = 0;
+        if (!wholeNumber(argv[i], n) || n < 1) {
+            std::cerr << "baypark_levelrun: \"" << argv[i] << "\" is not a level number\n";
+            return 2;
+        }
+        levels.push_back(n);
     }
     engine::Log::setMinimumLevel(engine::LogLevel::Warning);
     const content::CarInfo& car = content::CarCatalog::shipped().at(0);
     const content::CarDimensions d = content::carDimensions(car);
+    std::vector<std::optional<std::uint32_t>> drivers;
+    if (seeds.empty()) drivers.emplace_back();
+    for (auto s : seeds) drivers.emplace_back(s);
     int failures = 0;
-    for (int i = 1; i < argc; ++i) {
-        int n = 0;
-        const std::string a = argv[i];
-        auto r = std::from_chars(a.data(), a.data() + a.size(), n);
-        if (r.ec != std::errc() || r.ptr != a.data() + a.size() || n < 1) {
-            std::cerr << "baypark_levelrun: \"" << a << "\" is not a level number\n";
-            return 2;
+    for (const int n : levels) {
+        for (const auto& novice : drivers) {
+            const Run run = driveLevel(n, novice);
+            if (!run.parked && !novice) ++failures;
+            char buf[560];
+            std::snprintf(buf, sizeof buf,
+                          "{\"number\": %d, \"parked\": %s, \"failed\": %s, \"seconds\": %.2f, \"driven\": %.2f, "
+                          "\"reverse\": %.2f, \"shifts\": %d, \"hits\": %d, \"clearance\": %.3f, \"nearestAt\": [%.2f, %.2f], "
+                          "\"carWidth\": %.3f, \"carLength\": %.3f, ",
+                          n, run.parked ? "true" : "false", run.failed ? "true" : "false", run.seconds, run.driven,
+                          run.reverse, run.shifts, run.hits, run.clearance < 1e8f ? run.clearance : -1.0f,
+                          run.nearestAt.x, run.nearestAt.y, d.halfWidth * 2, d.halfLength * 2);
+            std::cout << buf;
+            if (novice) std::cout << "\"seed\": " << *novice << ", ";
+            std::cout << "\"nearest\": " << quoted(run.nearest) << ", \"stuck\": " << quoted(run.stuck) << "}"
+                      << std::endl;
         }
-        const Run run = driveLevel(n);
-        if (!run.parked) ++failures;
-        char buf[512];
-        std::snprintf(buf, sizeof buf,
-                      "{\"number\": %d, \"parked\": %s, \"failed\": %s, \"seconds\": %.2f, \"driven\": %.2f, "
-                      "\"reverse\": %.2f, \"shifts\": %d, \"hits\": %d, \"clearance\": %.3f, \"nearestAt\": [%.2f, %.2f], "
-                      "\"carWidth\": %.3f, \"carLength\": %.3f, ",
-                      n, run.parked ? "true" : "false", run.failed ? "true" : "false", run.seconds, run.driven,
-                      run.reverse, run.shifts, run.hits, run.clearance < 1e8f ? run.clearance : -1.0f, run.nearestAt.x,
-                      run.nearestAt.y, d.halfWidth * 2, d.halfLength * 2);
-        std::cout << buf << "\"nearest\": " << quoted(run.nearest) << ", \"stuck\": " << quoted(run.stuck) << "}"
-                  << std::endl;
     }
     return failures ? 1 : 0;
 }

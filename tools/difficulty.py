@@ -2,17 +2,20 @@
 """The measured difficulty of every level: a table, its page and a plot.
 
     tools/difficulty.py [--build build] [-j 4]
-        drives every level with the autopilot (build/baypark_levelrun), measures
-        its file, and writes docs/levels.tsv, docs/levels.md and docs/levels.svg
+        drives every level with the autopilot (build/baypark_levelrun) and with
+        NOVICE_SEEDS novices, measures its file, and writes docs/levels.tsv,
+        docs/levels.md and docs/levels.svg
     tools/difficulty.py --from-table
         rewrites the page and the plot from the committed table, driving nothing
     tools/difficulty.py --check [--drive]
         writes nothing; fails when the table's file measurements, the page or
         the plot are out of date with the level files (with --drive, also
         when the runs measure otherwise than the table says, beyond
-        RUN_TOLERANCE)
+        RUN_TOLERANCE, and when the first LIVE_SEEDS novices park the gentle
+        levels otherwise than the table says, beyond NOVICE_TOLERANCE)
     tools/difficulty.py --curve
-        fails when the curve has a spike (see CURVE_MARGIN)
+        fails when the curve has a spike (see CURVE_MARGIN), or when the
+        novices find a level of the gentle start hard (see GENTLE_*)
     tools/difficulty.py --variety
         fails when two levels of a mode share their opening or their ending
         (see SHARED_SIMILARITY)
@@ -29,6 +32,11 @@ Measured from the autopilot's run in the real gameplay scene (fingers on the
 touch controls): the least clearance between the car's body and any solid
 collider in its height band, the distance driven (and backwards), the time
 and the gear changes the car made.
+
+Measured from NOVICE_SEEDS runs of the novice (the same fingers as a new
+player's: a reaction time late, slower, aiming a little off, the steering
+buttons in short presses; content/gameplay/AutopilotNovice.h): how many of
+them park, and the hits they take on the way.
 
 Python 3, standard library only.
 """
@@ -67,12 +75,26 @@ OPENING_RADIUS = 16.0
 ENDING_RADIUS = 12.0
 SHARED_SIMILARITY = 0.8
 
+# The novices: how many drive each level, and what the start of the game
+# must be for them. Levels 1 to GENTLE_LAST are gentle: each parked by at
+# least GENTLE_RATE percent of them, none more than GENTLE_DROP points below
+# the level before.
+NOVICE_SEEDS = 20
+GENTLE_LAST = 10
+GENTLE_RATE = 80
+GENTLE_DROP = 25
+# The suite drives the first LIVE_SEEDS novices on the gentle levels and
+# compares their parks with the table's runs of the same seeds (one run in
+# ten may come out otherwise on another machine's floating point).
+LIVE_SEEDS = 10
+NOVICE_TOLERANCE = 10
+
 TURN_MIN_DEGREES = 30.0   # a turn is at least this much heading change of one hand
 VERTEX_MIN_DEGREES = 3.0  # smaller changes at a point count as straight
 
 COLUMNS = ["number", "mode", "title", "kind", "line_m", "turns", "tightest_m", "gear_changes", "reverse_stretches",
            "reverse_m", "spare_width_m", "spare_length_m", "clearance_m", "driven_m", "seconds", "shifts",
-           "difficulty"]
+           "difficulty", "novice_runs", "novice_rate", "novice_hits"]
 FILE_COLUMNS = ["number", "mode", "title", "kind", "line_m", "turns", "tightest_m", "gear_changes",
                 "reverse_stretches", "reverse_m", "spare_width_m", "spare_length_m"]
 
@@ -274,28 +296,79 @@ def load_levels():
 
 
 def drive_all(build, numbers, jobs):
-    tool = os.path.join(build, "baypark_levelrun")
-    if not os.access(tool, os.X_OK):
-        sys.exit(f"difficulty.py: {tool} is missing; build it first (cmake --build {build} --target baypark_levelrun)")
-    chunks = [numbers[i::jobs] for i in range(jobs)]
-
-    def one(chunk):
-        if not chunk:
-            return []
-        p = subprocess.run([tool] + [str(n) for n in chunk], capture_output=True, text=True,
-                           env=dict(os.environ, BAYPARK_SOURCE_DIR=ROOT))
-        runs = [json.loads(line) for line in p.stdout.splitlines() if line.startswith("{")]
-        if len(runs) != len(chunk):
-            sys.exit(f"difficulty.py: baypark_levelrun {chunk} stopped early:\n{p.stderr[-2000:]}")
-        return runs
-
-    with ThreadPoolExecutor(jobs) as pool:
-        runs = [r for rs in pool.map(one, chunks) for r in rs]
+    runs = run_levelrun(build, [numbers[i::jobs] for i in range(jobs)], jobs)
     bad = [r for r in runs if not r["parked"]]
     if bad:
         sys.exit("difficulty.py: the autopilot did not park " +
                  "; ".join(f"level {r['number']} ({r['stuck'] or 'failed'})" for r in bad))
     return {r["number"]: r for r in runs}
+
+
+def run_levelrun(build, chunks, jobs, novice=None):
+    """Runs baypark_levelrun on each chunk of level numbers (in `jobs` processes) and answers its lines."""
+    tool = os.path.join(build, "baypark_levelrun")
+    if not os.access(tool, os.X_OK):
+        sys.exit(f"difficulty.py: {tool} is missing; build it first (cmake --build {build} --target baypark_levelrun)")
+    per = len(novice) if novice else 1
+
+    def one(chunk):
+        if not chunk:
+            return []
+        seeds = ["--novice", ",".join(str(x) for x in novice)] if novice else []
+        p = subprocess.run([tool] + seeds + [str(n) for n in chunk], capture_output=True, text=True,
+                           env=dict(os.environ, BAYPARK_SOURCE_DIR=ROOT))
+        runs = [json.loads(line) for line in p.stdout.splitlines() if line.startswith("{")]
+        if len(runs) != len(chunk) * per:
+            sys.exit(f"difficulty.py: baypark_levelrun {' '.join(seeds)} {chunk} stopped early:\n{p.stderr[-2000:]}")
+        return runs
+
+    with ThreadPoolExecutor(jobs) as pool:
+        return [r for rs in pool.map(one, chunks) for r in rs]
+
+
+def drive_novices(build, numbers, seeds, jobs):
+    """{level: its novice runs in seed order}."""
+    # Small chunks: the levels differ much in length.
+    chunks = [[n] for n in numbers]
+    out = {}
+    for r in run_levelrun(build, chunks, jobs, seeds):
+        out.setdefault(r["number"], []).append(r)
+    return {n: sorted(rs, key=lambda r: r["seed"]) for n, rs in out.items()}
+
+
+def novice_mark(run):
+    """One letter per run: the hits of a park (0 to 2), x for a failure (the third hit), s for giving up."""
+    if run["parked"]:
+        return str(run["hits"])
+    return "x" if run["failed"] else "s"
+
+
+def novice_rate(marks):
+    return round(100 * sum(m.isdigit() for m in marks) / len(marks)) if marks else 0
+
+
+def novice_columns(runs):
+    marks = "".join(novice_mark(r) for r in runs)
+    return {"novice_runs": marks, "novice_rate": novice_rate(marks),
+            "novice_hits": round(sum(r["hits"] for r in runs) / len(runs), 2)}
+
+
+def gentle_faults(rows, rate_of=lambda r: int(r["novice_rate"])):
+    """The gentle start's faults: a level the novices park too seldom, or far more seldom than the one before."""
+    faults = []
+    before = None
+    for r in sorted(rows, key=lambda r: int(r["number"])):
+        n = int(r["number"])
+        if n > GENTLE_LAST:
+            break
+        rate = rate_of(r)
+        if rate < GENTLE_RATE:
+            faults.append(f"level {n}: the novices park it {rate}% of the time, under the gentle start's {GENTLE_RATE}%")
+        if before is not None and rate < before[1] - GENTLE_DROP:
+            faults.append(f"level {n}: the novices park it {rate}% of the time, more than {GENTLE_DROP} points "
+                          f"below level {before[0]} ({before[1]}%)")
+        before = (n, rate)
+    return faults
 
 
 def read_table():
@@ -350,14 +423,15 @@ def curve_faults(rows, modes=None):
 
 
 def deciles(ms):
-    """The mode's levels cut into ten groups in order: (first, last, median, max) of each."""
+    """The mode's levels cut into ten groups in order: (first, last, median, max, lowest novice rate) of each."""
     out = []
     n = len(ms)
     for k in range(10):
         part = ms[k * n // 10:(k + 1) * n // 10]
         if part:
             ds = [float(r["difficulty"]) for r in part]
-            out.append((part[0]["number"], part[-1]["number"], statistics.median(ds), max(ds)))
+            out.append((part[0]["number"], part[-1]["number"], statistics.median(ds), max(ds),
+                        min(int(r["novice_rate"]) for r in part)))
     return out
 
 
@@ -368,8 +442,31 @@ def page_text(rows, levels=None):
          "autopilot through the touch controls), or `tools/difficulty.py --from-table` to",
          "rewrite this page and the plot alone. `tools/difficulty.py --check` (in the test",
          "suite) fails when the table is out of date with the level files or the curve",
-         f"has a spike: a level more than {CURVE_MARGIN} harder than the hardest of the next five of its mode.",
-         "", "![difficulty by level](levels.svg)", "",
+         f"has a spike: a level more than {CURVE_MARGIN} harder than the hardest of the next five of its mode,",
+         f"or when the novices find the gentle start hard (levels 1 to {GENTLE_LAST}, below).",
+         "", "![difficulty by level, and how often the novices park](levels.svg)", "",
+         "## The novices", "",
+         f"Each level is driven by {NOVICE_SEEDS} novices (seeds 1 to {NOVICE_SEEDS}): the autopilot's plan acted on",
+         "as a new player's hands would, through the same touch buttons: about a quarter of a second",
+         "late, at 60 to 75 % of the line's pace, with a wandering error in the aim, the steering",
+         "buttons in presses of a tenth of a second or more and the pedals in holds, looking",
+         "further ahead than the autopilot; pinned against a prop, a novice backs off three metres",
+         "along the way it came and tries again. *Parks* is the share of",
+         "them that park; *hits* the mean hits they took (a third hit fails the level). The runs",
+         "column has one mark a novice: the hits of a park (0 to 2), x for a failure, s for one who",
+         "gave up.", "",
+         f"The gentle start: each of levels 1 to {GENTLE_LAST} is parked by at least {GENTLE_RATE} % of the novices,",
+         f"and none by more than {GENTLE_DROP} points fewer than the level before. The suite drives novices",
+         f"1 to {LIVE_SEEDS} on these levels and compares them with the table. After a change to the car,",
+         "the props or the autopilot, `tools/difficulty.py -j 8` drives everything again (about",
+         "35 s on eight cores; the novices are most of it).", "",
+         "| # | title | parks % | hits | runs |", "|---|---|---|---|---|"]
+    for r in rows:
+        if int(r["number"]) <= GENTLE_LAST:
+            L.append(f"| {r['number']} | {r['title']} | {r['novice_rate']} | {r['novice_hits']} | `{r['novice_runs']}` |")
+    gentle = gentle_faults(rows)
+    L += [""] + ([f"- {f}" for f in gentle] if gentle else ["The start is gentle: no level breaks the rule."])
+    L += ["",
          "## How difficulty is counted", "",
          "| part | adds |", "|---|---|",
          "| driving line | its length / 60 m |",
@@ -385,25 +482,26 @@ def page_text(rows, levels=None):
          "or one with parked cars in line with it in front and behind), *angled* (a bay at an angle to the lot's",
          "grid), *reverse* (backed into), *ahead*.",
          "", "## By mode", "",
-         "Median and highest difficulty of each tenth of the mode's levels, in order.", ""]
+         "Median and highest difficulty of each tenth of the mode's levels, in order, and the",
+         "fewest novices that park one of them.", ""]
     for name, _, _ in MODES:
         ms = mode_rows(rows, name)
         if not ms:
             continue
-        L += [f"### {name}", "", "| levels | median | max |", "|---|---|---|"]
-        for first, last, med, top in deciles(ms):
+        L += [f"### {name}", "", "| levels | median | max | fewest novices park % |", "|---|---|---|---|"]
+        for first, last, med, top, rate in deciles(ms):
             span = f"{first}" if first == last else f"{first}–{last}"
-            L.append(f"| {span} | {med:.2f} | {top:.2f} |")
+            L.append(f"| {span} | {med:.2f} | {top:.2f} | {rate} |")
         L.append("")
     L += ["## Every level", "",
           "| # | mode | title | bay | line m | turns | tightest m | gear changes | reverse stretches | "
-          "spare w × l m | clearance m | driven m | s | difficulty |",
-          "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+          "spare w × l m | clearance m | driven m | s | difficulty | novices park % | novice hits |",
+          "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         L.append(f"| {r['number']} | {r['mode']} | {r['title']} | {r['kind']} | {r['line_m']} | {r['turns']} | "
                  f"{r['tightest_m'] or '—'} | {r['gear_changes']} | {r['reverse_stretches']} | "
                  f"{r['spare_width_m']} × {r['spare_length_m']} | {r['clearance_m']} | {r['driven_m']} | "
-                 f"{r['seconds']} | {r['difficulty']} |")
+                 f"{r['seconds']} | {r['difficulty']} | {r['novice_rate']} | {r['novice_hits']} |")
     faults = curve_faults(rows)
     L += ["", "## Spikes", ""]
     L += [f"- {f}" for f in faults] if faults else ["None: no level is more than the margin harder than the next five."]
@@ -442,6 +540,7 @@ def page_text(rows, levels=None):
 def plot_text(rows):
     W, H = 960, 420
     left, right, top, bottom = 56, 20, 36, 48
+    PANEL = 200  # the novices' panel below the difficulty
     top_d = max(10.0, math.ceil(max(float(r["difficulty"]) for r in rows)) + 1.0)
     n_max = max(int(r["number"]) for r in rows)
 
@@ -451,9 +550,9 @@ def plot_text(rows):
     def y(d):
         return H - bottom - d * (H - top - bottom) / top_d
 
-    S = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}" '
+    S = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H + PANEL}" viewBox="0 0 {W} {H + PANEL}" '
          'font-family="sans-serif" font-size="12">',
-         f'<rect width="{W}" height="{H}" fill="#ffffff"/>',
+         f'<rect width="{W}" height="{H + PANEL}" fill="#ffffff"/>',
          f'<text x="{left}" y="20" font-size="15" font-weight="bold">Difficulty by level</text>']
     for name, first, last in MODES:
         S.append(f'<rect x="{x(first) - 4:.1f}" y="{top}" width="{x(last) - x(first) + 8:.1f}" '
@@ -479,6 +578,34 @@ def plot_text(rows):
                      f'fill="{MODE_COLOURS[name]}"><title>level {r["number"]}: {r["difficulty"]}</title></circle>')
     S.append(f'<line x1="{left}" x2="{left}" y1="{top}" y2="{H - bottom}" stroke="#333333"/>')
     S.append(f'<line x1="{left}" x2="{W - right}" y1="{H - bottom}" y2="{H - bottom}" stroke="#333333"/>')
+
+    # Below: how many of the novices park each level, and the gentle start's floor.
+    p_top, p_bottom = H + 24, H + PANEL - 28
+
+    def yp(rate):
+        return p_bottom - rate * (p_bottom - p_top) / 100.0
+
+    S.append(f'<text x="{left}" y="{H + 12}" font-size="15" font-weight="bold">Novices who park (of {NOVICE_SEEDS})</text>')
+    for rate in (0, 50, 100):
+        S.append(f'<line x1="{left}" x2="{W - right}" y1="{yp(rate):.1f}" y2="{yp(rate):.1f}" stroke="#dddddd"/>')
+        S.append(f'<text x="{left - 8}" y="{yp(rate) + 4:.1f}" text-anchor="end">{rate}%</text>')
+    S.append(f'<line x1="{x(1):.1f}" x2="{x(GENTLE_LAST):.1f}" y1="{yp(GENTLE_RATE):.1f}" y2="{yp(GENTLE_RATE):.1f}" '
+             f'stroke="#27ae60" stroke-dasharray="5,3" stroke-width="2"><title>the gentle start: at least '
+             f'{GENTLE_RATE}%</title></line>')
+    for name, _, _ in MODES:
+        ms = mode_rows(rows, name)
+        if not ms:
+            continue
+        pts = " ".join(f"{x(int(r['number'])):.1f},{yp(int(r['novice_rate'])):.1f}" for r in ms)
+        S.append(f'<polyline points="{pts}" fill="none" stroke="{MODE_COLOURS[name]}" stroke-width="2"/>')
+        for r in ms:
+            S.append(f'<circle cx="{x(int(r["number"])):.1f}" cy="{yp(int(r["novice_rate"])):.1f}" r="3" '
+                     f'fill="{MODE_COLOURS[name]}"><title>level {r["number"]}: {r["novice_rate"]}% park, '
+                     f'{r["novice_hits"]} hits</title></circle>')
+    for n in [1] + list(range(10, n_max + 1, 10)):
+        S.append(f'<text x="{x(n):.1f}" y="{p_bottom + 16}" text-anchor="middle">{n}</text>')
+    S.append(f'<line x1="{left}" x2="{left}" y1="{p_top}" y2="{p_bottom}" stroke="#333333"/>')
+    S.append(f'<line x1="{left}" x2="{W - right}" y1="{p_bottom}" y2="{p_bottom}" stroke="#333333"/>')
     S.append("</svg>")
     return "\n".join(S) + "\n"
 
@@ -500,6 +627,8 @@ def main(argv):
     ap.add_argument("--from-table", action="store_true", help="rewrite the page and plot from docs/levels.tsv")
     ap.add_argument("--check", action="store_true", help="write nothing; fail when anything is out of date")
     ap.add_argument("--drive", action="store_true", help="with --check: also drive every level and compare")
+    ap.add_argument("--live-seeds", type=int, default=LIVE_SEEDS, metavar="N",
+                    help=f"with --check --drive: how many novices drive levels 1 to {GENTLE_LAST}")
     ap.add_argument("--curve", action="store_true", help="fail when a level is a spike in its mode's curve")
     ap.add_argument("--variety", action="store_true", help="fail when two levels of a mode share an opening or ending")
     ap.add_argument("--mode", action="append", metavar="NAME", choices=[m[0] for m in MODES],
@@ -520,6 +649,8 @@ def main(argv):
         if args.curve:
             rows, _ = read_table()
             faults = curve_faults(rows, modes)
+            if not modes or mode_of(1) in modes:
+                faults += gentle_faults(rows)
             print("\n".join(faults) if faults else f"{what}: no spikes", file=sys.stderr if faults else sys.stdout)
             failed = failed or bool(faults)
         return 1 if failed else 0
@@ -541,6 +672,13 @@ def main(argv):
                                     f"{fresh[c]}; run tools/difficulty.py")
             if str(difficulty(r)) != r["difficulty"]:
                 problems.append(f"{TABLE}: level {n}: difficulty is {r['difficulty']}, its parts give {difficulty(r)}")
+            marks = r["novice_runs"]
+            if len(marks) != NOVICE_SEEDS or any(m not in "012xs" for m in marks):
+                problems.append(f"{TABLE}: level {n}: novice_runs is \"{marks}\", not {NOVICE_SEEDS} marks of 0, 1, 2, "
+                                f"x and s; run tools/difficulty.py")
+            elif str(novice_rate(marks)) != r["novice_rate"]:
+                problems.append(f"{TABLE}: level {n}: novice_rate is {r['novice_rate']}, its runs give "
+                                f"{novice_rate(marks)}")
         if args.from_table:
             if problems:
                 sys.exit("\n".join(problems))
@@ -562,27 +700,45 @@ def main(argv):
                     if abs(float(fresh[c]) - float(r[c])) > tol + 1e-9:
                         problems.append(f"{TABLE}: level {n}: {c} is {r[c]} but the autopilot's run measures "
                                         f"{fresh[c]}; run tools/difficulty.py")
+            gentle = [n for n in sorted(levels) if n <= GENTLE_LAST]
+            seeds = list(range(1, max(1, args.live_seeds) + 1))
+            novices = drive_novices(args.build, gentle, seeds, max(1, args.jobs))
+            live = {}
+            for n, runs in sorted(novices.items()):
+                r = by_number.get(n)
+                marks = "".join(novice_mark(x) for x in runs)
+                live[n] = novice_rate(marks)
+                if r is None:
+                    continue
+                was = novice_rate(r["novice_runs"][:len(seeds)])
+                if abs(live[n] - was) > NOVICE_TOLERANCE:
+                    problems.append(f"{TABLE}: level {n}: novices 1 to {len(seeds)} park it {live[n]}% of the time "
+                                    f"({marks}), the table says {was}% ({r['novice_runs'][:len(seeds)]}); "
+                                    f"run tools/difficulty.py")
         if problems:
             print("\n".join(problems), file=sys.stderr)
             return 1
-        print(f"{len(rows)} levels: table, page and plot up to date")
+        print(f"{len(rows)} levels: table, page and plot up to date" +
+              (f"; novices 1 to {args.live_seeds} drive levels 1 to {GENTLE_LAST} as the table says" if args.drive else ""))
         return 0
 
     numbers = sorted(levels)
     runs = drive_all(args.build, numbers, max(1, args.jobs))
+    novices = drive_novices(args.build, numbers, list(range(1, NOVICE_SEEDS + 1)), max(1, args.jobs))
     rows = []
     for n in numbers:
         run = runs[n]
         row = file_row(levels[n], run["carWidth"], run["carLength"])
         row.update(run_columns(run))
         row["difficulty"] = difficulty(row)
+        row.update(novice_columns(novices[n]))
         rows.append(row)
     write(TABLE, table_text(rows, (runs[numbers[0]]["carWidth"], runs[numbers[0]]["carLength"])))
     rows, _ = read_table()
     write(PAGE, page_text(rows, levels))
     write(PLOT, plot_text(rows))
-    faults = curve_faults(rows)
-    print(f"wrote {TABLE}, {PAGE}, {PLOT}: {len(rows)} levels" + (f"; {len(faults)} spikes" if faults else ""))
+    faults = curve_faults(rows) + gentle_faults(rows)
+    print(f"wrote {TABLE}, {PAGE}, {PLOT}: {len(rows)} levels" + (f"; {len(faults)} faults" if faults else ""))
     for f in faults:
         print("  " + f)
     return 0

@@ -12,7 +12,7 @@
 
 namespace app {
 
-bool prepareDirectLevel(engine::Engine& engine, int level, void (*gameplay)(engine::Scene&), int car) {
+bool prepareDirectLevel(engine::Engine& engine, int level, engine::SceneBuilder gameplay, int car) {
     const game::BandCounts counts = content::menu::applyShippedLevelBands();
     if (level > game::levelCount(counts)) {
         std::cerr << "baypark: there is no level " << level << "; the game has " << game::levelCount(counts) << "\n";

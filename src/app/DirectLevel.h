@@ -3,9 +3,10 @@
 // jump back in and for testing a level: what the boot scene and the menu
 // would have set up first is set up here.
 
+#include "engine/scene/SceneManager.h"
+
 namespace engine {
 class Engine;
-class Scene;
 }
 
 namespace app {
@@ -15,6 +16,6 @@ namespace app {
 // takes car `car` when it is 0 or more, for trying a car out without buying it),
 // and registers scene 2 (built by `gameplay`) with a music keeper in front
 // of it. False (with a message on stderr) when the level is not one of the game's.
-bool prepareDirectLevel(engine::Engine& engine, int level, void (*gameplay)(engine::Scene&), int car = -1);
+bool prepareDirectLevel(engine::Engine& engine, int level, engine::SceneBuilder gameplay, int car = -1);
 
 } // namespace app

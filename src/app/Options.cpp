@@ -25,6 +25,8 @@ const char* usage() {
            "  --autopilot            every level drives itself along its driving line, touching the\n"
            "                         on-screen controls as a player does\n"
            "  --autopilot-direct     the same, setting the car's controls directly (for benchmarks)\n"
+           "  --autopilot-novice SEED  the same with a new player's hands: late, slower, in short\n"
+           "                         presses (the novice of that seed, as in docs/levels.md)\n"
            "  --offline              play as if no network were reachable (no ads, no links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
            "  --screenshot-key PREFIX  F12 saves the frame as PREFIX-1.png, PREFIX-2.png...\n"
@@ -58,6 +60,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--scenario") {
             if (!value(o.scenario)) return std::nullopt;
             o.headless = true;
+        } else if (a == "--autopilot-novice") {
+            if (!value(v)) return std::nullopt;
+            if (!toInt(v, o.noviceSeed) || o.noviceSeed < 0) {
+                error = "--autopilot-novice takes a seed, a whole number from 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.autopilot = true;
         } else if (a == "--scene" || a == "--frames" || a == "--level" || a == "--car") {
             if (!value(v)) return std::nullopt;
             int n = 0;

@@ -16,6 +16,7 @@ struct Options {
     bool sample = false;   // --sample: the one-button sample scene
     bool autopilot = false; // --autopilot: levels drive themselves, through the on-screen controls
     bool directAutopilot = false; // --autopilot-direct: ... setting the car's controls directly (benchmarks)
+    int noviceSeed = -1;   // --autopilot-novice SEED: ... a new player's hands (docs/levels.md)
     bool offline = false;  // --offline: behave as if no network were reachable
     int level = -1;        // --level N: straight into level N
     int car = -1;          // --car N: ... driving car N, bought or not

@@ -321,9 +321,13 @@ int main(int argc, char** argv) {
     auto& scenes = game->engine->scenes();
     scenes.registerScene(0, "boot", content::buildBootScene);
     scenes.registerScene(kMenuScene, "menu", content::buildMenuScene);
-    void (*gameplay)(engine::Scene&) = !options->autopilot        ? content::buildGameplayScene
-                                       : options->directAutopilot ? content::buildGameplaySceneWithDirectAutopilot
-                                                                  : content::buildGameplaySceneWithAutopilot;
+    engine::SceneBuilder gameplay = !options->autopilot        ? content::buildGameplayScene
+                                    : options->directAutopilot ? content::buildGameplaySceneWithDirectAutopilot
+                                                               : content::buildGameplaySceneWithAutopilot;
+    if (options->noviceSeed >= 0)
+        gameplay = [seed = static_cast<std::uint32_t>(options->noviceSeed)](engine::Scene& s) {
+            content::buildGameplaySceneWithNovice(s, seed);
+        };
     scenes.registerScene(2, "gameplay", gameplay);
     scenes.registerScene(kSampleScene, "sample", content::buildSampleScene);
     scenes.registerScene(kDemoScene, "demo", engine::backend::buildDemoScene);

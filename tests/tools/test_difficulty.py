@@ -162,5 +162,46 @@ class Curve(unittest.TestCase):
                 self.assertEqual([f.split()[1] for f in difficulty.curve_faults(rows, modes)], spikes)
 
 
+class GentleStart(unittest.TestCase):
+    @staticmethod
+    def rows(rates, first=1):
+        return [{"number": str(first + i), "novice_rate": str(r)} for i, r in enumerate(rates)]
+
+    def test_faults(self):
+        cases = [
+            ("all parked", [100] * 10, []),
+            ("a gentle dip", [100, 100, 95, 85, 80, 100, 90, 80, 80, 85], []),
+            ("exactly the floor and the largest drop", [100, 100, 100, 100, 100, 100, 100, 100, 100, 80], []),
+            ("a wall at level 4", [100, 100, 100, 35, 90, 100, 100, 100, 100, 100], ["4", "4"]),
+            ("under the floor without a steep drop", [100, 95, 90, 85, 80, 75, 80, 85, 90, 95], ["6"]),
+            ("the eleventh level is no part of the start", [100] * 10 + [10], []),
+        ]
+        for name, rates, levels in cases:
+            with self.subTest(name):
+                faults = difficulty.gentle_faults(self.rows(rates))
+                self.assertEqual([f.split()[1].rstrip(":") for f in faults], levels, faults)
+
+    def test_drop_is_measured_from_the_level_before(self):
+        # 100 then 74: under the floor, and 26 points down from level 4.
+        steep = [100] * 10
+        steep[4] = 74
+        faults = difficulty.gentle_faults(self.rows(steep))
+        self.assertEqual(len(faults), 2, faults)
+        self.assertIn("25 points below level 4 (100%)", faults[1])
+        # The way back up is no drop, and the level after the dip is measured from the dip.
+        self.assertNotIn("level 6", " ".join(faults))
+
+
+class NoviceMarks(unittest.TestCase):
+    def test_marks_and_rate(self):
+        runs = [{"parked": True, "failed": False, "hits": 0}, {"parked": True, "failed": False, "hits": 2},
+                {"parked": False, "failed": True, "hits": 3}, {"parked": False, "failed": False, "hits": 1}]
+        cols = difficulty.novice_columns(runs)
+        self.assertEqual(cols["novice_runs"], "02xs")
+        self.assertEqual(cols["novice_rate"], 50)
+        self.assertEqual(cols["novice_hits"], 1.5)
+        self.assertEqual(difficulty.novice_rate("0x1s0"), 60)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -2,6 +2,7 @@
 
 #include "game/cameras/Cam_Move_Anim.h"
 
+#include "content/gameplay/AutopilotNovice.h"
 #include "content/gameplay/AutopilotScreen.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/LevelLibrary.h"
@@ -80,11 +81,18 @@ Autopilot::~Autopilot() = default;
 
 void Autopilot::start() {
     if (hands_ == Hands::Screen) screen_ = std::make_unique<Screen>();
-    if (level_) return;
+    if (level_) return makeNovice();
     const int n = game::readInt(game::keys::LEVELNUMBER);
     std::string why;
     if (const auto l = LevelLibrary::shipped().find(n, &why)) level_ = *l;
     else engine::Log::error("autopilot: " + why);
+    makeNovice();
+}
+
+void Autopilot::makeNovice() {
+    if (!noviceSeed_ || !level_ || novice_) return;
+    novice_ = std::make_unique<Novice>(*noviceSeed_, level_->number);
+    if (screen_) screen_->novice = novice_.get();
 }
 
 void Autopilot::onActiveChanged() {
@@ -98,7 +106,8 @@ glm::vec2 Autopilot::pointAt(int i) const {
     return {w.x, w.z};
 }
 
-void Autopilot::drive(const Wish& wish) {
+void Autopilot::drive(const Wish& planned) {
+    const Wish wish = novice_ ? novice_->act(planned, engine::Time::realtimeSinceStartup()) : planned;
     if (screen_) {
         if (drive::Car* car = playerCar()) screen_->drive(*car, wish.throttle != 0, wish.brake > 0.05f, wish.steering);
         return;
@@ -176,6 +185,37 @@ void Autopilot::update() {
     }
 }
 
+// A novice who misses a point by more than the reach goes on along the line
+// rather than turning back for it: a point within a few metres that the car
+// has gone by (it lies behind, along the line's way there) counts as passed.
+bool Autopilot::wentBy(glm::vec2 pos) const {
+    const glm::vec2 to = pointAt(target_);
+    const glm::vec2 from = target_ > 0 ? pointAt(target_ - 1) : glm::vec2(level_->placement.x, level_->placement.z);
+    const glm::vec2 way = to - from;
+    if (glm::length(way) < 1e-3f || glm::distance(pos, to) > 2.5f * reachRadius) return false;
+    return glm::dot(pos - to, way) > 0;
+}
+
+void Autopilot::watchPinned(glm::vec2 pos, float speed, float dt) {
+    if (backingOff_) {
+        backedFor_ += dt;
+        if (glm::distance(pos, pinnedAt_) > 3.0f || backedFor_ > 5.0f) {
+            backingOff_ = false;
+            bestDistance_ = 1e9f;
+            sinceProgress_ = 0;
+        }
+        return;
+    }
+    const bool pushing = state_ == State::Driving && lastWish_.throttle != 0 && std::abs(speed) < 0.15f;
+    pinnedFor_ = pushing ? pinnedFor_ + dt : 0.0f;
+    if (pinnedFor_ < 1.5f || backOffs_ >= 4) return;
+    backingOff_ = true;
+    pinnedAt_ = pos;
+    backedFor_ = 0;
+    pinnedFor_ = 0;
+    ++backOffs_;
+}
+
 void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     const float dt = static_cast<float>(engine::Time::deltaTime());
     const glm::vec3 p3 = car.object().transform().position();
@@ -198,7 +238,7 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
         bestDistance_ = 1e9f;
     }
     // Pass points that are reached (never the last: the goal ends the run).
-    while (target_ < last && glm::distance(pos, pointAt(target_)) < reachRadius) {
+    while (target_ < last && (glm::distance(pos, pointAt(target_)) < reachRadius || (novice_ && wentBy(pos)))) {
         if (line[static_cast<std::size_t>(target_)].stop) {
             if (std::abs(speed) < 0.25f) {
                 state_ = State::Holding;
@@ -212,15 +252,20 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
         bestDistance_ = 1e9f;
     }
     const LinePoint& pt = line[static_cast<std::size_t>(target_)];
-    const int gear = pt.gear; // 0 drive, 1 reverse
-    const glm::vec2 goal = pointAt(target_);
+    // A novice pinned against something backs off a little and tries again.
+    if (novice_) watchPinned(pos, speed, dt);
+    const int gear = backingOff_ ? 1 - pt.gear : pt.gear; // 0 drive, 1 reverse
+    // Backing off, it heads for the point before (or where the line began).
+    const glm::vec2 goal = !backingOff_ ? pointAt(target_)
+                           : target_ > 0 ? pointAt(target_ - 1)
+                                         : glm::vec2(level_->placement.x, level_->placement.z);
     const float dist = glm::distance(pos, goal);
 
     // Progress watch: give up when the distance to the target stops shrinking.
     if (dist < bestDistance_ - 0.05f) {
         bestDistance_ = dist;
         sinceProgress_ = 0;
-    } else if (state_ == State::Driving) {
+    } else if (state_ == State::Driving && !backingOff_) {
         sinceProgress_ += dt;
         if (sinceProgress_ > stuckSeconds) {
             giveUp("no progress towards point " + std::to_string(target_) + " for " +
@@ -248,17 +293,26 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     const glm::vec2 toGoal = dist > 1e-4f ? (goal - pos) / dist : motion;
     const float alpha = signedAngle(motion, toGoal);
     const auto& t = car.tuning();
-    const float lookahead = std::max(dist, 2.0f);
+    // A novice steers for a point further off, and so more gently.
+    const float lookahead = std::max(dist, novice_ ? 4.0f : 2.0f);
     const float curvature = 2.0f * std::sin(alpha) / lookahead;
     const float wheelAngle = std::atan(curvature * t.wheelBase);
     const float share = std::clamp(std::abs(speed) * 3.6f / std::max(car.topSpeed(), 1.0f), 0.0f, 1.0f);
     const float limit = glm::radians(t.maxSteerAngle) * (1.0f + (t.highSpeedSteer - 1.0f) * share);
     float steer = std::clamp(wheelAngle / limit, -1.0f, 1.0f);
     if (reverse) steer = -steer;
+    if (backingOff_) {
+        // Slowly back along the way it came, away from what held the car.
+        const float along = reverse ? -speed : speed;
+        const float push = along < 1.0f ? 1.0f : 0.0f;
+        lastWish_ = Wish{reverse ? -push : push, along > 2.0f ? 1.0f : 0.0f, steer};
+        drive(lastWish_);
+        return;
+    }
 
     // Speed: the point's pace, slower in tight turns and when a stop, a gear
     // change or the end of the line is near.
-    float want = pt.speed * (1.0f - 0.6f * std::min(1.0f, std::abs(alpha) / 1.2f));
+    float want = pt.speed * (novice_ ? novice_->pace() : 1.0f) * (1.0f - 0.6f * std::min(1.0f, std::abs(alpha) / 1.2f));
     const bool halt = target_ == last ? false : (pt.stop || line[static_cast<std::size_t>(target_ + 1)].gear != gear);
     if (halt) want = std::min(want, std::sqrt(2.0f * 1.5f * std::max(0.0f, dist - 0.6f)));
     if (target_ == last) want = std::max(std::min(want, 0.8f + 0.6f * dist), 1.2f);
@@ -266,10 +320,19 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     float throttle = 0, brake = 0;
     if (screen_) {
         // Pedals are on or off: on below the pace, off above it, the brake
-        // when well past it or rolling the wrong way.
+        // when well past it or rolling the wrong way. A novice, late on the
+        // pedal, lets the car roll rather than brake for a little too much.
+        // A novice also knows, after a moment, that the car keeps picking up
+        // speed for as long as it takes to lift the finger.
         const bool wasOn = screen_->fingers.isDown(Screen::Pedal);
-        if (along < -0.3f || along > want + 1.0f) brake = 1;
-        else if (along < want || (wasOn && along < want + 0.15f)) throttle = 1;
+        float judged = along;
+        if (novice_) {
+            const float gain = dt > 0 ? (along - lastAlong_) / dt : 0.0f;
+            judged += std::max(gain, 0.0f) * novice_->reactionSeconds();
+        }
+        lastAlong_ = along;
+        if (along < -0.3f || along > want + (novice_ ? 2.0f : 1.0f)) brake = 1;
+        else if (judged < want || (wasOn && judged < want + 0.15f)) throttle = 1;
     } else if (along < -0.3f) {
         brake = 1; // rolling the wrong way
     } else if (along > want + 0.8f) {
@@ -293,7 +356,9 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     drive(wish);
 }
 
-void addAutopilot(engine::Scene& scene, Autopilot::Hands hands) { scene.create("Autopilot").add<Autopilot>(hands); }
+Autopilot& addAutopilot(engine::Scene& scene, Autopilot::Hands hands) {
+    return scene.create("Autopilot").add<Autopilot>(hands);
+}
 
 void buildGameplaySceneWithAutopilot(engine::Scene& scene) {
     buildGameplayScene(scene);
@@ -303,6 +368,11 @@ void buildGameplaySceneWithAutopilot(engine::Scene& scene) {
 void buildGameplaySceneWithDirectAutopilot(engine::Scene& scene) {
     buildGameplayScene(scene);
     addAutopilot(scene, Autopilot::Hands::Direct);
+}
+
+void buildGameplaySceneWithNovice(engine::Scene& scene, std::uint32_t seed) {
+    buildGameplayScene(scene);
+    addAutopilot(scene).driveAsNovice(seed);
 }
 
 } // namespace content

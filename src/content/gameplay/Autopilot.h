@@ -14,10 +14,16 @@
 // The direct hands (Hands::Direct, `--autopilot-direct`) set throttle, brake
 // and steering on the car itself and the slider's value, for benchmarks
 // that measure the game rather than the fingers.
+//
+// A novice (driveAsNovice, `--autopilot-novice SEED`, AutopilotNovice.h)
+// uses the same fingers as a new player would: a reaction time late, slower,
+// aiming a little off, the steering buttons in short presses. The level
+// measurer drives every level with twenty of them (docs/levels.md).
 
 #include "content/levels/LevelData.h"
 #include "engine/core/Behaviour.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +51,10 @@ public:
     explicit Autopilot(LevelData level, Hands hands = Hands::Screen);
     ~Autopilot() override;
 
+    // Drives as the novice of this seed; before the first frame.
+    void driveAsNovice(std::uint32_t seed) { noviceSeed_ = seed; }
+    bool novice() const { return noviceSeed_.has_value(); }
+
     State state() const { return state_; }
     Hands hands() const { return hands_; }
     // Index of the driving-line point it is heading for.
@@ -67,6 +77,7 @@ public:
     void onActiveChanged() override;
 
     struct Screen;
+    struct Novice;
 
 private:
     // What the driving line asks for this frame.
@@ -80,11 +91,16 @@ private:
     // Moves the gear slider towards `gear`; true once it is there.
     bool shift(int gear);
     void letGo();
+    void makeNovice();
     void giveUp(const std::string& why);
     glm::vec2 pointAt(int index) const;
+    bool wentBy(glm::vec2 pos) const;
+    void watchPinned(glm::vec2 pos, float speed, float dt);
 
     Hands hands_;
     std::unique_ptr<Screen> screen_;
+    std::optional<std::uint32_t> noviceSeed_;
+    std::unique_ptr<Novice> novice_;
     std::optional<LevelData> level_;
     State state_ = State::Waiting;
     int target_ = 0;
@@ -93,17 +109,25 @@ private:
     float sinceProgress_ = 0;
     glm::vec2 lastPos_{0.0f};
     float lastSpeed_ = 0;
+    float lastAlong_ = 0;
     float lastHeight_ = 0;
     float lockedFor_ = 0;
     Wish lastWish_;
+    // A novice backing off from what the car is pinned against.
+    bool backingOff_ = false;
+    int backOffs_ = 0;
+    float pinnedFor_ = 0, backedFor_ = 0;
+    glm::vec2 pinnedAt_{0.0f};
     std::string stuckReason_;
 };
 
 // Adds an object carrying an Autopilot for the stored level to the scene.
-void addAutopilot(engine::Scene& scene, Autopilot::Hands hands = Autopilot::Hands::Screen);
+Autopilot& addAutopilot(engine::Scene& scene, Autopilot::Hands hands = Autopilot::Hands::Screen);
 // The gameplay scene with an autopilot (what `baypark --autopilot` loads as scene 2).
 void buildGameplaySceneWithAutopilot(engine::Scene& scene);
 void buildGameplaySceneWithDirectAutopilot(engine::Scene& scene);
+// ... with the novice of this seed at the controls.
+void buildGameplaySceneWithNovice(engine::Scene& scene, std::uint32_t seed);
 
 const char* autopilotStateName(Autopilot::State state);
 

@@ -1,5 +1,7 @@
 #include "content/gameplay/AutopilotScreen.h"
 
+#include "content/gameplay/AutopilotNovice.h"
+
 #include "drive/Car.h"
 #include "drive/DriverInput.h"
 #include "drive/PedalControl.h"
@@ -92,7 +94,7 @@ void Autopilot::Screen::drive(drive::Car& car, bool go, bool stop, float steerin
 
 // The buttons only turn the front wheels at their own pace towards full
 // lock or back to straight: each frame, press the one (or none) that brings
-// the wheels nearest the angle wanted.
+// the wheels nearest the angle wanted. A novice presses in short holds instead.
 void Autopilot::Screen::steerButtons(drive::Car& car, float steering) {
     const auto& t = car.tuning();
     const float share = std::clamp(std::abs(car.speedKmh()) / std::max(car.topSpeed(), 1.0f), 0.0f, 1.0f);
@@ -100,17 +102,26 @@ void Autopilot::Screen::steerButtons(drive::Car& car, float steering) {
     const float now = car.wheelSteerDegrees() / limit;
     const float step = t.steerSpeed * static_cast<float>(engine::Time::deltaTime()) / limit;
     int best = 0;
-    float bestError = std::abs(approach(now, 0, step) - steering);
-    for (int side : {-1, 1}) {
-        const float e = std::abs(approach(now, static_cast<float>(side), step) - steering);
-        if (e + 1e-4f < bestError) {
-            best = side;
-            bestError = e;
+    if (novice) {
+        const float perSecond = t.steerSpeed * static_cast<float>(engine::Time::timeScale()) / limit;
+        best = novice->steerButton(now, steering, perSecond, static_cast<float>(engine::Time::unscaledDeltaTime()));
+    } else {
+        float bestError = std::abs(approach(now, 0, step) - steering);
+        for (int side : {-1, 1}) {
+            const float e = std::abs(approach(now, static_cast<float>(side), step) - steering);
+            if (e + 1e-4f < bestError) {
+                best = side;
+                bestError = e;
+            }
         }
     }
     auto* gm = game::GameManager::instance.tryGet();
+    engine::SceneObject* button = gm ? (best < 0 ? gm->leftBtn.tryGet() : gm->rightBtn.tryGet()) : nullptr;
+    // A new player leaves alone a button the lesson has taken away.
+    if (novice && best != 0 && button && !engine::TouchReach::at(*button, engine::Ui::rectOf(*button).centre()).reaches())
+        best = 0;
     if (best == 0) fingers.lift(Steer);
-    else hold(Steer, gm ? (best < 0 ? gm->leftBtn.tryGet() : gm->rightBtn.tryGet()) : nullptr, best < 0 ? "LeftBtn" : "RightBtn");
+    else hold(Steer, button, best < 0 ? "LeftBtn" : "RightBtn");
 }
 
 // One finger stays on the wheel's rim and turns it round the hub.

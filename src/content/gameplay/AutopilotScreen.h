@@ -32,6 +32,8 @@ struct Autopilot::Screen {
     std::string endFrame(float realSeconds, float gameSeconds, float coveredLimit, float refusedLimit);
 
     Fingers fingers{7000};
+    // A novice's steering presses (AutopilotNovice.h), when one drives.
+    Novice* novice = nullptr;
 
 private:
     void hold(Finger finger, engine::SceneObject* control, const char* what);
