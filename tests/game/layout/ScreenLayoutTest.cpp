@@ -5,6 +5,7 @@
 
 #include "game/frontend/MenuFixture.h"
 #include "game/layout/LayoutCheck.h"
+#include "game/layout/OnScreen.h"
 #include "game/levels/GameplaySceneFixture.h"
 #include "support/Fingers.h"
 
@@ -72,33 +73,6 @@ TEST_P(MenuLayout, EveryMenuScreenFitsAndEveryControlCanBeTapped) {
     EXPECT_TRUE(shown(menu().mainMenu));
 }
 
-// Where the car in the showroom lies on the screen, in reference units: the
-// corners of a box the size of a car around its model, seen through the
-// car-selection camera.
-engine::Rect carOnScreen(const engine::SceneObject& model, const engine::SceneObject& cameraObject) {
-    const auto& cam = *cameraObject.get<engine::Camera>();
-    const glm::quat toCamera = glm::inverse(cameraObject.transform().rotation());
-    const glm::vec3 eye = cameraObject.transform().position();
-    const engine::Rect screen = engine::Ui::screen();
-    const float aspect = screen.w / screen.h;
-    const float t = std::tan(glm::radians(cam.fieldOfView) / 2);
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (float x : {-0.95f, 0.95f})
-        for (float y : {0.2f, 1.5f})
-            for (float z : {-2.1f, 2.1f}) {
-                const glm::vec3 world = model.transform().position() + model.transform().rotation() * glm::vec3(x, y, z);
-                const glm::vec3 q = toCamera * (world - eye);
-                const float sx = (q.x / q.z / (t * aspect) * 0.5f + 0.5f) * screen.w;
-                const float sy = (0.5f - q.y / q.z / t * 0.5f) * screen.h;
-                x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
-            }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-    return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) && std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
-}
-
 // The browse arrows lie beside the car, not over it, whichever way the
 // turntable has turned it.
 TEST_P(MenuLayout, TheBrowseArrowsLieBesideTheCar) {
@@ -108,7 +82,7 @@ TEST_P(MenuLayout, TheBrowseArrowsLieBesideTheCar) {
         fingers.frames(60);
         const engine::SceneObject& model = *menu().playerCars[1]; // the one Next showed
         ASSERT_TRUE(model.activeInHierarchy());
-        const engine::Rect car = carOnScreen(model, *menu().Car_sel_cam);
+        const engine::Rect car = meshesOnScreen(model, *menu().Car_sel_cam);
         for (const char* arrow : {"CarSelection/Previous", "CarSelection/Next"}) {
             const engine::Rect r = engine::Ui::rectOf(object(arrow));
             EXPECT_FALSE(overlap(r, car)) << arrow << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " lies over the car at "
@@ -152,6 +126,27 @@ TEST_P(PlayLayout, TheDrivingScreenOfEverySchemeFits) {
         fingers.frames(5);
         expectFine("driving, scheme " + std::to_string(scheme));
     }
+}
+
+// On the default follow camera the car's rear is in view: the gear panel
+// stands clear of the car (the slider's bottom-row place lay over it on
+// 16:9 and 4:3), and the reverse lesson's hand still points at the slider
+// wherever the panel stands.
+TEST_P(PlayLayout, TheGearPanelLeavesTheCarInViewAndTheReverseHandOnIt) {
+    play(9); // opens with the reverse hint shown
+    fingers.frames(30);
+    const engine::Rect car = meshesOnScreen(*gm().Player, *gm().completeCam);
+    const engine::Rect screen = engine::Ui::screen();
+    ASSERT_TRUE(inside(screen, car)) << "the car at " << car.x << "," << car.y << " " << car.w << "x" << car.h;
+    const engine::Rect panel = engine::Ui::rectOf(*scene().find("Canvas/Hud/Controls/GearPanel"));
+    EXPECT_FALSE(overlap(panel, car)) << "the gear panel at " << panel.x << "," << panel.y << " " << panel.w << "x"
+                                      << panel.h << " lies over the car at " << car.x << "," << car.y << " " << car.w
+                                      << "x" << car.h;
+    const engine::SceneObject& hand = *gm().hands[3];
+    ASSERT_TRUE(hand.activeInHierarchy());
+    const engine::Rect h = engine::Ui::rectOf(hand);
+    EXPECT_TRUE(overlap(h, panel)) << "the reverse hand at " << h.x << "," << h.y << " is away from the slider";
+    EXPECT_FALSE(overlap(h, car)) << "the reverse hand lies over the car";
 }
 
 TEST_P(PlayLayout, ThePanelsOfPlayFit) {
