@@ -73,20 +73,27 @@ TEST_P(MenuLayout, EveryMenuScreenFitsAndEveryControlCanBeTapped) {
     EXPECT_TRUE(shown(menu().mainMenu));
 }
 
-// The browse arrows lie beside the car, not over it, whichever way the
-// turntable has turned it.
-TEST_P(MenuLayout, TheBrowseArrowsLieBesideTheCar) {
+// The browse arrows and the car's stats card lie beside the car, not over
+// it, whichever way the turntable has turned it (a whole turn is 16 s).
+TEST_P(MenuLayout, TheBrowseArrowsAndTheStatsCardLieBesideTheCar) {
     tap("MainMenu/Play");
-    tap("CarSelection/Next");
-    for (int second = 0; second < 6; ++second) {
-        fingers.frames(60);
-        const engine::SceneObject& model = *menu().playerCars[1]; // the one Next showed
-        ASSERT_TRUE(model.activeInHierarchy());
-        const engine::Rect car = meshesOnScreen(model, *menu().Car_sel_cam);
-        for (const char* arrow : {"CarSelection/Previous", "CarSelection/Next"}) {
-            const engine::Rect r = engine::Ui::rectOf(object(arrow));
-            EXPECT_FALSE(overlap(r, car)) << arrow << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " lies over the car at "
-                                          << car.x << "," << car.y << " " << car.w << "x" << car.h << ", " << second << " s in";
+    const int cars = menu().playerCars.count();
+    for (int shown = 1; shown < cars; ++shown) {
+        tap("CarSelection/Next");
+        const engine::SceneObject& model = *menu().playerCars[shown];
+        ASSERT_TRUE(model.activeInHierarchy()) << "car " << shown;
+        const std::string stats = "CarSelection/Specs/Stats" + std::to_string(shown);
+        for (int second = 0; second < 16; second += 2) {
+            fingers.frames(120);
+            const engine::Rect car = meshesOnScreen(model, *menu().Car_sel_cam);
+            for (const std::string& beside : {std::string("CarSelection/Previous"), std::string("CarSelection/Next"), stats}) {
+                const engine::SceneObject& o = object(beside.c_str());
+                if (!o.activeInHierarchy()) continue; // Next on the last car
+                const engine::Rect r = engine::Ui::rectOf(o);
+                EXPECT_FALSE(overlap(r, car)) << beside << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h
+                                              << " lies over car " << shown << " at " << car.x << "," << car.y << " "
+                                              << car.w << "x" << car.h << ", " << second << " s in";
+            }
         }
     }
 }
