@@ -9,6 +9,15 @@
 #include "game/levels/GameplaySceneFixture.h"
 #include "support/Fingers.h"
 
+#include "content/menu/MenuScene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "sdk/device/FakeDevice.h"
+#include "services/Ads_Manager.h"
+
+#include <cmath>
+#include <sstream>
+
 #include "engine/render/Camera.h"
 #include "frontend/MainManager.h"
 
@@ -123,6 +132,7 @@ protected:
         fingers.tap(*o);
     }
     testsupport::Fingers fingers{*clock};
+    sdk::FakeDevice device;
 };
 
 TEST_P(PlayLayout, TheDrivingScreenOfEverySchemeFits) {
@@ -154,6 +164,77 @@ TEST_P(PlayLayout, TheGearPanelLeavesTheCarInViewAndTheReverseHandOnIt) {
     const engine::Rect h = engine::Ui::rectOf(hand);
     EXPECT_TRUE(overlap(h, panel)) << "the reverse hand at " << h.x << "," << h.y << " is away from the slider";
     EXPECT_FALSE(overlap(h, car)) << "the reverse hand lies over the car";
+}
+
+// What the settings card shows, relative to the card: each shown element's
+// path, rectangle, text and picture, less the bottom row's part that each
+// scene fills with its own (the menu's links, play's promotion tile).
+std::vector<std::string> settingsLook(engine::Scene& scene) {
+    const engine::SceneObject* card = scene.find("SettingsPanel/Card");
+    if (!card || !card->activeInHierarchy()) return {"no settings card shown"};
+    const engine::Rect c = engine::Ui::rectOf(*card);
+    const engine::SceneObject* extras = scene.find("SettingsPanel/Card/Links/Extras");
+    std::vector<std::string> out;
+    for (const auto& e : engine::Ui::shownElements()) {
+        if (e.object != card && !isAncestor(card, e.object)) continue;
+        if (extras && (e.object == extras || isAncestor(extras, e.object))) continue;
+        std::ostringstream line;
+        line << e.object->path().substr(card->path().size()) << " " << std::lround(e.rect.x - c.x) << ","
+             << std::lround(e.rect.y - c.y) << " " << std::lround(e.rect.w) << "x" << std::lround(e.rect.h);
+        if (auto* t = e.object->get<engine::Text>()) line << " \"" << t->text << "\"";
+        if (auto* i = e.object->get<engine::Image>(); i && !i->symbol.empty()) line << " [" << i->symbol << "]";
+        out.push_back(line.str());
+    }
+    return out;
+}
+
+// The settings opened from the pause panel are the menu's: the same card,
+// words and pictures in the same places; and the promotion tile beside
+// RIGHT-HAND DRIVE keeps a finger's gap from every control of the card.
+TEST_P(PlayLayout, SettingsInPlayLookAndReadAsTheMenusAndTheirPromotionKeepsClear) {
+    play(6);
+    fingers.frames(5);
+    tap("Canvas/Hud/PauseBtn");
+    fingers.frames(30); // the pause card pops in
+    tap("PausePanel/Card/Settings");
+    fingers.frames(30);
+    const std::vector<std::string> inPlay = settingsLook(scene());
+    const engine::SceneObject& promotion = *gm().customAdsPanelSetting;
+    ASSERT_TRUE(promotion.activeInHierarchy());
+    const engine::Rect tile = engine::Ui::rectOf(promotion);
+    const float gap = kMinPedalGapDp * dpUnits(GetParam());
+    const engine::Rect near{tile.x - gap, tile.y - gap, tile.w + 2 * gap, tile.h + 2 * gap};
+    for (const Control& c : shownControls()) {
+        if (c.object == &promotion || isAncestor(&promotion, c.object)) continue;
+        EXPECT_FALSE(overlap(near, c.touch)) << c.object->path() << " lies within " << gap << " of the promotion tile at "
+                                             << tile.x << "," << tile.y << " " << tile.w << "x" << tile.h;
+    }
+
+    // Out through the pause panel's MENU, as a player leaves.
+    platform::Services::setDevice(&device);
+    engine->scenes().registerScene(1, "menu", [](engine::Scene& s) {
+        // The music keeper and the ad manager the boot scene would have left.
+        s.create("Ads").add<game::Ads_Manager>();
+        auto& keeper = s.create("MusicKeeper");
+        auto& music = keeper.add<engine::AudioSource>();
+        music.clip = "music";
+        music.music = true;
+        keeper.add<game::Sound>().audio = keeper;
+        content::buildMenuScene(s);
+    });
+    tap("SettingsPanel/Card/Close");
+    tap("PausePanel/Card/Menu");
+    fingers.frames(30);
+    tap("MainMenu/Buttons/Settings");
+    fingers.frames(30);
+    const std::vector<std::string> inMenu = settingsLook(scene());
+    std::string onlyInPlay, onlyInMenu;
+    for (const auto& l : inPlay)
+        if (std::find(inMenu.begin(), inMenu.end(), l) == inMenu.end()) onlyInPlay += "  " + l + "\n";
+    for (const auto& l : inMenu)
+        if (std::find(inPlay.begin(), inPlay.end(), l) == inPlay.end()) onlyInMenu += "  " + l + "\n";
+    EXPECT_TRUE(onlyInPlay.empty() && onlyInMenu.empty()) << "in play only:\n" << onlyInPlay << "in the menu only:\n" << onlyInMenu;
+    EXPECT_EQ(inPlay.size(), inMenu.size());
 }
 
 TEST_P(PlayLayout, ThePanelsOfPlayFit) {
