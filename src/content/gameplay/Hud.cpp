@@ -26,6 +26,7 @@
 #include "content/gameplay/ViewSwitch.h"
 #include "content/ui/DeviceOnly.h"
 #include "content/ui/ShownTogether.h"
+#include "content/ui/ShapePlace.h"
 #include "engine/ui/PadShortcut.h"
 
 #include <algorithm>
@@ -103,8 +104,27 @@ Obj& pedal(engine::Scene& s, Obj& parent, const char* name, const Place& p, engi
 
 // Height of the gear slider's track and the letter beside value v.
 constexpr float kTrack = 225;
-const Place kGearPanelAt{{1, 1}, {-350, -40}, {130, 275}};
 float letterY(int v) { return (kTrack * 0.5f - 28) - (v / 3.0f) * (kTrack - 56); }
+
+// The gear panel sits in the bottom row beside the pedals where the screen
+// is wide enough for it to clear the car's rear on the default camera (the
+// car is about 330 units wide in the middle of the screen). On narrower
+// screens (16:9, 4:3) that place lies over the car, so the panel stands above
+// the accelerator at the right edge, a little shorter, clear of the DRIVE
+// badge over it and of the gear arrow under it.
+constexpr float kGearRowWidth = 1330;
+const Place kGearPanelAt{{1, 1}, {-350, -40}, {130, 275}};
+const Place kGearPanelNarrowAt{{1, 1}, {-40, -294}, {130, 245}};
+// The reverse hint's hand lies over the panel's upper track in either place.
+const Place kReverseHandAt{{1, 1}, {-330, -200}, {110, 110}};
+const Place kReverseHandNarrowAt{{1, 1}, {-20, -439}, {110, 110}};
+
+void placeByShape(Obj& o, const Place& wide, const Place& narrow) {
+    auto& p = o.add<ShapePlace>();
+    p.wide = wide;
+    p.narrow = narrow;
+    p.below = kGearRowWidth;
+}
 
 // A small readout of the car's speed under the level badge: out of the
 // way of the pedals, the steering and the gear slider.
@@ -192,9 +212,11 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     gm.rightBtn->add<SchemeOnly>(platform::VehicleController::Scheme::TouchButtons);
 
     // Gear selector: a vertical slider 0..3 (D bottom, then R, N, P on top),
-    // in the bottom row beside the pedals, so the right side of the course
-    // ahead stays in view.
+    // in the bottom row beside the pedals on a wide phone, so the right side
+    // of the course ahead stays in view; above the accelerator where that
+    // row would cover the car (kGearRowWidth).
     auto& gearPanel = panel(s, "GearPanel", &controls, kGearPanelAt, palette::hud, 24);
+    placeByShape(gearPanel, kGearPanelAt, kGearPanelNarrowAt);
     auto& gearObj = group(s, "GearSlider", &gearPanel, {{0.68f, 0.5f}, {0, 0}, {72, kTrack}});
     auto& slider = gearObj.add<engine::Slider>();
     slider.minValue = 0;
@@ -240,6 +262,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
 
     // The second gear slider, shown at completion and in the parking hint.
     auto& demoPanel = panel(s, "GearDemo", &hudRoot, kGearPanelAt, palette::hud, 24);
+    placeByShape(demoPanel, kGearPanelAt, kGearPanelNarrowAt);
     auto& demoObj = group(s, "GearSliderDemo", &demoPanel, {{0.68f, 0.5f}, {0, 0}, {72, kTrack}});
     auto& demo = demoObj.add<engine::Slider>();
     demo.minValue = 0;
@@ -316,7 +339,8 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     hands[0] = &hand(s, hudRoot, "Hand0-Start", {1, 1}, {-150, -140}, 0, true);
     hands[1] = &hand(s, hudRoot, "Hand1-Brake", {1, 1}, {-300, -110}, 0, false);
     hands[2] = &hand(s, hudRoot, "Hand2-Steer", {0, 1}, {200, -190}, 0, false);
-    hands[3] = &hand(s, hudRoot, "Hand3-Reverse", {1, 1}, {-330, -200}, 0, false);
+    hands[3] = &hand(s, hudRoot, "Hand3-Reverse", kReverseHandAt.anchor, kReverseHandAt.position, 0, false);
+    placeByShape(*hands[3], kReverseHandAt, kReverseHandNarrowAt);
     hands[4] = &hand(s, demoPanel, "Hand4-Park", {0, 0}, {-100, 10}, 0, true);
     hands[5] = &hand(s, hudRoot, "Hand5-Accelerator", {1, 1}, {-150, -140}, 0, false);
     hands[6] = &hand(s, hudRoot, "Hand6-Right", {0, 1}, {290, -190}, 0, false);

@@ -9,6 +9,7 @@
 #include "content/ui/UiKit.h"
 #include "content/levels/AssetDirectory.h"
 #include "content/levels/LevelMap.h"
+#include "content/menu/SettingsCard.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Scene.h"
@@ -186,59 +187,25 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
     gm.videoWarning = notice(s, *done.root, "VideoWarning", "No video available right now", {0, -40});
     completionMap(s, done, c);
 
-    // 3: settings.
-    Card settings = card(s, canvas, "SettingsPanel", "SETTINGS", {720, 600}, palette::orange);
-    auto row = [&](const char* caption, float y) {
-        label(s, caption, settings.body, {{0, 0}, {40, y}, {200, 50}}, caption, 30, palette::white, true)
-            .object()
-            .get<engine::UiRect>()
-            ->pivot = {0, 0};
-    };
-    row("Music", 88);
-    row("Effects", 188);
-    row("Controls", 270);
-    auto toggle = [&](const char* name, float y, const char* symbolOn, const char* command, engine::Color colour) -> Obj& {
-        return button(s, name, settings.body, {{1, 0}, {-40, y}, {220, 64}}, colour, command[std::string(command).size() - 1] == 'N' ? "TURN ON" : "TURN OFF",
-                      symbolOn, cmd(command), 32);
-    };
-    // On-buttons show while the switch is off, and the other way round.
-    gm.musicOnBtn = toggle("MusicOn", 84, "music-off", "SOUNDON", palette::cardLight);
-    gm.musicOffBtn = toggle("MusicOff", 84, "music", "SOUNDOFF", palette::green);
-    gm.sfxOnBtn = toggle("SfxOn", 184, "sfx-off", "SFXON", palette::cardLight);
-    gm.sfxOffBtn = toggle("SfxOff", 184, "sfx", "SFXOFF", palette::green);
+    // 3: settings, the menu's card, with a promotion tile beside RIGHT-HAND DRIVE.
+    auto& settingsRoot = shade(s, "SettingsPanel", &canvas);
+    settingsRoot.setActive(false);
+    const content::menu::SettingsCard settings = content::menu::buildSettingsCard(
+        s, settingsRoot,
+        [g](const std::string& command) -> std::function<void()> { return [g, command] { g->AllGPButtons(command); }; },
+        [g] {
+            g->AllGPButtons("SETTINGSCLOSE");
+            g->disableCustomAdsSettings();
+        });
+    settings.giveTo(gm);
     gm.musicOnBtn->setActive(false);
     gm.sfxOnBtn->setActive(false);
-    gm.settingEnable = palette::orange;
-    gm.settingDisable = palette::cardLight;
-    auto scheme = [&](const char* name, float x, const char* symbolName, const char* caption, const char* command,
-                      engine::Ref<engine::Image>& image, engine::Ref<Obj>& radio) {
-        auto& b = button(s, name, settings.body, {{0.5f, 0}, {x, 360}, {190, 120}}, palette::cardLight, "", "", cmd(command), 24);
-        picture(s, "Icon", &b, {{0.5f, 0.4f}, {0, 0}, {60, 60}}, symbolName);
-        label(s, "Caption", &b, {{0.5f, 1}, {0, -8}, {180, 30}}, caption, 22, palette::white, true);
-        auto& mark = panel(s, "Radio", &b, {{1, 0}, {-10, 10}, {34, 34}}, palette::green, 17);
-        picture(s, "Check", &mark, {{0.5f, 0.5f}, {0, 0}, {26, 26}}, "check");
-        mark.setActive(false);
-        image = *b.get<engine::Image>();
-        radio = mark;
-    };
-    scheme("Buttons", -205, "arrow-right", "BUTTONS", "BUTTONS", gm.btnImg, gm.btnRadio);
-    scheme("Steering", 0, "wheel", "WHEEL", "STEERING", gm.steeringImg, gm.steeringRadio);
-    scheme("Tilt", 205, "arrow-up", "TILT", "TILT", gm.tiltImg, gm.tiltRadio);
-    button(s, "RightDrive", settings.body, {{0, 1}, {40, -40}, {300, 64}}, palette::cardLight, "RIGHT-HAND DRIVE", "",
-           cmd("RIGHTDRIVE"), 32);
-    asBack(button(s, "Close", settings.body, {{1, 0}, {14, -14}, {72, 72}}, palette::red, "", "close",
-           [g] {
-               g->AllGPButtons("SETTINGSCLOSE");
-               g->disableCustomAdsSettings();
-           },
-           36));
-    auto& settingAds = group(s, "Promotion", settings.body, {{1, 1}, {-30, -24}, {300, 96}});
+    auto& settingAds = group(s, "Promotion", settings.extras, {{1, 0.5f}, {0, 0}, {300, 96}});
     promotions(s, settingAds, gm.customAdsSetting, adsRef);
     settingAds.setActive(false);
     gm.customAdsPanelSetting = settingAds;
-    gm.notification = notice(s, *settings.root, "RightDriveNotice", "Right-hand drive is coming soon", {0, -30});
 
-    gm.GpPannels = {*pause.root, *fail.root, *done.root, *settings.root};
+    gm.GpPannels = {*pause.root, *fail.root, *done.root, settingsRoot};
 
     // Over the completion panel when "next" finds no level after this one.
     Card allDone = card(s, canvas, "AllLevelsDonePanel", "ALL DONE!", {600, 380}, palette::gold);

@@ -24,12 +24,22 @@ void FollowCameraTarget::lateUpdate() {
     if (cam && car && cam->target() != car) cam->setTarget(car);
 }
 
-void OrbitPlayer::onActiveChanged() { angle_ = 200.0f; }
+// Shown in the middle of a frame (by the completion's sequence), the camera
+// draws that frame before its first late update: it takes its place at once,
+// or that frame is seen from wherever it was built, level with the ground.
+void OrbitPlayer::onActiveChanged() {
+    angle_ = 200.0f;
+    if (object().activeInHierarchy()) place();
+}
 
 void OrbitPlayer::lateUpdate() {
+    angle_ += degreesPerSecond * static_cast<float>(engine::Time::unscaledDeltaTime());
+    place();
+}
+
+void OrbitPlayer::place() {
     engine::SceneObject* car = player();
     if (!car) return;
-    angle_ += degreesPerSecond * static_cast<float>(engine::Time::unscaledDeltaTime());
     const glm::vec3 target = car->transform().position() + glm::vec3(0, 0.8f, 0);
     const float a = glm::radians(angle_);
     const glm::vec3 eye = target + glm::vec3(std::sin(a) * radius, height, std::cos(a) * radius);

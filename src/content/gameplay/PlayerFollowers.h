@@ -25,6 +25,7 @@ public:
     void lateUpdate() override;
 
 private:
+    void place();
     float angle_ = 200.0f;
 };
 

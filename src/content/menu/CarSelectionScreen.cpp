@@ -3,6 +3,7 @@
 
 #include "game/cameras/RG1_camtouchscreen.h"
 #include "content/menu/MenuBuild.h"
+#include "content/ui/FitWidth.h"
 #include "content/ui/PointerTrigger.h"
 #include "content/menu/MenuButton.h"
 #include "engine/anim/ValueAnimation.h"
@@ -70,6 +71,12 @@ void buildCarSelection(MenuBuild& b) {
                 b.command("CSBACK")));
 
     auto& specs = group(s, "Specs", &screen, {{0, 0.5f}, {0, 0}, {420, 340}});
+    // The car stands in the middle of the screen, about 380 units wide
+    // whichever way the turntable turns it: the card shrinks (about its left
+    // edge) where it would run under the car, as on a 4:3 screen.
+    auto& fit = specs.add<FitWidth>();
+    fit.width = 680;
+    fit.reserve = 480;
     for (const CarInfo& car : b.cars.cars()) m.carSpecs.push_back(specCard(b, specs, car));
 
     // The arrows sit either side of the turntable, level with its deck under

@@ -100,8 +100,6 @@ void buildMenuScene(engine::Scene& s) {
     manager.ConeHurdels_LevelCount = b.bands.coneHurdles;
     manager.challange_LevelCount = b.bands.challenge;
     manager.levelUnavailable = [](int n) { return LevelLibrary::shipped().entry(n) == nullptr; };
-    manager.settingEnable = ui::palette::orange;
-    manager.settingDisable = {0.55f, 0.60f, 0.70f, 1.0f};
 
     // Drawing order is creation order: screens first, then the coin bar over
     // them, then the overlays and the warnings on top.

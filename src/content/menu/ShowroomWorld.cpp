@@ -123,7 +123,8 @@ void buildShowroom(MenuBuild& b) {
     // over the screen turns it, two fingers zoom.
     auto& orbitTarget = s.create("OrbitTarget", &root);
     orbitTarget.transform().localPosition = {0, 0.8f, 0};
-    // Far enough back that on a 4:3 screen the car clears the stats card.
+    // Far enough back that on a 4:3 screen the car clears the stats card,
+    // which shrinks there (CarSelectionScreen).
     const glm::vec3 eye{-6.0f, 3.8f, -9.9f};
     auto& carCam = camera(s, "CarSelectionCamera", &root, eye, orbitTarget.transform().localPosition, 45);
     carCam.get<engine::Camera>()->depth = 1;

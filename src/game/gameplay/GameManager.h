@@ -163,6 +163,7 @@ protected:
 private:
     void forceTouchButtons();
     void restorePlayerScheme();
+    void chooseScheme(std::int32_t index);
     void advanceLevel();
     void applyFollowView(float height, float distance);
     void setKinematic(bool kinematic);

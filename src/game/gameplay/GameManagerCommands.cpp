@@ -58,7 +58,6 @@ void setScheme(bool touch, bool steer, bool tilt, std::int32_t stored, platform:
 
 void GameManager::AllGPButtons(std::string btnpress) {
     engine::guard("GameManager.AllGPButtons", [&] {
-        using Scheme = platform::VehicleController::Scheme;
         const std::string& cmd = btnpress;
         if (cmd == "pause") {
             playBtnSound();
@@ -152,16 +151,13 @@ void GameManager::AllGPButtons(std::string btnpress) {
             setSettings();
         } else if (cmd == "BUTTONS") {
             playBtnSound();
-            setScheme(true, false, false, 0, Scheme::TouchButtons);
-            setSettings();
+            chooseScheme(0);
         } else if (cmd == "STEERING") {
             playBtnSound();
-            setScheme(false, true, false, 1, Scheme::SteeringWheel);
-            setSettings();
+            chooseScheme(1);
         } else if (cmd == "TILT") {
             playBtnSound();
-            setScheme(false, false, true, 2, Scheme::Tilt);
-            setSettings();
+            chooseScheme(2);
         } else if (cmd == "RIGHTDRIVE") {
             playBtnSound();
             if (notification->activeSelf()) return;
@@ -214,14 +210,21 @@ void GameManager::advanceLevel() {
     if (next.mode) writeInt(keys::Mode, *next.mode);
 }
 
-void GameManager::restorePlayerScheme() {
-    switch (defaultControlIndex) {
-    case 0: AllGPButtons("BUTTONS"); break;
-    case 1: AllGPButtons("STEERING"); break;
-    case 2: AllGPButtons("TILT"); break;
-    default: break;
+// A scheme command's effect without its click: the player's press clicks,
+// a switch the lessons make (and undo) for the player is silent, so the only
+// sound of a lesson level's start is its music.
+void GameManager::chooseScheme(std::int32_t index) {
+    using Scheme = platform::VehicleController::Scheme;
+    switch (index) {
+    case 0: setScheme(true, false, false, 0, Scheme::TouchButtons); break;
+    case 1: setScheme(false, true, false, 1, Scheme::SteeringWheel); break;
+    case 2: setScheme(false, false, true, 2, Scheme::Tilt); break;
+    default: return;
     }
+    setSettings();
 }
+
+void GameManager::restorePlayerScheme() { chooseScheme(defaultControlIndex); }
 
 void GameManager::setSettings() {
     engine::guard("GameManager.setSettings", [&] {

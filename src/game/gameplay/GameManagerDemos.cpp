@@ -52,7 +52,7 @@ void GameManager::forceTouchButtons() {
         defaultControlIndex = readInt(keys::CONTROLS);
         isControlChanged = true;
     }
-    AllGPButtons("BUTTONS");
+    chooseScheme(0);
 }
 
 // --- set up by the level start-up ---

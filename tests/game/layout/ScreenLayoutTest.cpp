@@ -5,9 +5,19 @@
 
 #include "game/frontend/MenuFixture.h"
 #include "game/layout/LayoutCheck.h"
+#include "game/layout/OnScreen.h"
 #include "game/levels/GameplaySceneFixture.h"
 #include "support/Fingers.h"
 #include "drive/FollowCamera.h"
+
+#include "content/menu/MenuScene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "sdk/device/FakeDevice.h"
+#include "game/ads/Ads_Manager.h"
+
+#include <cmath>
+#include <sstream>
 
 #include "engine/render/Camera.h"
 #include "game/menu/MainManager.h"
@@ -73,47 +83,27 @@ TEST_P(MenuLayout, EveryMenuScreenFitsAndEveryControlCanBeTapped) {
     EXPECT_TRUE(shown(menu().mainMenu));
 }
 
-// Where the car in the showroom lies on the screen, in reference units: the
-// corners of a box the size of a car around its model, seen through the
-// car-selection camera.
-engine::Rect carOnScreen(const engine::SceneObject& model, const engine::SceneObject& cameraObject) {
-    const auto& cam = *cameraObject.get<engine::Camera>();
-    const glm::quat toCamera = glm::inverse(cameraObject.transform().rotation());
-    const glm::vec3 eye = cameraObject.transform().position();
-    const engine::Rect screen = engine::Ui::screen();
-    const float aspect = screen.w / screen.h;
-    const float t = std::tan(glm::radians(cam.fieldOfView) / 2);
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (float x : {-0.95f, 0.95f})
-        for (float y : {0.2f, 1.5f})
-            for (float z : {-2.1f, 2.1f}) {
-                const glm::vec3 world = model.transform().position() + model.transform().rotation() * glm::vec3(x, y, z);
-                const glm::vec3 q = toCamera * (world - eye);
-                const float sx = (q.x / q.z / (t * aspect) * 0.5f + 0.5f) * screen.w;
-                const float sy = (0.5f - q.y / q.z / t * 0.5f) * screen.h;
-                x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
-            }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-    return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) && std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
-}
-
-// The browse arrows lie beside the car, not over it, whichever way the
-// turntable has turned it.
-TEST_P(MenuLayout, TheBrowseArrowsLieBesideTheCar) {
+// The browse arrows and the car's stats card lie beside the car, not over
+// it, whichever way the turntable has turned it (a whole turn is 16 s).
+TEST_P(MenuLayout, TheBrowseArrowsAndTheStatsCardLieBesideTheCar) {
     tap("MainMenu/Play");
-    tap("CarSelection/Next");
-    for (int second = 0; second < 6; ++second) {
-        fingers.frames(60);
-        const engine::SceneObject& model = *menu().playerCars[1]; // the one Next showed
-        ASSERT_TRUE(model.activeInHierarchy());
-        const engine::Rect car = carOnScreen(model, *menu().Car_sel_cam);
-        for (const char* arrow : {"CarSelection/Previous", "CarSelection/Next"}) {
-            const engine::Rect r = engine::Ui::rectOf(object(arrow));
-            EXPECT_FALSE(overlap(r, car)) << arrow << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " lies over the car at "
-                                          << car.x << "," << car.y << " " << car.w << "x" << car.h << ", " << second << " s in";
+    const int cars = menu().playerCars.count();
+    for (int shown = 1; shown < cars; ++shown) {
+        tap("CarSelection/Next");
+        const engine::SceneObject& model = *menu().playerCars[shown];
+        ASSERT_TRUE(model.activeInHierarchy()) << "car " << shown;
+        const std::string stats = "CarSelection/Specs/Stats" + std::to_string(shown);
+        for (int second = 0; second < 16; second += 2) {
+            fingers.frames(120);
+            const engine::Rect car = meshesOnScreen(model, *menu().Car_sel_cam);
+            for (const std::string& beside : {std::string("CarSelection/Previous"), std::string("CarSelection/Next"), stats}) {
+                const engine::SceneObject& o = object(beside.c_str());
+                if (!o.activeInHierarchy()) continue; // Next on the last car
+                const engine::Rect r = engine::Ui::rectOf(o);
+                EXPECT_FALSE(overlap(r, car)) << beside << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h
+                                              << " lies over car " << shown << " at " << car.x << "," << car.y << " "
+                                              << car.w << "x" << car.h << ", " << second << " s in";
+            }
         }
     }
 }
@@ -143,6 +133,7 @@ protected:
         fingers.tap(*o);
     }
     testsupport::Fingers fingers{*clock};
+    sdk::FakeDevice device;
 };
 
 TEST_P(PlayLayout, TheDrivingScreenOfEverySchemeFits) {
@@ -153,6 +144,98 @@ TEST_P(PlayLayout, TheDrivingScreenOfEverySchemeFits) {
         fingers.frames(5);
         expectFine("driving, scheme " + std::to_string(scheme));
     }
+}
+
+// On the default follow camera the car's rear is in view: the gear panel
+// stands clear of the car (the slider's bottom-row place lay over it on
+// 16:9 and 4:3), and the reverse lesson's hand still points at the slider
+// wherever the panel stands.
+TEST_P(PlayLayout, TheGearPanelLeavesTheCarInViewAndTheReverseHandOnIt) {
+    play(9); // opens with the reverse hint shown
+    fingers.frames(30);
+    const engine::Rect car = meshesOnScreen(*gm().Player, *gm().completeCam);
+    const engine::Rect screen = engine::Ui::screen();
+    ASSERT_TRUE(inside(screen, car)) << "the car at " << car.x << "," << car.y << " " << car.w << "x" << car.h;
+    const engine::Rect panel = engine::Ui::rectOf(*scene().find("Canvas/Hud/Controls/GearPanel"));
+    EXPECT_FALSE(overlap(panel, car)) << "the gear panel at " << panel.x << "," << panel.y << " " << panel.w << "x"
+                                      << panel.h << " lies over the car at " << car.x << "," << car.y << " " << car.w
+                                      << "x" << car.h;
+    const engine::SceneObject& hand = *gm().hands[3];
+    ASSERT_TRUE(hand.activeInHierarchy());
+    const engine::Rect h = engine::Ui::rectOf(hand);
+    EXPECT_TRUE(overlap(h, panel)) << "the reverse hand at " << h.x << "," << h.y << " is away from the slider";
+    EXPECT_FALSE(overlap(h, car)) << "the reverse hand lies over the car";
+}
+
+// What the settings card shows, relative to the card: each shown element's
+// path, rectangle, text and picture, less the bottom row's part that each
+// scene fills with its own (the menu's links, play's promotion tile).
+std::vector<std::string> settingsLook(engine::Scene& scene) {
+    const engine::SceneObject* card = scene.find("SettingsPanel/Card");
+    if (!card || !card->activeInHierarchy()) return {"no settings card shown"};
+    const engine::Rect c = engine::Ui::rectOf(*card);
+    const engine::SceneObject* extras = scene.find("SettingsPanel/Card/Links/Extras");
+    std::vector<std::string> out;
+    for (const auto& e : engine::Ui::shownElements()) {
+        if (e.object != card && !isAncestor(card, e.object)) continue;
+        if (extras && (e.object == extras || isAncestor(extras, e.object))) continue;
+        std::ostringstream line;
+        line << e.object->path().substr(card->path().size()) << " " << std::lround(e.rect.x - c.x) << ","
+             << std::lround(e.rect.y - c.y) << " " << std::lround(e.rect.w) << "x" << std::lround(e.rect.h);
+        if (auto* t = e.object->get<engine::Text>()) line << " \"" << t->text << "\"";
+        if (auto* i = e.object->get<engine::Image>(); i && !i->symbol.empty()) line << " [" << i->symbol << "]";
+        out.push_back(line.str());
+    }
+    return out;
+}
+
+// The settings opened from the pause panel are the menu's: the same card,
+// words and pictures in the same places; and the promotion tile beside
+// RIGHT-HAND DRIVE keeps a finger's gap from every control of the card.
+TEST_P(PlayLayout, SettingsInPlayLookAndReadAsTheMenusAndTheirPromotionKeepsClear) {
+    play(6);
+    fingers.frames(5);
+    tap("Canvas/Hud/PauseBtn");
+    fingers.frames(30); // the pause card pops in
+    tap("PausePanel/Card/Settings");
+    fingers.frames(30);
+    const std::vector<std::string> inPlay = settingsLook(scene());
+    const engine::SceneObject& promotion = *gm().customAdsPanelSetting;
+    ASSERT_TRUE(promotion.activeInHierarchy());
+    const engine::Rect tile = engine::Ui::rectOf(promotion);
+    const float gap = kMinPedalGapDp * dpUnits(GetParam());
+    const engine::Rect near{tile.x - gap, tile.y - gap, tile.w + 2 * gap, tile.h + 2 * gap};
+    for (const Control& c : shownControls()) {
+        if (c.object == &promotion || isAncestor(&promotion, c.object)) continue;
+        EXPECT_FALSE(overlap(near, c.touch)) << c.object->path() << " lies within " << gap << " of the promotion tile at "
+                                             << tile.x << "," << tile.y << " " << tile.w << "x" << tile.h;
+    }
+
+    // Out through the pause panel's MENU, as a player leaves.
+    platform::Services::setDevice(&device);
+    engine->scenes().registerScene(1, "menu", [](engine::Scene& s) {
+        // The music keeper and the ad manager the boot scene would have left.
+        s.create("Ads").add<game::Ads_Manager>();
+        auto& keeper = s.create("MusicKeeper");
+        auto& music = keeper.add<engine::AudioSource>();
+        music.clip = "music";
+        music.music = true;
+        keeper.add<game::Sound>().audio = keeper;
+        content::buildMenuScene(s);
+    });
+    tap("SettingsPanel/Card/Close");
+    tap("PausePanel/Card/Menu");
+    fingers.frames(30);
+    tap("MainMenu/Buttons/Settings");
+    fingers.frames(30);
+    const std::vector<std::string> inMenu = settingsLook(scene());
+    std::string onlyInPlay, onlyInMenu;
+    for (const auto& l : inPlay)
+        if (std::find(inMenu.begin(), inMenu.end(), l) == inMenu.end()) onlyInPlay += "  " + l + "\n";
+    for (const auto& l : inMenu)
+        if (std::find(inPlay.begin(), inPlay.end(), l) == inPlay.end()) onlyInMenu += "  " + l + "\n";
+    EXPECT_TRUE(onlyInPlay.empty() && onlyInMenu.empty()) << "in play only:\n" << onlyInPlay << "in the menu only:\n" << onlyInMenu;
+    EXPECT_EQ(inPlay.size(), inMenu.size());
 }
 
 TEST_P(PlayLayout, ThePanelsOfPlayFit) {
