@@ -39,6 +39,9 @@ public:
     void play(int voice, std::string_view clip, bool loop, float volume, bool music) override;
     void stop(int voice) override;
     void setVolume(int voice, float volume) override;
+    // A looping clip (not a streamed piece of music) plays at the rate by a
+    // resampling effect on its channel, at once and without a restart.
+    void setRate(int voice, float rate) override;
     // True while the voice's clip runs, paused or not.
     bool isPlaying(int voice) const override;
     // Pauses or resumes everything; clips started while paused wait too.
