@@ -3,6 +3,7 @@
 #include "drive/Car.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Slider.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
 
 namespace content::gameplay {
 namespace {
@@ -32,6 +34,30 @@ void keepPlaying(engine::AudioSource* s, float volume, float pitch) {
 
 void stop(engine::AudioSource* s) {
     if (s && s->isPlaying()) s->stop();
+}
+
+// How fast the car was closing on what it touched: its velocity towards the
+// nearest point of the other's solid boxes. A touch can be reported a step
+// before the physics has stopped the car (impactKmh still small then); a
+// wall brushed along the side closes slowly however fast the car goes.
+float closingKmh(const drive::Car& car, engine::SceneObject& other) {
+    const engine::Rigidbody* body = car.body();
+    if (!body) return 0;
+    const glm::vec3 from = car.object().transform().position();
+    const glm::vec3 velocity = body->velocity();
+    float closing = 0;
+    for (const engine::Collider* c : other.getAll<engine::Collider>()) {
+        if (c->isTrigger()) continue;
+        const glm::mat4 world = other.transform().worldMatrix();
+        const glm::vec3 local = glm::vec3(glm::inverse(world) * glm::vec4(from, 1));
+        const glm::vec3 half = c->shapeSize() * 0.5f;
+        const glm::vec3 nearest = glm::clamp(local, c->centre() - half, c->centre() + half);
+        glm::vec3 towards = glm::vec3(world * glm::vec4(nearest, 1)) - from;
+        towards.y = 0;
+        if (glm::length(towards) < 1e-4f) continue;
+        closing = std::max(closing, glm::dot(velocity, glm::normalize(towards)) * 3.6f);
+    }
+    return closing;
 }
 
 } // namespace
@@ -102,7 +128,7 @@ void CarSound::update() {
 void CarSound::onContactEnter(engine::SceneObject& other) {
     const drive::Car* car = object().get<drive::Car>();
     if (!car) return;
-    const float strength = hitStrength(car->impactKmh());
+    const float strength = hitStrength(std::max(car->impactKmh(), closingKmh(*car, other)));
     if (other.compareTag("FailObject")) {
         // The hit counter plays it (when the hit counts): only how loud is ours.
         if (engine::AudioSource* hit = hitSound.tryGet()) hit->setVolume(0.3f + 0.7f * strength);
