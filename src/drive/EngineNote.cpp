@@ -65,7 +65,7 @@ void EngineNote::update(const Input& in) {
 
 float EngineNote::loudness() const {
     const float revs = std::clamp((rpm_ - idleRpm) / (shiftRpm - idleRpm), 0.0f, 1.0f);
-    return std::clamp(0.45f + 0.35f * load_ + 0.2f * revs, 0.0f, 1.0f);
+    return std::clamp(0.35f + 0.4f * load_ + 0.25f * revs, 0.0f, 1.0f);
 }
 
 } // namespace drive

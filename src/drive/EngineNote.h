@@ -43,7 +43,7 @@ public:
     bool shifted() const { return shifted_; }
     // The loop's playback speed: 1 at idle.
     float pitch() const { return rpm_ / idleRpm; }
-    // 0 .. 1: idle is about half, full load at high revs is 1.
+    // 0 .. 1: idle is about a third, full load at high revs is 1.
     float loudness() const;
 
 private:

@@ -42,7 +42,7 @@ TEST(EngineNote, IdlesAtRestAndRevsWithThePedalBeforeTheCarMoves) {
     EXPECT_FLOAT_EQ(n.rpm(), EngineNote::idleRpm);
     EXPECT_FLOAT_EQ(n.pitch(), 1);
     const float idleLoudness = n.loudness();
-    EXPECT_NEAR(idleLoudness, 0.45f, 0.01f);
+    EXPECT_NEAR(idleLoudness, 0.35f, 0.01f);
 
     hold(n, {.speedKmh = 0, .topSpeedKmh = top, .throttle = 1}, 0.4f);
     EXPECT_GT(n.rpm(), EngineNote::idleRpm + 600) << "a pedal pressed at a standstill revs the engine";

@@ -33,10 +33,10 @@ public:
     CarSound() { answerAs("CarSound"); }
 
     // Loudness of each voice at its fullest, under the music (0.5).
-    static constexpr float engineVolume = 0.3f;
-    static constexpr float tyreVolume = 0.2f;
-    static constexpr float beeperVolume = 0.1f;
-    static constexpr float shiftVolume = 0.35f;
+    static constexpr float engineVolume = 0.18f;
+    static constexpr float tyreVolume = 0.14f;
+    static constexpr float beeperVolume = 0.08f;
+    static constexpr float shiftVolume = 0.3f;
     static constexpr float knockVolume = 0.45f;
     // Below this, a touch makes no knock.
     static constexpr float quietestKnockKmh = 2.0f;

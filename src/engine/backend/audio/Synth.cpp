@@ -241,14 +241,16 @@ Synth::Clip fail() {
 // A band of noise made to loop: filtered twice round the loop, so the
 // filters start the second pass where the loop ends and the seam is as
 // smooth as the rest. `low` and `high` are one-pole coefficients (0..1).
-std::vector<double> loopedBand(long frames, std::uint32_t seed, double low, double high) {
+// `steep` adds a second pole above the band, for a band with no hiss over it.
+std::vector<double> loopedBand(long frames, std::uint32_t seed, double low, double high, bool steep = false) {
     Noise noise(seed);
     std::vector<double> raw(static_cast<std::size_t>(frames)), out(raw.size());
     for (double& v : raw) v = noise.next();
-    double lp1 = 0, lp2 = 0;
+    double lp0 = 0, lp1 = 0, lp2 = 0;
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t i = 0; i < raw.size(); ++i) {
-            lp1 += high * (raw[i] - lp1);
+            lp0 += high * (raw[i] - lp0);
+            lp1 += high * ((steep ? lp0 : raw[i]) - lp1);
             lp2 += low * (lp1 - lp2);
             if (pass == 1) out[i] = lp1 - lp2;
         }
@@ -266,7 +268,7 @@ Synth::Clip engineHum() {
     Bus bus(2.0, 1, true);
     const long n = bus.frames();
     constexpr double firing = 40.0;
-    const std::vector<double> breath = loopedBand(n, 0xE461, 0.03, 0.25);
+    const std::vector<double> breath = loopedBand(n, 0xE461, 0.03, 0.2, true);
     Noise phases(0x9A5E);
     struct Partial {
         double hz, level, phase;
