@@ -97,6 +97,17 @@ void SDLCALL resample(int, void* stream, int len, void* data) {
 
 void SDLCALL detach(int, void* data) { static_cast<Resampler*>(data)->attached = false; }
 
+// The loudness of the last mixed buffer (16-bit output only).
+std::atomic<float> lastRms{0.0f};
+
+void SDLCALL measure(void*, Uint8* stream, int len) {
+    const auto* s = reinterpret_cast<const Sint16*>(stream);
+    const int n = len / 2;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += static_cast<double>(s[i]) * s[i];
+    lastRms.store(n ? static_cast<float>(std::sqrt(sum / n) / 32768.0) : 0.0f, std::memory_order_relaxed);
+}
+
 int mixVolume(float volume) {
     const float v = std::clamp(volume, 0.0f, 1.0f);
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
@@ -109,6 +120,7 @@ struct MixerAudioDevice::Impl {
         int voice = -1;
         bool music = false;
         std::uint64_t started = 0;
+        std::string clip;
     };
 
     std::filesystem::path folder;
@@ -296,6 +308,7 @@ MixerAudioDevice::MixerAudioDevice(std::filesystem::path clipFolder) : impl_(std
     if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels > 0) {
         impl_->canResample = true;
         impl_->outputChannels = channels;
+        Mix_SetPostMix(measure, nullptr);
     } else {
         Log::debug("audio: the output is not 16-bit; loops play at their own speed only");
     }
@@ -307,6 +320,8 @@ MixerAudioDevice::~MixerAudioDevice() {
         Mix_HaltMusic();
         for (auto& [name, music] : impl_->pieces) Mix_FreeMusic(music);
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
+        lastRms = 0;
         for (auto& [name, chunk] : impl_->chunks) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
     }
@@ -358,7 +373,7 @@ void MixerAudioDevice::play(int voice, std::string_view clip, bool loop, float v
         Mix_Pause(c);
         Mix_Volume(c, mixVolume(volume));
     }
-    impl_->channels[c] = Impl::Channel{voice, music, ++impl_->serial};
+    impl_->channels[c] = Impl::Channel{voice, music, ++impl_->serial, std::string(clip)};
     impl_->voiceChannel[voice] = c;
     if (loop) impl_->resampleOn(c, chunk, voice);
 }
@@ -407,6 +422,19 @@ void MixerAudioDevice::setPaused(bool paused) {
         Mix_Resume(-1);
         Mix_ResumeMusic();
     }
+}
+
+MixerAudioDevice::Heard MixerAudioDevice::heard() const {
+    Heard h;
+    if (!impl_->open) return h;
+    h.rms = impl_->paused ? 0.0f : lastRms.load(std::memory_order_relaxed);
+    for (std::size_t c = 0; c < impl_->channels.size(); ++c) {
+        const Resampler& r = *impl_->resamplers[c];
+        if (impl_->channels[c].voice < 0 || !r.attached || !Mix_Playing(static_cast<int>(c))) continue;
+        h.loops.push_back({impl_->channels[c].clip, r.rate.load(),
+                           static_cast<float>(Mix_Volume(static_cast<int>(c), -1)) / MIX_MAX_VOLUME});
+    }
+    return h;
 }
 
 bool MixerAudioDevice::paused() const { return impl_->paused; }
