@@ -230,6 +230,9 @@ TEST_F(CarSoundOnTheScene, AHitIsAsLoudAsItIsHard) {
 
 TEST_F(CarSoundOnTheScene, AfterTheParkTheEngineDiesAway) {
     play(1, true);
+    ASSERT_TRUE(clock->runUntil([this] { return gm().Player.tryGet() && car().speedKmh() > 5; }, 20.0))
+        << autopilot()->describe();
+    ASSERT_TRUE(voice("engine")) << "no engine heard on the way";
     ASSERT_TRUE(clock->runUntil([] { return game::Complete::COMPLETE; }, 60.0)) << autopilot()->describe();
     fingers.frames(60);
     EXPECT_FALSE(voice("engine")) << "the engine idles on behind the completion panel";
