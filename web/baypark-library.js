@@ -47,6 +47,15 @@ mergeInto(LibraryManager.library, {
     else if (s.lock) { s.lock.release(); s.lock = null; }
   },
 
+  // What the game is playing (src/engine/backend/web/SoundReadout): the
+  // loudness of the last buffer sent to the audio context and the loops.
+  baypark_web_sound: function(rms, loops) {
+    var s = Module['bayparkSound'] || (Module['bayparkSound'] = { rms: 0, loops: [], updates: 0 });
+    s.rms = rms;
+    s.loops = JSON.parse(UTF8ToString(loops));
+    s.updates++;
+  },
+
   baypark_web_flush_save_soon: function() {
     Module['bayparkSave'].soon();
   },

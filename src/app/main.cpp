@@ -45,6 +45,7 @@
 // The platform's own device services and loop owner.
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/BrowserLoop.h"
+#include "engine/backend/web/SoundReadout.h"
 #include "sdk/web/WebDevice.h"
 #include "sdk/web/WebSave.h"
 #else
@@ -182,6 +183,9 @@ struct Game {
         frameLog.reset();
         engine.reset();
         engine::AudioSource::setDevice(nullptr);
+#ifdef __EMSCRIPTEN__
+        engine::backend::stopSoundReadout();
+#endif
         audio.reset();
         platform::Services::reset();
     }
@@ -234,6 +238,9 @@ int runWindowed(std::unique_ptr<Game> game) {
     try {
         game->audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(game->data, game->saveDir));
         engine::AudioSource::setDevice(game->audio.get());
+#ifdef __EMSCRIPTEN__
+        engine::backend::startSoundReadout(*game->audio);
+#endif
     } catch (const std::exception& e) {
         engine::Log::error(std::string("sound is off: ") + e.what());
     }

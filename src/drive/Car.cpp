@@ -14,6 +14,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <glm/gtc/quaternion.hpp>
 
 namespace drive {
@@ -82,6 +83,21 @@ struct Car::Impl {
     std::unique_ptr<WheelRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     bool acting = false;
+    btVector3 stepVelocity{0, 0, 0}; // at the end of the last step
+    // m/s of change over each of the last few steps: Bullet may meet a
+    // contact a step before the shapes touch, as the events count it.
+    float jolts[3] = {0, 0, 0};
+    int nextJolt = 0;
+
+    void noteStep(const btVector3& v) {
+        jolts[nextJolt] = (v - stepVelocity).length();
+        nextJolt = (nextJolt + 1) % 3;
+        stepVelocity = v;
+    }
+    void restJolts(const btVector3& v) {
+        stepVelocity = v;
+        for (float& j : jolts) j = 0;
+    }
 
     bool driven(int wheel) const {
         switch (tuning.drive) {
@@ -153,11 +169,15 @@ public:
 
     void updateAction(btCollisionWorld* world, btScalar dt) override {
         // A frozen (kinematic) or departed chassis has no mass for the wheels to push.
-        if (!car_.rigidbody.alive() || car_.rigidbody->isKinematic() || !car_.rigidbody->inWorld()) return;
+        if (!car_.rigidbody.alive() || car_.rigidbody->isKinematic() || !car_.rigidbody->inWorld()) {
+            car_.restJolts(btVector3(0, 0, 0));
+            return;
+        }
         car_.steer(*this, dt);
         btRaycastVehicle::updateAction(world, dt);
         bumpStops(dt);
         car_.limit(dt);
+        car_.noteStep(getRigidBody()->getLinearVelocity());
     }
 
     // Where a wheel's ray meets the road closer than its spring can
@@ -207,6 +227,9 @@ float Car::topSpeed() const { return impl_->topSpeed; }
 void Car::setTopSpeed(float kmh) { impl_->topSpeed = std::max(0.0f, kmh); }
 float Car::steeringInput() const { return impl_->controls.steering; }
 float Car::speedKmh() const { return impl_->forwardSpeed() * 3.6f; }
+float Car::impactKmh() const {
+    return *std::max_element(std::begin(impl_->jolts), std::end(impl_->jolts)) * 3.6f;
+}
 DriveControls Car::controls() const { return impl_->controls; }
 float Car::wheelSteerDegrees() const { return glm::degrees(impl_->steerAngle); }
 void Car::overrideControls(std::optional<DriveControls> controls) { impl_->override_ = controls; }
@@ -305,6 +328,7 @@ void Car::syncVehicle() {
     }
     if (want && !m.acting) {
         m.vehicle->resetSuspension();
+        m.restJolts(m.chassis->getLinearVelocity());
         world.addAction(m.vehicle.get());
         m.acting = true;
     } else if (!want && m.acting) {

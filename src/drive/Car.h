@@ -47,6 +47,12 @@ public:
 
     // Speed along the car's nose in km/h; negative while reversing.
     float speedKmh() const;
+    // How much the body's velocity changed in one of the last three physics
+    // steps (the most), in
+    // km/h. Read when a contact begins (contacts come right after their
+    // step), it is how hard the car hit: a wall met at 20 km/h gives about
+    // 20, a light prop brushed aside a little, rolling on a few tenths.
+    float impactKmh() const;
     // What the car drives with this frame.
     DriveControls controls() const;
     // Angle of the front wheels now, degrees, positive to the right.

@@ -150,10 +150,17 @@ async function playPhone(phone) {
       expect(after.awake, 'no screen wake lock is held');
     });
 
+    // What the game hands the audio context (Module.bayparkSound, a few
+    // times a second): the mixed buffer's loudness and the looping clips.
+    const heard = () => page.evaluate('JSON.stringify(Module.bayparkSound || null)').then((t) => JSON.parse(t));
+    const engineOf = (h) => (h && h.loops.find((l) => l.clip === 'engine')) || null;
+    const idle = await heard();
+    let pedalDown = null;
     const parked = await check(p('a held pedal, taken over by a second finger, drives into the bay'), async () => {
       const t0 = Date.now();
       const first = await page.press('Controls/DriveSet/Accelerator', -0.2, 0);
       await sleep(1500);
+      pedalDown = await heard();
       // A second finger joins on the pedal, then the first lifts: the pedal
       // stays down as long as either holds it.
       const second = await page.press('Controls/DriveSet/Accelerator', 0.2, 0.2);
@@ -171,6 +178,15 @@ async function playPhone(phone) {
       await shot(page, phone, '4-complete');
       expect(hits === '0/3', `the car hit something on the way (hits ${hits})`);
       return `parked ${((Date.now() - t0) / 1000).toFixed(1)} s after the pedal went down, hits ${hits}`;
+    });
+    await check(p('the engine is fed to the audio context, rising with the pedal'), async () => {
+      const a = engineOf(idle), b = engineOf(pedalDown);
+      expect(idle && idle.updates > 0, 'no sound readout from the game');
+      expect(a && a.rate < 1.3 && a.volume > 0, `engine at the level's start: ${JSON.stringify(a)}`);
+      expect(b && b.rate > 1.8 && b.volume > a.volume, `engine with the pedal held: ${JSON.stringify(b)}`);
+      expect(pedalDown.rms > 0.005, `the buffers sent to the audio context are silent (RMS ${pedalDown.rms})`);
+      return `engine at ${a.rate.toFixed(2)}x, volume ${a.volume.toFixed(2)} standing; ` +
+             `${b.rate.toFixed(2)}x, ${b.volume.toFixed(2)} with the pedal; output RMS ${pedalDown.rms.toFixed(3)}`;
     });
     if (!parked) return;
     await check(p('parking pays 50 coins and opens level 2 in the saved record'), async () => {

@@ -3,12 +3,15 @@
 
 #include "content/cars/CarCatalog.h"
 #include "content/cars/CarColliders.h"
+#include "content/gameplay/CarSound.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "drive/Car.h"
 #include "drive/CarViewPoints.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "game/gameplay/GameManager.h"
+#include "game/props/Complete.h"
 #include "game/props/Crash.h"
 
 #include <algorithm>
@@ -39,6 +42,27 @@ void viewPoints(drive::CarViewPoints& v, const CarInfo& info, float rideHeight) 
     v.driverPitch = std::clamp(glm::degrees(bonnetEdge - belowMiddle), 0.0f, 20.0f);
 }
 
+// The car's voices, on the car itself, so a car put away is silent. Before
+// its Crash, which plays the controller's hit sound that the car's sound
+// sets the loudness of.
+void addCarSound(Obj& car, game::GameManager& gm) {
+    auto voice = [&car](const char* clip, bool loop) -> engine::AudioSource& {
+        auto& a = car.add<engine::AudioSource>();
+        a.clip = clip;
+        a.loop = loop;
+        return a;
+    };
+    auto& sound = car.add<CarSound>();
+    sound.engineLoop = voice("engine", true);
+    sound.tyreLoop = voice("tyre", true);
+    sound.beeperLoop = voice("beeper", true);
+    sound.shiftTick = voice("shift", false);
+    sound.knock = voice("hit", false);
+    sound.gearSlider = gm.gearSlider;
+    sound.hitSound = gm.hitSound;
+    sound.levelOver = [] { return game::Crash::FAIL || game::Complete::COMPLETE; };
+}
+
 } // namespace
 
 void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
@@ -59,6 +83,7 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         addCarColliders(s, car, info, tuning.rideHeight());
         car.add<drive::Car>(tuning);
         viewPoints(car.add<drive::CarViewPoints>(), info, tuning.rideHeight());
+        addCarSound(car, gm);
         auto& crash = car.add<game::Crash>();
         crash.brakeLights = {*body.brakeLampLeft, *body.brakeLampRight};
         crash.transparentMat = looks::seeThrough();

@@ -17,10 +17,14 @@ AudioDevice& fallback() {
 
 AudioSource::AudioSource() : voice_(nextVoice++) {}
 
-AudioSource::~AudioSource() { device().stop(voice_); }
+AudioSource::~AudioSource() {
+    device().stop(voice_);
+    device().setRate(voice_, 1.0f); // forgets the voice's speed
+}
 
 void AudioSource::play() {
     if (clip.empty() || !isActiveAndEnabled()) return;
+    device().setRate(voice_, pitch_);
     device().play(voice_, clip, loop, volume_, music);
 }
 
@@ -30,6 +34,13 @@ bool AudioSource::isPlaying() const { return device().isPlaying(voice_); }
 void AudioSource::setVolume(float v) {
     volume_ = v < 0 ? 0 : v > 1 ? 1 : v;
     device().setVolume(voice_, volume_);
+}
+
+void AudioSource::setPitch(float p) {
+    const float clamped = p != p ? 1.0f : p < minPitch ? minPitch : p > maxPitch ? maxPitch : p;
+    if (clamped == pitch_) return;
+    pitch_ = clamped;
+    device().setRate(voice_, pitch_);
 }
 
 void AudioSource::wake() {

@@ -24,6 +24,11 @@ public:
     bool isPlaying() const;
     float volume() const { return volume_; }
     void setVolume(float v);
+    // Playback speed of a looping clip (pitch follows): minPitch to maxPitch.
+    float pitch() const { return pitch_; }
+    void setPitch(float p);
+    static constexpr float minPitch = 0.25f;
+    static constexpr float maxPitch = 4.0f;
 
     void wake() override;
     void onActiveChanged() override;
@@ -36,6 +41,7 @@ public:
 private:
     int voice_;
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
 };
 
 // The global pause of all audio (focus lost).

@@ -21,6 +21,21 @@ void RecordingAudioDevice::setVolume(int voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
 }
 
+void RecordingAudioDevice::setRate(int voice, float rate) {
+    if (rate == 1.0f) rates_.erase(voice);
+    else rates_[voice] = rate;
+}
+
+std::vector<RecordingAudioDevice::Playing> RecordingAudioDevice::playing(std::string_view clip) const {
+    std::vector<Playing> out;
+    for (const auto& [voice, v] : voices_) {
+        if (v.clip != clip) continue;
+        auto rate = rates_.find(voice);
+        out.push_back({voice, v.clip, v.loop, v.volume, v.loop && rate != rates_.end() ? rate->second : 1.0f});
+    }
+    return out;
+}
+
 bool RecordingAudioDevice::isPlaying(int voice) const { return voices_.count(voice) != 0; }
 
 void RecordingAudioDevice::setPaused(bool paused) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,29 @@ public:
                 last = i;
             }
         return first ? static_cast<double>(*last - *first) / 2 / rate : 0.0;
+    }
+
+    // Times the left channel swings from below -threshold to above it or
+    // back, between two byte offsets: twice the frequency of a pure tone.
+    int swings(std::uintmax_t fromByte, std::uintmax_t toByte, int threshold = 300) const {
+        int count = 0, side = 0;
+        for (std::size_t i = fromByte / 4 * 2; i < samples_.size() && i * 2 < toByte; i += 2) {
+            const int now = samples_[i] > threshold ? 1 : samples_[i] < -threshold ? -1 : 0;
+            if (now != 0 && now != side) {
+                if (side != 0) ++count;
+                side = now;
+            }
+        }
+        return count;
+    }
+
+    // Root mean square of both channels between two byte offsets, 0 .. 1.
+    double rms(std::uintmax_t fromByte, std::uintmax_t toByte) const {
+        double sum = 0;
+        std::size_t n = 0;
+        for (std::size_t i = fromByte / 2; i < samples_.size() && i * 2 < toByte; ++i, ++n)
+            sum += static_cast<double>(samples_[i]) * samples_[i];
+        return n ? std::sqrt(sum / static_cast<double>(n)) / 32768.0 : 0.0;
     }
 
 private:

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 
 using engine::LogLevel;
@@ -98,6 +99,56 @@ TEST_F(MixerAudioDeviceTest, ALoopRepeatsUntilStoppedThenTheOutputIsSilent) {
     EXPECT_GT(out.soundSpan(0, stoppedAt), 4 * click) << "the click did not repeat";
     EXPECT_GT(out.bytes(), stoppedAt + slack) << "the driver wrote nothing after the stop";
     EXPECT_EQ(out.peak(stoppedAt + slack), 0) << "sound went on after the stop";
+}
+
+// The car's engine is one loop played faster as the revs rise: the rate
+// changes the pitch of a playing loop at once, without a restart, and a
+// rate set before a play holds for it. One-shot clips keep their length.
+// Heard on a pure 441 Hz loop, whose swings count its pitch exactly.
+TEST_F(MixerAudioDeviceTest, ALoopsRateSetsItsPitchAtOnceAndHoldsForTheNextPlay) {
+    engine::backend::Synth::Clip tone{"tone", 1, true, {}};
+    for (int i = 0; i < 44100; ++i)
+        tone.samples.push_back(static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * 3.14159265358979 * 441 * i / 44100.0))));
+    engine::backend::Synth::writeWav(tone, clips() / "tone.wav");
+    const auto second = static_cast<std::uintmax_t>(Recording::rate) * Recording::bytesPerFrame;
+    struct Window {
+        std::uintmax_t from, to;
+    };
+    // The next second of output after the call, once it is written.
+    auto window = [&]() -> Window {
+        const std::uintmax_t from = written() + slack;
+        pump(static_cast<double>(slack) / static_cast<double>(second) + 1.1);
+        return {from, from + second};
+    };
+    Window plain{}, doubled{}, slowed{};
+    std::uintmax_t coinFrom = 0;
+    {
+        MixerAudioDevice device(clips());
+        device.play(1, "tone", true, 1.0f, false);
+        plain = window();
+        device.setRate(1, 2.0f);
+        doubled = window();
+        EXPECT_TRUE(device.isPlaying(1));
+        device.stop(1);
+        device.setRate(2, 0.75f);
+        device.play(2, "tone", true, 1.0f, false);
+        slowed = window();
+        device.stop(2);
+        pump(0.1);
+        coinFrom = written();
+        device.setRate(3, 2.0f);
+        device.play(3, "coin", false, 1.0f, false);
+        ASSERT_TRUE(waitFor([&] { return !device.isPlaying(3); }));
+        pump(0.2);
+    }
+    const Recording out(raw());
+    EXPECT_NEAR(out.swings(plain.from, plain.to), 2 * 441, 3);
+    EXPECT_NEAR(out.swings(doubled.from, doubled.to), 2 * 882, 4) << "rate 2 is an octave up";
+    EXPECT_NEAR(out.swings(slowed.from, slowed.to), 2 * 441 * 0.75, 3) << "a rate set before the play";
+    EXPECT_NEAR(out.rms(doubled.from, doubled.to), out.rms(plain.from, plain.to), 0.02) << "sped up, it got quieter";
+    EXPECT_NEAR(out.soundSpan(coinFrom), engine::backend::Synth::render("coin").seconds(), 0.1)
+        << "a one-shot played at its own length";
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
 // The focus-loss pause: everything holds, including clips started during it,

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +57,57 @@ void trimToLength(Mix_Chunk& chunk) {
     if (void* fitted = SDL_realloc(chunk.abuf, chunk.alen)) chunk.abuf = static_cast<Uint8*>(fitted);
 }
 
+// A looping clip at a speed of its own. The mixer has no per-channel pitch,
+// so the channel plays the clip as usual and this effect writes over the
+// mixer's copy: it reads the clip itself from a position of its own, stepping
+// by the rate, between two samples by a straight line. Linear steps are
+// enough for the game's loops, which hold little above a few kHz. The
+// position stays with the channel until the next play on it.
+struct Resampler {
+    const Mix_Chunk* chunk = nullptr;
+    int channels = 2;
+    double position = 0; // frames into the clip
+    std::atomic<float> rate{1.0f};
+    std::atomic<bool> attached{false};
+};
+
+void SDLCALL resample(int, void* stream, int len, void* data) {
+    auto& r = *static_cast<Resampler*>(data);
+    const int ch = r.channels;
+    const long frames = static_cast<long>(r.chunk->alen) / (2 * ch);
+    if (frames < 2) return;
+    const auto* in = reinterpret_cast<const Sint16*>(r.chunk->abuf);
+    auto* out = static_cast<Sint16*>(stream);
+    const int count = len / (2 * ch);
+    const double step = r.rate.load(std::memory_order_relaxed);
+    double p = r.position;
+    for (int i = 0; i < count; ++i) {
+        const long i0 = static_cast<long>(p);
+        const long i1 = i0 + 1 < frames ? i0 + 1 : 0;
+        const double f = p - static_cast<double>(i0);
+        for (int c = 0; c < ch; ++c) {
+            const double a = in[i0 * ch + c], b = in[i1 * ch + c];
+            out[i * ch + c] = static_cast<Sint16>(std::lround(a + (b - a) * f));
+        }
+        p += step;
+        while (p >= static_cast<double>(frames)) p -= static_cast<double>(frames);
+    }
+    r.position = p;
+}
+
+void SDLCALL detach(int, void* data) { static_cast<Resampler*>(data)->attached = false; }
+
+// The loudness of the last mixed buffer (16-bit output only).
+std::atomic<float> lastRms{0.0f};
+
+void SDLCALL measure(void*, Uint8* stream, int len) {
+    const auto* s = reinterpret_cast<const Sint16*>(stream);
+    const int n = len / 2;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += static_cast<double>(s[i]) * s[i];
+    lastRms.store(n ? static_cast<float>(std::sqrt(sum / n) / 32768.0) : 0.0f, std::memory_order_relaxed);
+}
+
 int mixVolume(float volume) {
     const float v = std::clamp(volume, 0.0f, 1.0f);
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
@@ -68,6 +120,7 @@ struct MixerAudioDevice::Impl {
         int voice = -1;
         bool music = false;
         std::uint64_t started = 0;
+        std::string clip;
     };
 
     std::filesystem::path folder;
@@ -82,6 +135,12 @@ struct MixerAudioDevice::Impl {
     int musicVoice = -1;
     std::vector<Channel> channels;
     std::unordered_map<int, int> voiceChannel;
+    // One per channel, kept while the device is open: the audio thread may
+    // still hold one as its channel stops.
+    std::vector<std::unique_ptr<Resampler>> resamplers;
+    std::unordered_map<int, float> rates; // voices at another speed than 1
+    bool canResample = false;             // the output is 16-bit, as the effect writes
+    int outputChannels = 2;
     std::uint64_t serial = 0;
 
     // One attempt at the current driver; `why` gets the reason it failed.
@@ -180,6 +239,33 @@ struct MixerAudioDevice::Impl {
         channels[c] = Channel{};
     }
 
+    void growResamplers() {
+        while (resamplers.size() < channels.size()) resamplers.push_back(std::make_unique<Resampler>());
+    }
+
+    float rateOf(int voice) const {
+        auto it = rates.find(voice);
+        return it == rates.end() ? 1.0f : it->second;
+    }
+
+    // Puts the resampler on a channel that has just started a loop. The
+    // start took every effect off the channel, so the audio thread holds
+    // none of this one until the registration (under the mixer's lock)
+    // hands it over.
+    void resampleOn(int c, Mix_Chunk* chunk, int voice) {
+        if (!canResample) return;
+        Resampler& r = *resamplers[static_cast<std::size_t>(c)];
+        r.chunk = chunk;
+        r.channels = outputChannels;
+        r.position = 0;
+        r.rate = rateOf(voice);
+        r.attached = true;
+        if (!Mix_RegisterEffect(c, resample, detach, &r)) {
+            r.attached = false;
+            Log::debug(std::string("audio: a loop cannot change its speed: ") + Mix_GetError());
+        }
+    }
+
     // The voice's own channel, else a free one, else more channels, else the
     // oldest effect's.
     int channelFor(int voice) {
@@ -194,6 +280,7 @@ struct MixerAudioDevice::Impl {
             const int grown = std::min(count * 2, maxChannels);
             Mix_AllocateChannels(grown);
             channels.resize(static_cast<std::size_t>(grown));
+            growResamplers();
             return count;
         }
         int oldest = -1;
@@ -215,6 +302,16 @@ MixerAudioDevice::MixerAudioDevice(std::filesystem::path clipFolder) : impl_(std
     if (!impl_->open) return;
     Mix_AllocateChannels(initialChannels);
     impl_->channels.resize(initialChannels);
+    impl_->growResamplers();
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels > 0) {
+        impl_->canResample = true;
+        impl_->outputChannels = channels;
+        Mix_SetPostMix(measure, nullptr);
+    } else {
+        Log::debug("audio: the output is not 16-bit; loops play at their own speed only");
+    }
     Log::debug("audio: " + driver() + " output, clips from " + impl_->folder.string());
 }
 
@@ -223,6 +320,8 @@ MixerAudioDevice::~MixerAudioDevice() {
         Mix_HaltMusic();
         for (auto& [name, music] : impl_->pieces) Mix_FreeMusic(music);
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
+        lastRms = 0;
         for (auto& [name, chunk] : impl_->chunks) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
     }
@@ -274,8 +373,9 @@ void MixerAudioDevice::play(int voice, std::string_view clip, bool loop, float v
         Mix_Pause(c);
         Mix_Volume(c, mixVolume(volume));
     }
-    impl_->channels[c] = Impl::Channel{voice, music, ++impl_->serial};
+    impl_->channels[c] = Impl::Channel{voice, music, ++impl_->serial, std::string(clip)};
     impl_->voiceChannel[voice] = c;
+    if (loop) impl_->resampleOn(c, chunk, voice);
 }
 
 void MixerAudioDevice::stop(int voice) {
@@ -295,6 +395,16 @@ void MixerAudioDevice::setVolume(int voice, float volume) {
     if (const int c = impl_->channelOf(voice); c >= 0) Mix_Volume(c, mixVolume(volume));
 }
 
+void MixerAudioDevice::setRate(int voice, float rate) {
+    if (!std::isfinite(rate) || rate <= 0) rate = 1.0f;
+    if (rate == 1.0f) impl_->rates.erase(voice);
+    else impl_->rates[voice] = rate;
+    if (const int c = impl_->channelOf(voice); c >= 0 && impl_->canResample) {
+        Resampler& r = *impl_->resamplers[static_cast<std::size_t>(c)];
+        if (r.attached) r.rate = rate;
+    }
+}
+
 bool MixerAudioDevice::isPlaying(int voice) const {
     if (impl_->streaming(voice)) return Mix_PlayingMusic() != 0;
     const int c = impl_->channelOf(voice);
@@ -312,6 +422,19 @@ void MixerAudioDevice::setPaused(bool paused) {
         Mix_Resume(-1);
         Mix_ResumeMusic();
     }
+}
+
+MixerAudioDevice::Heard MixerAudioDevice::heard() const {
+    Heard h;
+    if (!impl_->open) return h;
+    h.rms = impl_->paused ? 0.0f : lastRms.load(std::memory_order_relaxed);
+    for (std::size_t c = 0; c < impl_->channels.size(); ++c) {
+        const Resampler& r = *impl_->resamplers[c];
+        if (impl_->channels[c].voice < 0 || !r.attached || !Mix_Playing(static_cast<int>(c))) continue;
+        h.loops.push_back({impl_->channels[c].clip, r.rate.load(),
+                           static_cast<float>(Mix_Volume(static_cast<int>(c), -1)) / MIX_MAX_VOLUME});
+    }
+    return h;
 }
 
 bool MixerAudioDevice::paused() const { return impl_->paused; }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::backend {
 
@@ -39,10 +40,27 @@ public:
     void play(int voice, std::string_view clip, bool loop, float volume, bool music) override;
     void stop(int voice) override;
     void setVolume(int voice, float volume) override;
+    // A looping clip (not a streamed piece of music) plays at the rate by a
+    // resampling effect on its channel, at once and without a restart.
+    void setRate(int voice, float rate) override;
     // True while the voice's clip runs, paused or not.
     bool isPlaying(int voice) const override;
     // Pauses or resumes everything; clips started while paused wait too.
     void setPaused(bool paused) override;
+
+    // What the output carries now, for a readout: the loudness (RMS, 0..1)
+    // of the last buffer handed to the sound card or the browser, and each
+    // looping clip playing with its speed and volume.
+    struct Loop {
+        std::string clip;
+        float rate = 1;
+        float volume = 1;
+    };
+    struct Heard {
+        float rms = 0;
+        std::vector<Loop> loops;
+    };
+    Heard heard() const;
 
     bool paused() const;
     // False only when not even the dummy driver opened: then nothing plays.

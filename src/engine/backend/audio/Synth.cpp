@@ -129,6 +129,26 @@ void burst(Bus& bus, Noise& noise, double start, double decay, double length, do
     }
 }
 
+// Turns a loop so that it starts where the sound moves least from one sample
+// to the next: the same loop, and the seam lies where no step stands out.
+void startGently(Bus& bus) {
+    auto& d = bus.data();
+    const long n = bus.frames();
+    const int ch = bus.channels();
+    long best = 0;
+    double calmest = 1e300;
+    for (long i = 0; i < n; ++i) {
+        double step = 0;
+        for (int c = 0; c < ch; ++c)
+            step += std::abs(d[static_cast<std::size_t>(i * ch + c)] - d[static_cast<std::size_t>(((i + n - 1) % n) * ch + c)]);
+        if (step < calmest) {
+            calmest = step;
+            best = i;
+        }
+    }
+    std::rotate(d.begin(), d.begin() + best * ch, d.end());
+}
+
 Synth::Clip finish(std::string name, Bus& bus, double peak) {
     auto& d = bus.data();
     if (!bus.loops()) {
@@ -218,28 +238,97 @@ Synth::Clip fail() {
     return finish("fail", bus, 0.8);
 }
 
-// Two seconds of idle hum. Every partial completes whole cycles in the loop
-// and the rumble is filtered around the loop, so it repeats without a seam.
+// A band of noise made to loop: filtered twice round the loop, so the
+// filters start the second pass where the loop ends and the seam is as
+// smooth as the rest. `low` and `high` are one-pole coefficients (0..1).
+// `steep` adds a second pole above the band, for a band with no hiss over it.
+std::vector<double> loopedBand(long frames, std::uint32_t seed, double low, double high, bool steep = false) {
+    Noise noise(seed);
+    std::vector<double> raw(static_cast<std::size_t>(frames)), out(raw.size());
+    for (double& v : raw) v = noise.next();
+    double lp0 = 0, lp1 = 0, lp2 = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            lp0 += high * (raw[i] - lp0);
+            lp1 += high * ((steep ? lp0 : raw[i]) - lp1);
+            lp2 += low * (lp1 - lp2);
+            if (pass == 1) out[i] = lp1 - lp2;
+        }
+    return out;
+}
+
+// The engine at idle, two seconds that the car's voice plays faster as the
+// revs rise (up to about three times): a firing note of 40 Hz with its
+// harmonics shaped by a warm body and an exhaust resonance near 450 Hz, the
+// four cylinders each a little different, and the breath of the exhaust,
+// noise pulsed with each firing. Nothing above 3 kHz, so even sped up it
+// stays round rather than shrill. Every partial and every pulse completes
+// whole cycles in the loop, so it repeats without a seam.
 Synth::Clip engineHum() {
     Bus bus(2.0, 1, true);
     const long n = bus.frames();
-    Noise noise(0xE461);
-    std::vector<double> rumble(static_cast<std::size_t>(n));
-    for (double& v : rumble) v = noise.next();
-    double y = 0;
-    for (int pass = 0; pass < 2; ++pass) // the second pass starts where the loop ends
-        for (double& v : rumble) {
-            y += 0.02 * (v - y);
-            if (pass == 1) v = y;
-        }
+    constexpr double firing = 40.0;
+    const std::vector<double> breath = loopedBand(n, 0xE461, 0.03, 0.2, true);
+    Noise phases(0x9A5E);
+    struct Partial {
+        double hz, level, phase;
+    };
+    std::vector<Partial> partials;
+    for (int k = 1; firing * k < 3000.0; ++k) {
+        const double hz = firing * k;
+        const double body = 1.0 / (1.0 + std::pow(k / 5.0, 2.0));
+        const double exhaust = 0.3 * std::exp(-std::pow((hz - 450.0) / 160.0, 2.0));
+        const double rasp = 0.06 * std::exp(-std::pow((hz - 1100.0) / 300.0, 2.0));
+        partials.push_back({hz, body + exhaust + rasp, pi * phases.next()});
+    }
     for (long i = 0; i < n; ++i) {
         const double t = i / rate;
-        const double pulse = 0.75 + 0.25 * std::sin(2 * pi * 7.5 * t);
-        const double tone = 0.6 * std::sin(2 * pi * 45 * t) + 0.35 * std::sin(2 * pi * 90 * t + 0.3) +
-                            0.2 * std::sin(2 * pi * 135 * t + 1.1) + 0.1 * std::sin(2 * pi * 180 * t + 0.7);
-        bus.add(i, tone * pulse + 1.5 * rumble[static_cast<std::size_t>(i)]);
+        // The firing order's unevenness: half and quarter of the firing note.
+        const double lope = 1.0 + 0.14 * std::sin(2 * pi * firing / 2 * t) + 0.1 * std::sin(2 * pi * firing / 4 * t + 1.0);
+        double tone = 0;
+        for (const Partial& p : partials) tone += p.level * std::sin(2 * pi * p.hz * t + p.phase);
+        const double pulse = std::pow(0.5 + 0.5 * std::cos(2 * pi * firing * t), 3.0);
+        bus.add(i, tone * lope + 2.2 * breath[static_cast<std::size_t>(i)] * pulse * lope);
     }
+    startGently(bus);
     return finish("engine", bus, 0.7);
+}
+
+// Tyres on the edge of their grip: a note near 1.1 kHz that wavers, over a
+// band of hiss. One second that loops (the wavers complete whole cycles).
+Synth::Clip tyre() {
+    Bus bus(1.0, 1, true);
+    const long n = bus.frames();
+    const std::vector<double> hiss = loopedBand(n, 0x7E5E, 0.15, 0.5);
+    double phase = 0;
+    for (long i = 0; i < n; ++i) {
+        const double t = i / rate;
+        const double hz = 1100.0 * (1.0 + 0.025 * std::sin(2 * pi * 6 * t) + 0.015 * std::sin(2 * pi * 11 * t + 0.5));
+        phase += 2 * pi * hz / rate;
+        const double swell = 0.8 + 0.2 * std::sin(2 * pi * 3 * t);
+        const double tone = std::sin(phase) + 0.25 * std::sin(2 * phase + 0.4) + 0.08 * std::sin(3 * phase + 1.3);
+        bus.add(i, tone * swell * 0.6 + 0.9 * hiss[static_cast<std::size_t>(i)]);
+    }
+    startGently(bus);
+    return finish("tyre", bus, 0.7);
+}
+
+// The gearbox taking the next gear: a short dry tick with a little knock
+// under it, quieter in character than the interface's click.
+Synth::Clip shift() {
+    Bus bus(0.06, 1, false);
+    Noise noise(0x5A1F);
+    thump(bus, 0, 160, 90, 0.01, 0.012, 0.06, 0.8);
+    burst(bus, noise, 0, 0.003, 0.03, 1.2, 0.08, 0.45);
+    play(bus, 0, {.hz = 1250, .gate = 0.0, .attack = 0.0005, .decay = 0.006, .release = 0.03, .level = 0.35});
+    return finish("shift", bus, 0.75);
+}
+
+// The reverse warning, gentle: a rounded 880 Hz beep of 0.4 s every second.
+Synth::Clip beeper() {
+    Bus bus(1.0, 1, true);
+    play(bus, 0.05, {.hz = 880, .gate = 0.38, .attack = 0.02, .release = 0.03, .harmonics = {1.0, 0.12, 0.04}});
+    return finish("beeper", bus, 0.7);
 }
 
 // Four bars at 96 bpm (10 s): C, Am, F, G with a soft pad, a bass line, a
@@ -297,7 +386,8 @@ struct Recipe {
     Synth::Clip (*make)();
 };
 const Recipe recipes[] = {{"click", click}, {"hit", hit},     {"coin", coin},   {"gear", gear},
-                          {"complete", complete}, {"fail", fail}, {"engine", engineHum}, {"music", music}};
+                          {"complete", complete}, {"fail", fail}, {"engine", engineHum}, {"music", music},
+                          {"tyre", tyre},   {"shift", shift}, {"beeper", beeper}};
 
 void putLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
