@@ -56,6 +56,14 @@ mergeInto(LibraryManager.library, {
     s.updates++;
   },
 
+  // The camera shake (src/engine/backend/web/ShakeReadout): the kicks so
+  // far and the strongest shake seen.
+  baypark_web_shake: function(kicks, strength) {
+    var s = Module['bayparkShake'] || (Module['bayparkShake'] = { kicks: 0, strongest: 0 });
+    s.kicks = kicks;
+    if (strength > s.strongest) s.strongest = strength;
+  },
+
   baypark_web_flush_save_soon: function() {
     Module['bayparkSave'].soon();
   },

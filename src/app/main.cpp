@@ -45,6 +45,7 @@
 // The platform's own device services and loop owner.
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/BrowserLoop.h"
+#include "engine/backend/web/ShakeReadout.h"
 #include "engine/backend/web/SoundReadout.h"
 #include "sdk/web/WebDevice.h"
 #include "sdk/web/WebSave.h"
@@ -185,6 +186,7 @@ struct Game {
         engine::AudioSource::setDevice(nullptr);
 #ifdef __EMSCRIPTEN__
         engine::backend::stopSoundReadout();
+        engine::backend::stopShakeReadout();
 #endif
         audio.reset();
         platform::Services::reset();
@@ -244,6 +246,9 @@ int runWindowed(std::unique_ptr<Game> game) {
     } catch (const std::exception& e) {
         engine::Log::error(std::string("sound is off: ") + e.what());
     }
+#ifdef __EMSCRIPTEN__
+    engine::backend::startShakeReadout();
+#endif
     game->engine->scenes().loadNow(firstScene(o));
 
     engine::backend::WindowOptions w;

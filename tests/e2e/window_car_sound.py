@@ -212,7 +212,7 @@ def main():
             time.sleep(1.5)
             marks["music end"] = rec2.now()
             game.click("PausePanel/Card/Settings")
-            game.click("SettingsPanel/Card/MusicOff")
+            game.click("SettingsPanel/Card/Music/MusicOff")
             game.click("SettingsPanel/Card/Close")
             game.click("PausePanel/Card/Resume")
             time.sleep(1.0)

@@ -226,6 +226,33 @@ async function playPhone(phone) {
       expect(locked(page, 3), 'level 3 is open');
     });
 
+    // A hit you can see and feel: level 2 driven into its barrier with the
+    // pedal held shakes the view (Module.bayparkShake) and the phone.
+    await check(p('a hit on level 2 shakes the view and the phone'), async () => {
+      const before = await page.evaluate('JSON.stringify(Module.bayparkShake || null)').then((t) => JSON.parse(t));
+      await page.tap('LevelSelection/ClassicGrid/Page1/Level2/Button');
+      await page.waitFor('Hud/PauseBtn', 30);
+      await page.waitFor('Controls/DriveSet/Accelerator', 10);
+      await sleep(800);
+      const finger = await page.press('Controls/DriveSet/Accelerator', 0, 0);
+      let hits;
+      try {
+        await page.waitUntil('a hit on the barrier', 30, () => {
+          hits = GamePage.shows(page.find('Hud/Hits/Count'));
+          return hits === '1/3';
+        });
+        await shot(page, phone, '6-hit');
+      } finally {
+        await page.release(finger);
+      }
+      const after = await page.evaluate('JSON.stringify(Module.bayparkShake || null)').then((t) => JSON.parse(t));
+      const kicksBefore = before ? before.kicks : 0;
+      expect(after && after.kicks > kicksBefore && after.strongest > 0.01, `camera shake readout ${JSON.stringify(after)}`);
+      const v = await page.evaluate('window.__vibrations');
+      expect(v.includes(250), `navigator.vibrate calls: ${JSON.stringify(v)} (a hit shakes for 250 ms)`);
+      return `shake ${after.strongest.toFixed(2)} m, hits ${hits}`;
+    });
+
     await check(p('with no server and no network the page starts from the service worker'), async () => {
       await page.waitUntil('the service worker controls the page', 30,
                            () => page.evaluate('!!(navigator.serviceWorker && navigator.serviceWorker.controller)'));
@@ -236,7 +263,7 @@ async function playPhone(phone) {
       await page.waitFor('MainMenu/Play', 30);
       await page.waitFor('CoinBar/CoinsText', 5, (e) => GamePage.shows(e) === '50');
       expect(await page.evaluate('navigator.onLine') === false, 'the browser still says it is online');
-      await shot(page, phone, '6-offline-menu');
+      await shot(page, phone, '7-offline-menu');
     });
     // After play, a reload or a restart and the offline start from the worker.
     await keepsToItsPolicy();

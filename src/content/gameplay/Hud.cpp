@@ -57,43 +57,6 @@ Obj& hand(engine::Scene& s, Obj& parent, const char* name, glm::vec2 anchor, glm
     return o;
 }
 
-// The words beside a hand: what to do, and where the lesson has hidden
-// controls, what brings them back. A card that never takes a touch, in the
-// band above the bottom row of controls (clear of the skip button too).
-struct Caption {
-    const char* name;
-    glm::vec2 anchor; // a bottom corner, where the hand's controls are
-    float fromSide;   // from that side of the screen to the card's edge
-    const char* title;
-    const char* detail;
-};
-
-constexpr float kCaptionBottom = 364; // from the bottom of the screen
-
-Obj& caption(engine::Scene& s, Obj& parent, const Caption& c) {
-    const std::string title = c.title, detail = c.detail;
-    // About 15 units a letter at 26, 12 at 22: room for the longer line.
-    const float width = std::max(title.size() * 15.5f, detail.size() * 12.5f) + 44;
-    const float height = detail.empty() ? 56 : 94;
-    const float x = c.anchor.x > 0.5f ? -c.fromSide : c.fromSide;
-    auto& box = card(s, c.name, &parent, {c.anchor, {x, -kCaptionBottom}, {width, height}}, palette::hud, 22);
-    label(s, "Title", &box, {{0.5f, 0}, {0, 8}, {width - 24, 40}}, title, 26, palette::white, true);
-    if (!detail.empty()) label(s, "Detail", &box, {{0.5f, 0}, {0, 50}, {width - 24, 36}}, detail, 22, palette::gold);
-    return box;
-}
-
-const Caption kCaptions[7] = {
-    {"Caption0-Start", {1, 1}, 40, "Hold to drive", ""},
-    {"Caption1-Brake", {1, 1}, 140, "Brake before the barrier", ""},
-    // Level 4's lesson takes the pedals, the gears and pause away mid-drive.
-    {"Caption2-Steer", {0, 1}, 40, "Turn with the arrows", "The other controls come back once you turn"},
-    // The reverse lessons take the pedals' pictures away until R.
-    {"Caption3-Reverse", {1, 1}, 300, "Slide to R to reverse", "The pedal comes back in R"},
-    {"Caption4-Park", {1, 1}, 330, "Slide to P to park", ""},
-    {"Caption5-Accelerator", {1, 1}, 40, "Hold to drive", "Let go to slow down"},
-    {"Caption6-Right", {0, 1}, 40, "Hold right to turn", ""},
-};
-
 // A pedal is one drawn picture (so a demo that hides its image hides all of
 // it) with a touch area the vehicle package and the brake lights listen to.
 Obj& pedal(engine::Scene& s, Obj& parent, const char* name, const Place& p, engine::Color colour) {
@@ -125,6 +88,49 @@ void placeByShape(Obj& o, const Place& wide, const Place& narrow) {
     p.narrow = narrow;
     p.below = kGearRowWidth;
 }
+
+// The words beside a hand: what to do, and where the lesson has hidden
+// controls, what brings them back. A card that never takes a touch, in the
+// band above the bottom row of controls (clear of the skip button too).
+struct Caption {
+    const char* name;
+    glm::vec2 anchor; // a bottom corner, where the hand's controls are
+    float fromSide;   // from that side of the screen to the card's edge
+    const char* title;
+    const char* detail;
+};
+
+constexpr float kCaptionBottom = 364; // from the bottom of the screen
+
+Obj& caption(engine::Scene& s, Obj& parent, const Caption& c) {
+    const std::string title = c.title, detail = c.detail;
+    // About 15 units a letter at 26, 12 at 22: room for the longer line.
+    const float width = std::max(title.size() * 15.5f, detail.size() * 12.5f) + 44;
+    const float height = detail.empty() ? 56 : 94;
+    const float x = c.anchor.x > 0.5f ? -c.fromSide : c.fromSide;
+    const Place at{c.anchor, {x, -kCaptionBottom}, {width, height}};
+    auto& box = card(s, c.name, &parent, at, palette::hud, 22);
+    // Where the gear panel stands above the accelerator (narrower screens),
+    // a card at the right edge moves left of it.
+    const float clearOfPanel = -kGearPanelNarrowAt.position.x + kGearPanelNarrowAt.size.x + 16;
+    if (c.anchor.x > 0.5f && c.fromSide < clearOfPanel)
+        placeByShape(box, at, {c.anchor, {-clearOfPanel, -kCaptionBottom}, {width, height}});
+    label(s, "Title", &box, {{0.5f, 0}, {0, 8}, {width - 24, 40}}, title, 26, palette::white, true);
+    if (!detail.empty()) label(s, "Detail", &box, {{0.5f, 0}, {0, 50}, {width - 24, 36}}, detail, 22, palette::gold);
+    return box;
+}
+
+const Caption kCaptions[7] = {
+    {"Caption0-Start", {1, 1}, 40, "Hold to drive", ""},
+    {"Caption1-Brake", {1, 1}, 140, "Brake before the barrier", ""},
+    // Level 4's lesson takes the pedals, the gears and pause away mid-drive.
+    {"Caption2-Steer", {0, 1}, 40, "Turn with the arrows", "The other controls come back once you turn"},
+    // The reverse lessons take the pedals' pictures away until R.
+    {"Caption3-Reverse", {1, 1}, 300, "Slide to R to reverse", "The pedal comes back in R"},
+    {"Caption4-Park", {1, 1}, 330, "Slide to P to park", ""},
+    {"Caption5-Accelerator", {1, 1}, 40, "Hold to drive", "Let go to slow down"},
+    {"Caption6-Right", {0, 1}, 40, "Hold right to turn", ""},
+};
 
 // A small readout of the car's speed under the level badge: out of the
 // way of the pedals, the steering and the gear slider.

@@ -15,6 +15,7 @@ struct Shake {
     float metres = 0;
 };
 Shake current;
+unsigned kicked = 0;
 
 // Seconds into the running shake, or a negative number when none runs.
 double elapsed() {
@@ -33,6 +34,7 @@ void CameraShake::kick(float metres, double seconds) {
         if (metres <= current.metres * left * left) return;
     }
     current = {&Time::clock(), Time::time(), seconds, std::min(metres, 0.5f)};
+    ++kicked;
 }
 
 glm::vec3 CameraShake::offset() {
@@ -48,6 +50,8 @@ glm::vec3 CameraShake::offset() {
 bool CameraShake::shaking() { return elapsed() >= 0; }
 
 float CameraShake::strength() { return elapsed() >= 0 ? current.metres : 0.0f; }
+
+unsigned CameraShake::kicks() { return kicked; }
 
 void CameraShake::stop() { current = {}; }
 

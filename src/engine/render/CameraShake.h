@@ -19,6 +19,9 @@ public:
     static bool shaking();
     // How far the shake now running was kicked (0 when none): a readout.
     static float strength();
+    // How many kicks have started or strengthened a shake since the program
+    // began: a readout.
+    static unsigned kicks();
     static void stop();
 };
 

@@ -192,7 +192,7 @@ TEST_F(CarSoundOnTheScene, ThePausePanelStillsTheCarAndTheEffectsSwitchSilencesI
     // Effects off in the settings: the car is silent, music or not.
     tap("Hud/PauseBtn");
     tap("PausePanel/Card/Settings");
-    tap("SettingsPanel/Card/SfxOff");
+    tap("SettingsPanel/Card/Effects/EffectsOff");
     ASSERT_EQ(store.readInt("sfx"), 0);
     tap("SettingsPanel/Card/Close");
     tap("PausePanel/Card/Resume");
