@@ -64,15 +64,7 @@ def main():
                 time.sleep(0.1)
             raise SystemExit(f"{suffix} was not reported on screen within {seconds} s")
 
-        window = None
-        for _ in range(100):
-            out = subprocess.run(["xdotool", "search", "--name", "Baypark"], env=env, capture_output=True, text=True)
-            if out.stdout.strip():
-                window = out.stdout.split()[0]
-                break
-            time.sleep(0.1)
-        if not window:
-            raise SystemExit("no Baypark window appeared")
+        window = xserver.game_window(env)
 
         def click(suffix, seconds=10):
             r = wait_for(suffix, seconds)

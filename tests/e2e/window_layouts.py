@@ -43,15 +43,7 @@ class Game:
         self.saved = []
         threading.Thread(target=self._read, daemon=True).start()
         threading.Thread(target=self._read_log, daemon=True).start()
-        self.window = None
-        for _ in range(100):
-            out = subprocess.run(["xdotool", "search", "--name", "Baypark"], env=self.env, capture_output=True, text=True)
-            if out.stdout.strip():
-                self.window = out.stdout.split()[0]
-                break
-            time.sleep(0.1)
-        if not self.window:
-            raise SystemExit("no Baypark window appeared")
+        self.window = xserver.game_window(self.env)
 
     def _read(self):
         for line in self.proc.stdout:

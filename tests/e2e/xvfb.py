@@ -5,6 +5,7 @@ one, which a check for lock files cannot promise."""
 import os
 import select
 import subprocess
+import time
 
 
 def start(width, height):
@@ -27,3 +28,14 @@ def start(width, height):
     finally:
         os.close(read_end)
     return server, ":" + number.decode().strip()
+
+
+def game_window(env, seconds=10):
+    """The id of the game's window on env's display, once it has appeared."""
+    end = time.time() + seconds
+    while time.time() < end:
+        out = subprocess.run(["xdotool", "search", "--name", "Baypark"], env=env, capture_output=True, text=True)
+        if out.stdout.strip():
+            return out.stdout.split()[0]
+        time.sleep(0.1)
+    raise SystemExit("no Baypark window appeared")
