@@ -8,17 +8,25 @@
 namespace game {
 
 bool Complete::COMPLETE = false;
+engine::Ref<Complete> Complete::reached;
 
 Complete::Complete() { answerAs("Complete"); }
 
-void Complete::resetStatics() { COMPLETE = false; }
+void Complete::resetStatics() {
+    COMPLETE = false;
+    reached = {};
+}
 
-void Complete::start() { COMPLETE = false; }
+void Complete::start() {
+    COMPLETE = false;
+    reached = {};
+}
 
 // Nothing else decides parking: no speed, gear or containment test.
 void Complete::onTriggerEnter(engine::Collider& other) {
     if (!other.object().compareTag("Player") || Crash::FAIL) return;
     COMPLETE = true;
+    reached = *this;
     LevelController::current->completeAnimation();
 }
 

@@ -3,6 +3,7 @@
 // level has not failed completes the level.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Collider;
@@ -16,6 +17,12 @@ public:
 
     // The car has entered the goal in this level.
     static bool COMPLETE;
+    // The goal the car reached in this level (empty before), for the
+    // completion to measure the park against.
+    static engine::Ref<Complete> reached;
+
+    // The level's par in seconds, from its file; 0: the level has none.
+    double par = 0;
 
     static void resetStatics();
 
