@@ -163,25 +163,26 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
                 .object());
     gm.starEarned = palette::gold;
     gm.starMissed = {1, 1, 1, 0.35f};
-    auto& perfect = panel(s, "PerfectPark", done.body, {{0.5f, 0}, {224, 70}, {150, 40}}, palette::gold, 20);
+    auto& perfect = panel(s, "PerfectPark", done.body, {{0.5f, 0}, {224, 90}, {150, 40}}, palette::gold, 20);
     label(s, "Text", &perfect, {{0.5f, 0.5f}, {0, 0}, {146, 34}}, "PERFECT PARK", 19, palette::night, true);
     perfect.setActive(false);
     gm.perfectRibbon = perfect;
     const char* things[3] = {"HITS", "TIME", "PRECISION"};
+    const char* lineNames[3] = {"Hits", "Time", "Precision"};
     for (int i = 0; i < 3; ++i) {
-        auto& line = group(s, std::string("Score") + things[i], done.body, {{0.5f, 0}, {0, 132.0f + 26.0f * i}, {460, 26}});
+        auto& line = group(s, std::string("Score") + lineNames[i], done.body, {{0.5f, 0}, {0, 154.0f + 26.0f * i}, {460, 26}});
         picture(s, "Mark", &line, {{0, 0.5f}, {0, 0}, {24, 24}}, "check", palette::green).object().get<engine::UiRect>()->pivot = {0, 0.5f};
-        label(s, "Thing", &line, {{0, 0.5f}, {100, 0}, {140, 26}}, things[i], 19, palette::muted);
-        label(s, "Figure", &line, {{0, 0.5f}, {330, 0}, {260, 26}}, "", 21, palette::white);
+        label(s, "Thing", &line, {{0, 0.5f}, {34, 0}, {140, 26}}, things[i], 19, palette::muted);
+        label(s, "Figure", &line, {{0, 0.5f}, {180, 0}, {280, 26}}, "", 21, palette::white);
         gm.scoreLines.push_back(line);
     }
     gm.scoreMet = palette::green;
     gm.scoreMissed = palette::red;
-    gm.rewardTxt = label(s, "Reward", done.body, {{0.5f, 0}, {0, 214}, {520, 32}}, "+50 coins", 26, palette::gold, true);
-    auto& balance = panel(s, "Balance", done.body, {{0.5f, 0}, {0, 260}, {280, 56}}, palette::cardLight, 28);
+    gm.rewardTxt = label(s, "Reward", done.body, {{0.5f, 0}, {0, 236}, {520, 32}}, "+50 coins", 26, palette::gold, true);
+    auto& balance = panel(s, "Balance", done.body, {{0.5f, 0}, {0, 272}, {280, 56}}, palette::cardLight, 28);
     picture(s, "Coin", &balance, {{0, 0.5f}, {12, 0}, {40, 40}}, "coin", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
     gm.coinsTxt = label(s, "Coins", &balance, {{0.58f, 0.5f}, {0, 0}, {200, 48}}, "0", 32, palette::white, true);
-    auto& doubler = button(s, "DoubleCoins", done.body, {{0.5f, 0}, {0, 330}, {400, 64}}, palette::gold, "DOUBLE COINS", "play",
+    auto& doubler = button(s, "DoubleCoins", done.body, {{0.5f, 0}, {0, 338}, {400, 64}}, palette::gold, "DOUBLE COINS", "play",
                            [g] { g->doubleYourCoins(); }, 35);
     doubler.get<engine::Image>()->color = {0.95f, 0.70f, 0.10f, 1};
     asAdvert(doubler); // it shows a video
