@@ -62,7 +62,7 @@ std::string timeLine(const ParkFigures& f) {
 }
 
 std::string precisionLine(const ParkFigures& f) {
-    return format("%.2f m off, %.0f\xC2\xB0 skew", f.offMetres, f.skewDegrees);
+    return format("%.2f m off, %.0f deg skew", f.offMetres, f.skewDegrees);
 }
 
 double parFromAutopilot(double seconds) { return std::ceil(seconds * 1.6 - 1e-9); }

@@ -40,7 +40,7 @@ void measurePark(ParkFigures& figures, glm::vec3 carCentre, glm::vec3 carForward
 ParkStars judgePark(const ParkFigures& figures);
 
 // The completion panel's three lines: "No hits" / "2 hits", "18.4 s, par 21 s",
-// "0.12 m off, 2° skew".
+// "0.12 m off, 2 deg skew".
 std::string hitsLine(const ParkFigures& figures);
 std::string timeLine(const ParkFigures& figures);
 std::string precisionLine(const ParkFigures& figures);

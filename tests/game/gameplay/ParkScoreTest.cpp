@@ -59,7 +59,7 @@ TEST(ParkScore, ThePanelsWords) {
     const ParkFigures f{2, 18.44, 21, 0.123f, 2.2f};
     EXPECT_EQ(hitsLine(f), "2 hits");
     EXPECT_EQ(timeLine(f), "18.4 s, par 21 s");
-    EXPECT_EQ(precisionLine(f), "0.12 m off, 2\xC2\xB0 skew");
+    EXPECT_EQ(precisionLine(f), "0.12 m off, 2 deg skew");
     EXPECT_EQ(hitsLine({1}), "1 hit");
     EXPECT_EQ(hitsLine({0}), "No hits");
     EXPECT_EQ(timeLine({0, 9.96, 0}), "10.0 s, no par");
