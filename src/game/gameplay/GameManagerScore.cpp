@@ -19,7 +19,7 @@ namespace game {
 ParkStars GameManager::scorePark() {
     ParkFigures f;
     f.hits = std::max(0, Crash::failIndex);
-    f.seconds = std::max(0.0, engine::Time::time() - levelStartTime_);
+    f.seconds = engine::Time::running() ? std::max(0.0, engine::Time::time() - levelStartTime_) : 0.0;
     if (Complete::reached.alive()) {
         const Complete& goal = *Complete::reached;
         f.par = goal.par;
