@@ -80,11 +80,11 @@ void bestResult(engine::Scene& s, engine::SceneObject& on, int level) {
     result.level = level;
     result.earned = palette::gold;
     result.missed = {1, 1, 1, 0.35f};
-    auto& done = panel(s, "Done", &on, {{0, 0}, {10, 10}, {28, 28}}, palette::green, 14);
+    auto& done = card(s, "Done", &on, {{0, 0}, {10, 10}, {28, 28}}, palette::green, 14);
     picture(s, "Tick", &done, {{0.5f, 0.5f}, {0, 0}, {22, 22}}, "check", palette::white);
     done.setActive(false);
     result.doneMark = done;
-    auto& row = panel(s, "BestStars", &on, {{1, 0}, {-10, 10}, {72, 26}}, {0, 0, 0, 0.45f}, 13);
+    auto& row = card(s, "BestStars", &on, {{1, 0}, {-10, 10}, {72, 26}}, {0, 0, 0, 0.45f}, 13);
     for (int i = 0; i < 3; ++i)
         result.stars.push_back(picture(s, "Star" + std::to_string(i + 1), &row, {{0.5f, 0.5f}, {(i - 1) * 22.0f, 0}, {20, 20}},
                                        "star-empty", result.missed));

@@ -9,13 +9,17 @@ namespace game {
 
 bool Complete::COMPLETE = false;
 engine::Ref<Complete> Complete::reached;
+engine::Ref<Complete> Complete::inPlay;
 
 Complete::Complete() { answerAs("Complete"); }
 
 void Complete::resetStatics() {
     COMPLETE = false;
     reached = {};
+    inPlay = {};
 }
+
+void Complete::awake() { inPlay = *this; }
 
 void Complete::start() {
     COMPLETE = false;

@@ -20,6 +20,8 @@ public:
     // The goal the car reached in this level (empty before), for the
     // completion to measure the park against.
     static engine::Ref<Complete> reached;
+    // The goal of the level in play (empty before one is built).
+    static engine::Ref<Complete> inPlay;
 
     // The level's par in seconds, from its file; 0: the level has none.
     double par = 0;
@@ -27,6 +29,7 @@ public:
     static void resetStatics();
 
 protected:
+    void awake() override;
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
 };
