@@ -84,9 +84,9 @@ void bestResult(engine::Scene& s, engine::SceneObject& on, int level) {
     picture(s, "Tick", &done, {{0.5f, 0.5f}, {0, 0}, {22, 22}}, "check", palette::white);
     done.setActive(false);
     result.doneMark = done;
-    auto& row = card(s, "BestStars", &on, {{1, 0}, {-10, 10}, {72, 26}}, {0, 0, 0, 0.45f}, 13);
+    auto& row = card(s, "BestStars", &on, {{1, 0}, {-8, 8}, {84, 30}}, {0, 0, 0, 0.55f}, 15);
     for (int i = 0; i < 3; ++i)
-        result.stars.push_back(picture(s, "Star" + std::to_string(i + 1), &row, {{0.5f, 0.5f}, {(i - 1) * 22.0f, 0}, {20, 20}},
+        result.stars.push_back(picture(s, "Star" + std::to_string(i + 1), &row, {{0.5f, 0.5f}, {(i - 1) * 25.0f, 0}, {24, 24}},
                                        "star-empty", result.missed));
     row.setActive(false);
     result.starRow = row;
