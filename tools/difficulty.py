@@ -620,12 +620,55 @@ def write(path, text):
         f.write(text)
 
 
+# --- the par of each level ----------------------------------------------------
+
+PAR_FACTOR = 1.6
+
+
+def par_of(seconds):
+    """The level's par: the autopilot's time times 1.6, whole seconds rounded up."""
+    return int(math.ceil(float(seconds) * PAR_FACTOR - 1e-9))
+
+
+def with_par(text, par):
+    """The level file's text with its "par" line set (after the title, or the number)."""
+    lines = text.split("\n")
+    lines = [l for l in lines if not l.startswith('  "par": ')]
+    at = next((i for i, l in enumerate(lines) if l.startswith('  "title": ')), None)
+    if at is None:
+        at = next(i for i, l in enumerate(lines) if l.startswith('  "number": '))
+    lines.insert(at + 1, '  "par": %d,' % par)
+    return "\n".join(lines)
+
+
+def par_faults(rows, write_them=False):
+    """Level files whose par is not the table's; with write_them, set it."""
+    faults = []
+    for r in rows:
+        n = int(r["number"])
+        path = os.path.join(ROOT, "assets", "levels", "%03d.json" % n)
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            text = f.read()
+        want = par_of(r["seconds"])
+        if json.loads(text).get("par") == want:
+            continue
+        if write_them:
+            write(path, with_par(text, want))
+        else:
+            faults.append(f"{path}: par is {json.loads(text).get('par')}, the autopilot's "
+                          f"{r['seconds']} s gives {want}; run tools/difficulty.py --pars")
+    return faults
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build folder with baypark_levelrun")
     ap.add_argument("-j", "--jobs", type=int, default=4)
     ap.add_argument("--from-table", action="store_true", help="rewrite the page and plot from docs/levels.tsv")
     ap.add_argument("--check", action="store_true", help="write nothing; fail when anything is out of date")
+    ap.add_argument("--pars", action="store_true", help="write each level file's par from docs/levels.tsv")
     ap.add_argument("--drive", action="store_true", help="with --check: also drive every level and compare")
     ap.add_argument("--live-seeds", type=int, default=LIVE_SEEDS, metavar="N",
                     help=f"with --check --drive: how many novices drive levels 1 to {GENTLE_LAST}")
@@ -654,6 +697,12 @@ def main(argv):
             print("\n".join(faults) if faults else f"{what}: no spikes", file=sys.stderr if faults else sys.stdout)
             failed = failed or bool(faults)
         return 1 if failed else 0
+
+    if args.pars:
+        rows, _ = read_table()
+        par_faults(rows, write_them=True)
+        print(f"{len(rows)} levels: pars written from {TABLE}")
+        return 0
 
     if args.check or args.from_table:
         rows, car = read_table()
@@ -685,6 +734,7 @@ def main(argv):
             write(PAGE, page_text(rows, levels))
             write(PLOT, plot_text(rows))
             return 0
+        problems += par_faults(rows)
         for path, text in ((PAGE, page_text(rows, levels)), (PLOT, plot_text(rows))):
             with open(path) as f:
                 if f.read() != text:
@@ -735,6 +785,7 @@ def main(argv):
         rows.append(row)
     write(TABLE, table_text(rows, (runs[numbers[0]]["carWidth"], runs[numbers[0]]["carLength"])))
     rows, _ = read_table()
+    par_faults(rows, write_them=True)
     write(PAGE, page_text(rows, levels))
     write(PLOT, plot_text(rows))
     faults = curve_faults(rows) + gentle_faults(rows)

@@ -44,13 +44,16 @@ from courses.plans import make
 
 # --- writing ---------------------------------------------------------------
 
-def dumps(data):
-    """JSON in the layout of the hand-made files: one prop and one point a line."""
+def dumps(data, par=None):
+    """JSON in the layout of the hand-made files: one prop and one point a line.
+    par: the level's par, which tools/difficulty.py sets; kept as it is."""
     def one(v):
         return json.dumps(v, separators=(", ", ": "))
     lines = ["{"]
     lines.append('  "number": %d,' % data["number"])
     lines.append('  "title": %s,' % json.dumps(data["title"]))
+    if par is not None:
+        lines.append('  "par": %s,' % json.dumps(par))
     lines.append('  "placement": %s,' % one(data["placement"]))
     lines.append('  "props": [')
     lines.append(",\n".join("    " + one(p) for p in data["props"]))
@@ -81,9 +84,13 @@ def main(argv):
             print("levelgen: %s" % e, file=sys.stderr)
             failed.append(n)
             continue
-        text = dumps(c.data())
         path = os.path.join(args.out, "%03d.json" % n)
         old = open(path).read() if os.path.exists(path) else None
+        try:
+            par = json.loads(old).get("par") if old else None
+        except ValueError:
+            par = None
+        text = dumps(c.data(), par)
         if args.check:
             if old != text:
                 differ.append(path)

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The scheme chosen in one run is the car's in the next: the first script
+# Two scenarios on one save, one run each (the real SQLite file opened
+# again). For the scheme: the first script
 # chooses the wheel in the menu's settings, the program ends, and the second
 # run on the same save (the real SQLite file) drives a level with it.
 # usage: scheme_kept.sh BAYPARK SAVE_DIR FIRST_SCENARIO SECOND_SCENARIO

@@ -203,5 +203,25 @@ class NoviceMarks(unittest.TestCase):
         self.assertEqual(difficulty.novice_rate("0x1s0"), 60)
 
 
+class Pars(unittest.TestCase):
+    def test_par_is_the_autopilots_time_times_one_point_six_rounded_up(self):
+        for seconds, par in ((7.5, 12), (12.5, 20), (3.8, 7), (0.1, 1), (10.0, 16)):
+            self.assertEqual(difficulty.par_of(seconds), par, seconds)
+        self.assertEqual(difficulty.par_of("8.2"), 14)  # as the table holds it
+
+    def test_the_par_line_goes_after_the_title_and_replaces_an_old_one(self):
+        text = '{\n  "number": 4,\n  "title": "Lane",\n  "props": []\n}\n'
+        once = difficulty.with_par(text, 19)
+        self.assertEqual(once, '{\n  "number": 4,\n  "title": "Lane",\n  "par": 19,\n  "props": []\n}\n')
+        self.assertEqual(difficulty.with_par(once, 21).count('"par"'), 1)
+        self.assertIn('"par": 21,', difficulty.with_par(once, 21))
+        untitled = '{\n  "number": 4,\n  "props": []\n}\n'
+        self.assertEqual(difficulty.with_par(untitled, 9), '{\n  "number": 4,\n  "par": 9,\n  "props": []\n}\n')
+
+    def test_every_shipped_file_holds_the_par_of_its_table_row(self):
+        rows, _ = difficulty.read_table()
+        self.assertEqual(difficulty.par_faults(rows), [])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -24,6 +24,7 @@
 #include "content/gameplay/SchemeOnly.h"
 #include "content/gameplay/SpeedReadout.h"
 #include "content/gameplay/ViewSwitch.h"
+#include "content/gameplay/WayToBay.h"
 #include "content/ui/DeviceOnly.h"
 #include "content/ui/ShownTogether.h"
 #include "content/ui/ShapePlace.h"
@@ -157,6 +158,9 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     auto& lights = hudRoot.add<game::BrakeLights>();
     c.brakeLights = &lights;
     Ref<game::BrakeLights> bl(lights);
+
+    // Under the controls, so it never sits over one.
+    buildWayToBay(s, hudRoot, gm);
 
     auto& controls = fill(s, "Controls", &hudRoot);
     gm._controls = controls;

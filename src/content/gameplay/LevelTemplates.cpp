@@ -372,7 +372,7 @@ SceneObject& buildProp(engine::Scene& s, SceneObject& parent, const PropData& p,
     throw std::logic_error("unknown prop kind");
 }
 
-SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay) {
+SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay, double par) {
     auto& o = s.create("Bay", &parent);
     o.transform().localPosition = bay.position;
     o.transform().localRotation = yawQuat(bay.yaw);
@@ -396,7 +396,7 @@ SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay)
     auto& goal = child(s, o, "Goal", {0, 0, 0});
     const glm::vec2 g = bayGoalSize(bay.size);
     goal.add<engine::BoxCollider>(glm::vec3(g.x, 1.6f, g.y), glm::vec3(0, 0.8f, 0), true);
-    goal.add<game::Complete>();
+    goal.add<game::Complete>().par = par;
     return o;
 }
 
@@ -490,7 +490,7 @@ void buildLevel(SceneObject& root, const LevelData& level) {
         }
     }
     standFastWhereCrowded(props);
-    buildBay(s, root, level.bay);
+    buildBay(s, root, level.bay, level.par);
     if (levelHasFlight(level.number)) addFlightCamera(root, level);
 }
 

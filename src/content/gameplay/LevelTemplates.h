@@ -22,6 +22,7 @@ engine::Prefab unavailableLevelPrefab(int number, std::string why);
 
 // Builds one prop under `parent` (used by levelPrefab; tests build single props).
 engine::SceneObject& buildProp(engine::Scene& scene, engine::SceneObject& parent, const PropData& prop, int index);
-engine::SceneObject& buildBay(engine::Scene& scene, engine::SceneObject& parent, const BayData& bay);
+// par: the level's par in seconds for the goal to hand on (0: none).
+engine::SceneObject& buildBay(engine::Scene& scene, engine::SceneObject& parent, const BayData& bay, double par = 0);
 
 } // namespace content

@@ -153,20 +153,36 @@ void buildPanels(engine::Scene& s, Obj& canvas, Controller& c) {
 
     // 2: completion.
     Card done = card(s, canvas, "CompletePanel", "PARKED!", {620, 560}, palette::green);
-    // One star per hit spared: three for a clean run.
+    // One star for each of no hits, a time within par and a straight,
+    // centred car; the three lines below say which, with what was measured.
     for (int i = 0; i < 3; ++i)
         gm.completeStars.push_back(
             picture(s, "Star" + std::to_string(i + 1), done.body,
-                    {{0.5f, 0}, {(i - 1) * 96.0f, i == 1 ? 70.0f : 86.0f}, {i == 1 ? 96.0f : 76.0f, i == 1 ? 96.0f : 76.0f}},
+                    {{0.5f, 0}, {(i - 1) * 86.0f, i == 1 ? 70.0f : 78.0f}, {i == 1 ? 80.0f : 64.0f, i == 1 ? 80.0f : 64.0f}},
                     "star", palette::gold)
                 .object());
     gm.starEarned = palette::gold;
     gm.starMissed = {1, 1, 1, 0.35f};
-    gm.rewardTxt = label(s, "Reward", done.body, {{0.5f, 0}, {0, 190}, {520, 40}}, "+50 coins", 30, palette::gold, true);
-    auto& balance = panel(s, "Balance", done.body, {{0.5f, 0}, {0, 240}, {300, 64}}, palette::cardLight, 32);
-    picture(s, "Coin", &balance, {{0, 0.5f}, {12, 0}, {44, 44}}, "coin", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
-    gm.coinsTxt = label(s, "Coins", &balance, {{0.58f, 0.5f}, {0, 0}, {210, 52}}, "0", 36, palette::white, true);
-    auto& doubler = button(s, "DoubleCoins", done.body, {{0.5f, 0}, {0, 330}, {400, 70}}, palette::gold, "DOUBLE COINS", "play",
+    auto& perfect = panel(s, "PerfectPark", done.body, {{0.5f, 0}, {224, 90}, {150, 40}}, palette::gold, 20);
+    label(s, "Text", &perfect, {{0.5f, 0.5f}, {0, 0}, {146, 34}}, "PERFECT PARK", 19, palette::night, true);
+    perfect.setActive(false);
+    gm.perfectRibbon = perfect;
+    const char* things[3] = {"HITS", "TIME", "PRECISION"};
+    const char* lineNames[3] = {"Hits", "Time", "Precision"};
+    for (int i = 0; i < 3; ++i) {
+        auto& line = group(s, std::string("Score") + lineNames[i], done.body, {{0.5f, 0}, {0, 154.0f + 26.0f * i}, {460, 26}});
+        picture(s, "Mark", &line, {{0, 0.5f}, {0, 0}, {24, 24}}, "check", palette::green).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+        label(s, "Thing", &line, {{0, 0.5f}, {34, 0}, {140, 26}}, things[i], 19, palette::muted);
+        label(s, "Figure", &line, {{0, 0.5f}, {180, 0}, {280, 26}}, "", 21, palette::white);
+        gm.scoreLines.push_back(line);
+    }
+    gm.scoreMet = palette::green;
+    gm.scoreMissed = palette::red;
+    gm.rewardTxt = label(s, "Reward", done.body, {{0.5f, 0}, {0, 236}, {520, 32}}, "+50 coins", 26, palette::gold, true);
+    auto& balance = panel(s, "Balance", done.body, {{0.5f, 0}, {0, 272}, {280, 56}}, palette::cardLight, 28);
+    picture(s, "Coin", &balance, {{0, 0.5f}, {12, 0}, {40, 40}}, "coin", palette::gold).object().get<engine::UiRect>()->pivot = {0, 0.5f};
+    gm.coinsTxt = label(s, "Coins", &balance, {{0.58f, 0.5f}, {0, 0}, {200, 48}}, "0", 32, palette::white, true);
+    auto& doubler = button(s, "DoubleCoins", done.body, {{0.5f, 0}, {0, 338}, {400, 64}}, palette::gold, "DOUBLE COINS", "play",
                            [g] { g->doubleYourCoins(); }, 35);
     doubler.get<engine::Image>()->color = {0.95f, 0.70f, 0.10f, 1};
     asAdvert(doubler); // it shows a video

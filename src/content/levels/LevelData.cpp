@@ -35,6 +35,7 @@ const NumberRange kNear = NumberRange::between(-200, 200);      // metres in a p
 const NumberRange kMass = NumberRange::above(0, 50000);         // kilograms
 const NumberRange kSeconds = NumberRange::above(0, 600);
 const NumberRange kSpeed = NumberRange::above(0, 30);           // metres a second
+const NumberRange kPar = NumberRange::above(0, 3600);           // seconds to beat for the time star
 constexpr std::size_t kMostProps = 5000;
 constexpr std::size_t kMostLinePoints = 1000;
 
@@ -73,12 +74,13 @@ const char* propKindName(PropKind kind) {
 LevelData parseLevel(const std::string& text, const std::string& sourceName) {
     const JsonReader r(sourceName, &engine::raiseAs<LevelFileError>);
     const json root = r.parse(text);
-    r.object(root, "", {"number", "title", "placement", "props", "bay", "drivingLine"});
+    r.object(root, "", {"number", "title", "par", "placement", "props", "bay", "drivingLine"});
 
     LevelData level;
     level.file = sourceName;
     level.number = static_cast<int>(r.whole(r.required(root, "", "number"), "/number", 1, 9999));
     if (const json* t = r.optional(root, "", "title")) level.title = r.text(*t, "/title", false);
+    if (const json* t = r.optional(root, "", "par")) level.par = r.real(*t, "/par", kPar);
 
     if (const json* p = r.optional(root, "", "placement")) {
         r.object(*p, "/placement", {"position", "rotation"});

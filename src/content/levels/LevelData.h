@@ -69,6 +69,7 @@ struct LevelData {
     std::string file;
     int number = 0;
     std::string title;
+    double par = 0; // seconds for the time star (tools/difficulty.py); 0: none
     glm::vec3 placement{0.0f};
     float placementYaw = 0;
     std::vector<PropData> props;

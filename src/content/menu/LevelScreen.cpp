@@ -11,6 +11,7 @@
 #include "engine/ui/Sketch.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/menu/LevelResult.h"
 #include "game/menu/MainManager.h"
 
 #include <map>
@@ -72,6 +73,25 @@ void levelPicture(engine::Scene& s, engine::SceneObject& on, int level, float al
     sketch(s, "Kind", &on, {{1, 1}, {-10, -3}, {38, 38}}, level, &LevelPicture::kind);
 }
 
+// Over the map's top corners: a tick once the level is completed, and the
+// best stars of one park.
+void bestResult(engine::Scene& s, engine::SceneObject& on, int level) {
+    auto& result = on.add<game::LevelResult>();
+    result.level = level;
+    result.earned = palette::gold;
+    result.missed = {1, 1, 1, 0.35f};
+    auto& done = card(s, "Done", &on, {{0, 0}, {10, 10}, {28, 28}}, palette::green, 14);
+    picture(s, "Tick", &done, {{0.5f, 0.5f}, {0, 0}, {22, 22}}, "check", palette::white);
+    done.setActive(false);
+    result.doneMark = done;
+    auto& row = card(s, "BestStars", &on, {{1, 0}, {-8, 8}, {84, 30}}, {0, 0, 0, 0.55f}, 15);
+    for (int i = 0; i < 3; ++i)
+        result.stars.push_back(picture(s, "Star" + std::to_string(i + 1), &row, {{0.5f, 0.5f}, {(i - 1) * 25.0f, 0}, {24, 24}},
+                                       "star-empty", result.missed));
+    row.setActive(false);
+    result.starRow = row;
+}
+
 void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, engine::Color colour) {
     engine::Scene& s = b.scene;
     game::MainManager& m = b.manager;
@@ -102,7 +122,10 @@ void levelCell(MenuBuild& b, engine::SceneObject& page, int level, int slot, eng
     game::MainManager* mm = &m;
     auto& btn = button(s, "Button", &cell, {{0.5f, 0.5f}, {0, 0}, {140, 140}}, colour, hasFile ? "" : std::to_string(level),
                        "", [mm, level] { mm->SelectLevel(level); }, 32, 52);
-    if (hasFile) levelPicture(s, btn, level, 1.0f);
+    if (hasFile) {
+        levelPicture(s, btn, level, 1.0f);
+        bestResult(s, btn, level);
+    }
     btn.setActive(level == 1);
     // A level whose file cannot be used stays in its place, greyed out and
     // marked; the notice board says what is wrong with the file.

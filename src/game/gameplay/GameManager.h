@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelController.h"
+#include "game/gameplay/ParkScore.h"
 #include "game/ads/VideoRewardTaker.h"
 
 #include <cstdint>
@@ -82,6 +83,12 @@ public:
     // doubling adds the whole balance) and one star per hit spared.
     engine::Ref<engine::Text> rewardTxt;
     ObjectList completeStars;          // earned ones show gold, the others dim
+    // The three things a star is earned for, in order no hits, time,
+    // precision: each line carries a "Mark" image (a tick or a cross) and a
+    // "Figure" text with what was measured.
+    ObjectList scoreLines;
+    ObjectRef perfectRibbon;           // shown when all three are met
+    engine::Color scoreMet, scoreMissed;
     engine::Color starEarned, starMissed;
     ObjectRef allLevelsDonePanel;      // "next" after the very last level
     // Why level n cannot be played ("" when it can): "next" steps over such
@@ -105,6 +112,13 @@ public:
     void doubleCoinsReward();
     // Gold stars for the first `earned`, empty ones for the rest.
     void showStars(int earned);
+    // The park just made, measured against the goal the car reached and
+    // the level's par; kept in the record as the level's best.
+    ParkStars scorePark();
+    // The three lines, the stars and the ribbon for a park.
+    void showScore(const ParkFigures& figures, const ParkStars& stars);
+    // What the last park measured (zeros before one).
+    const ParkFigures& lastPark() const { return lastPark_; }
     // "next" has no level to go to.
     bool isLastLevel() const;
     void disableVideoWarning();
@@ -169,6 +183,9 @@ private:
     void setKinematic(bool kinematic);
     bool sfxOn() const;
     engine::SequenceHandle directionCheck_; // the steering demo's check while it runs
+    double levelStartTime_ = 0; // game time when the level started
+    ParkFigures lastPark_;
+    ParkStars lastStars_;
 };
 
 } // namespace game

@@ -52,6 +52,7 @@ void GameManager::completeAnimation() {
         hands[4]->setActive(false);
         if (isControlChanged) restorePlayerScheme();
         checkLocks();
+        lastStars_ = scorePark();
     });
 }
 
@@ -67,7 +68,7 @@ engine::Sequence GameManager::enableComplete() {
     coinsTxt->text = std::to_string(balance);
     engine::guard("GameManager.completion account", [&] {
         rewardTxt->text = "+" + std::to_string(levelCompleteCoins) + " coins";
-        showStars(3 - std::clamp(Crash::failIndex, 0, 3));
+        showScore(lastPark_, lastStars_);
     });
     GpPannels[2]->setActive(true);
     AnalyticsManager::analytics->levelCompleteAnalytics();

@@ -93,6 +93,7 @@ void GameManager::start() {
     CarControls::instance->geraSound->setEnabled(false);
     // 5.
     currentLevel = readInt(keys::LEVELNUMBER);
+    levelStartTime_ = engine::Time::running() ? engine::Time::time() : 0; // the time star counts from here
     const std::int32_t n = currentLevel;
     // 6. the level, built around the car where the scene holds it
     const engine::Prefab& level = Levels.at(static_cast<std::size_t>(n - 1));

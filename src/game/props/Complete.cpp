@@ -8,17 +8,29 @@
 namespace game {
 
 bool Complete::COMPLETE = false;
+engine::Ref<Complete> Complete::reached;
+engine::Ref<Complete> Complete::inPlay;
 
 Complete::Complete() { answerAs("Complete"); }
 
-void Complete::resetStatics() { COMPLETE = false; }
+void Complete::resetStatics() {
+    COMPLETE = false;
+    reached = {};
+    inPlay = {};
+}
 
-void Complete::start() { COMPLETE = false; }
+void Complete::awake() { inPlay = *this; }
+
+void Complete::start() {
+    COMPLETE = false;
+    reached = {};
+}
 
 // Nothing else decides parking: no speed, gear or containment test.
 void Complete::onTriggerEnter(engine::Collider& other) {
     if (!other.object().compareTag("Player") || Crash::FAIL) return;
     COMPLETE = true;
+    reached = *this;
     LevelController::current->completeAnimation();
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 const char* kGood = R"({
-  "number": 3, "title": "Reverse in",
+  "number": 3, "title": "Reverse in", "par": 7,
   "placement": {"position": [0, 0, 0], "rotation": 0},
   "props": [
     {"kind": "cone", "position": [1.5, 0, 6], "dynamic": true, "blinker": true},
@@ -18,6 +18,7 @@ const char* kGood = R"({
 
 TEST(LevelData, ReadsEveryField) {
     const auto level = content::parseLevel(kGood, "003.json");
+    EXPECT_EQ(level.par, 7);
     EXPECT_EQ(level.number, 3);
     ASSERT_EQ(level.props.size(), 3u);
     EXPECT_EQ(level.props[0].kind, content::PropKind::Cone);
@@ -75,6 +76,11 @@ TEST(LevelData, BadFilesNameTheFileThePlaceAndTheFault) {
          "bad.json: too deeply nested: lists and objects nest deeper than 32 levels"},
         {R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9], "gear": "P"}]})",
          "bad.json: /drivingLine/0/gear: must be \"D\" or \"R\""},
+        // The par: a time to beat, so above nothing and within an hour.
+        {R"({"number": 1, "par": 0, "props": [], )" + bay + "}", "bad.json: /par: must be above 0 and at most 3600 (got 0)"},
+        {R"({"number": 1, "par": -4, "props": [], )" + bay + "}", "bad.json: /par: must be above 0 and at most 3600 (got -4)"},
+        {R"({"number": 1, "par": "21", "props": [], )" + bay + "}", "bad.json: /par: must be a number"},
+        {R"({"number": 1, "par": null, "props": [], )" + bay + "}", "bad.json: /par: is null"},
     };
     for (const auto& c : cases) {
         try {

@@ -269,6 +269,32 @@ TEST_P(PlayLayout, ThePanelsOfPlayFit) {
     expectFine("failure");
 }
 
+// The arrow to an unseen bay: on level 3 the bay lies behind the car, so
+// the arrow shows, points down (behind) and lies on the screen over no
+// control of any scheme, and a touch on it reaches what lies under it.
+TEST_P(PlayLayout, TheArrowToTheBayLiesClearOfEveryControlAndTakesNoTouch) {
+    for (int scheme : {0, 1, 2}) {
+        SCOPED_TRACE(scheme);
+        store.writeInt("CONTROLS", scheme);
+        play(3);
+        fingers.frames(5);
+        engine::SceneObject* arrow = scene().find("Canvas/Hud/BayArrow");
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->activeInHierarchy());
+        EXPECT_EQ(arrow->find("Disc/Arrow")->get<engine::Image>()->symbol, "arrow-down");
+        const engine::Rect r = engine::Ui::rectOf(*arrow);
+        EXPECT_TRUE(inside(engine::Ui::screen(), r)) << "at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        for (const Control& c : shownControls()) EXPECT_FALSE(overlap(r, c.touch)) << "lies over " << c.object->path();
+        for (float fx : {0.2f, 0.5f, 0.8f})
+            for (float fy : {0.2f, 0.5f, 0.8f}) {
+                const engine::SceneObject* hit = engine::Ui::hitTest({r.x + r.w * fx, r.y + r.h * fy});
+                bool ours = false;
+                for (const engine::SceneObject* o = hit; o; o = o->parent()) ours = ours || o == arrow;
+                EXPECT_FALSE(ours) << "takes a touch: " << hit->path();
+            }
+    }
+}
+
 // The words beside each lesson's hand: on the screen, over no control a
 // finger may need while it shows (the skip button of an intro flight too,
 // which shares the start with the start hand), and never in a touch's way.

@@ -1,8 +1,9 @@
 // The completion panel through the real gameplay scene, driven by the
-// autopilot on small test levels: the stars say how clean the run was, the
-// hit counter wears no star, the last level of a mode says the mode is done
-// and NEXT offers the next mode by name, and "next" after the very last
-// level says that every level is done instead of dropping to the menu.
+// autopilot on small test levels: the stars and the three lines say how
+// clean, quick and straight the run was, the hit counter wears no star, the
+// last level of a mode says the mode is done and NEXT offers the next mode
+// by name, and "next" after the very last level says that every level is
+// done instead of dropping to the menu.
 
 #include "game/levels/GameplaySceneFixture.h"
 
@@ -23,9 +24,10 @@ using testsupport::GameplaySceneFixture;
 class CompletionPanel : public GameplaySceneFixture {
 protected:
     // Level n replaced by a straight run to the bay, through a cone if asked.
-    void playStraight(int n, int mode, bool coneOnTheLine) {
+    void playStraight(int n, int mode, bool coneOnTheLine, float bayAcross = 0, double par = 0) {
         content::LevelData level;
         level.number = n;
+        level.par = par;
         if (coneOnTheLine) {
             content::PropData cone;
             cone.kind = content::PropKind::Cone;
@@ -33,7 +35,7 @@ protected:
             cone.dynamic = true;
             level.props.push_back(cone);
         }
-        level.bay.position = {0, 0, 30};
+        level.bay.position = {bayAcross, 0, 30};
         level.drivingLine = {{{0, 30}, 0, 3.5f, false}};
         store.writeInt("LEVELNUMBER", n);
         store.writeInt("Mode", mode);
@@ -73,6 +75,53 @@ TEST_F(CompletionPanel, AHitCostsAStar) {
     playStraight(12, 1, true);
     EXPECT_EQ(game::Crash::failIndex, 1);
     EXPECT_EQ(stars(), (std::vector<std::string>{"star", "star", "star-empty"}));
+}
+
+// The three lines, by what was wrong with the park: the autopilot drives
+// the same straight line each time; the bay is laid beside it, the par cut
+// short or a cone put in its way. The stars, the ticks, the figures, the
+// ribbon and the level's best in the record all agree.
+TEST_F(CompletionPanel, EachLineTicksOrCrossesWhatItMeasured) {
+    struct Case {
+        const char* what;
+        bool cone;
+        float bayAcross;
+        double par;
+        int stars;
+        bool clean, inTime, precise;
+        const char* precision; // the figure, when it is known exactly
+    } cases[] = {
+        {"clean, centred, within par", false, 0, 60, 3, true, true, true, "0.00 m off, 0 deg skew"},
+        {"the bay a third of a metre aside", false, 0.35f, 60, 2, true, true, false, "0.35 m off, 0 deg skew"},
+        {"par too short", false, 0, 2, 2, true, false, true, "0.00 m off, 0 deg skew"},
+        {"no par: nothing to beat", false, 0, 0, 3, true, true, true, "0.00 m off, 0 deg skew"},
+        {"a cone hit", true, 0, 60, 2, false, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.writeInt("BestStars12", 0);
+        store.writeInt("BestTime12", 0);
+        playStraight(12, 1, c.cone, c.bayAcross, c.par);
+        int gold = 0;
+        for (const auto& symbol : stars()) gold += symbol == "star";
+        EXPECT_EQ(gold, c.stars);
+        const bool met[3] = {c.clean, c.inTime, c.precise};
+        const char* lines[3] = {"ScoreHits", "ScoreTime", "ScorePrecision"};
+        for (int i = 0; i < 3; ++i) {
+            engine::SceneObject* line = scene().find(std::string("CompletePanel/Card/") + lines[i]);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->find("Mark")->get<engine::Image>()->symbol, met[i] ? "check" : "close") << lines[i];
+        }
+        auto figure = [&](const char* l) { return scene().find(std::string("CompletePanel/Card/") + l + "/Figure")->get<engine::Text>()->text; };
+        EXPECT_EQ(figure("ScoreHits"), c.cone ? "1 hit" : "No hits");
+        if (c.precision) EXPECT_EQ(figure("ScorePrecision"), c.precision);
+        const std::string time = figure("ScoreTime");
+        if (c.par > 0) EXPECT_NE(time.find(", par " + std::to_string(static_cast<int>(c.par)) + " s"), std::string::npos) << time;
+        else EXPECT_NE(time.find(", no par"), std::string::npos) << time;
+        EXPECT_EQ(scene().find("CompletePanel/Card/PerfectPark")->activeSelf(), c.stars == 3);
+        EXPECT_EQ(store.readInt("BestStars12"), c.stars);
+        EXPECT_GT(store.readInt("BestTime12"), 0);
+    }
 }
 
 TEST_F(CompletionPanel, NextAfterTheLastLevelSaysEveryLevelIsDone) {
