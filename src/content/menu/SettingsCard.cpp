@@ -100,14 +100,14 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
 
     // The parking aids: the guide lines ahead of the car in D (off unless
     // chosen) and the sensors' beeps (on unless silenced).
-    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 290}, {660, 64}});
+    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 304}, {660, 64}});
     aidSwitch(s, aids, "GuidesAhead", "GUIDES IN D", -170, game::keys::GuideLinesAhead, 1, 0);
     aidSwitch(s, aids, "SensorBeeps", "SENSOR BEEPS", 170, game::keys::SensorBeepsOff, 0, 1);
 
-    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 364}, {300, 40}}, "Controls", 28,
+    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 376}, {300, 40}}, "Controls", 28,
                                 palette::white, true);
     controlsTitle.align = engine::TextAlign::Left;
-    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 406}, {620, 140}});
+    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 418}, {620, 140}});
     const Scheme buttons = schemeCard(s, schemes, "Buttons", -200, "BUTTONS", command);
     const Scheme steering = schemeCard(s, schemes, "Steering", 0, "STEERING", command);
     const Scheme tilt = schemeCard(s, schemes, "Tilt", 200, "TILT", command);
@@ -127,7 +127,7 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
     out.extras = &group(s, "Extras", &links, {{1, 0.5f}, {0, 0}, {400, 96}});
 
     // Shown by "RIGHTDRIVE" for 2.5 s, over the lower part of the schemes.
-    auto& note = card(s, "Notification", &c, {{0.5f, 1}, {0, -190}, {560, 50}}, palette::night, 25);
+    auto& note = card(s, "Notification", &c, {{0.5f, 1}, {0, -180}, {560, 50}}, palette::night, 25);
     note.get<engine::Image>()->outline = palette::orange;
     label(s, "Text", &note, {{0.5f, 0.5f}, {0, 0}, {540, 46}}, "Right-hand drive is on its way in an update!", 22);
     popIn(note, 0.3f);

@@ -341,8 +341,12 @@ Synth::Clip sensor() {
 
 // The same note held: the sensors' steady tone, close enough to touch.
 Synth::Clip sensorTone() {
+    // 700 whole periods in the half second, so the loop joins without a click.
     Bus bus(0.5, 1, true);
-    play(bus, 0.0, {.hz = 1400, .gate = 0.5, .attack = 0.0, .release = 0.0, .harmonics = {1.0, 0.1}});
+    for (long i = 0; i < bus.frames(); ++i) {
+        const double phase = 2 * pi * 1400.0 * i / rate + pi / 2; // joined at a crest
+        bus.add(i, std::sin(phase) + 0.1 * std::sin(2 * phase));
+    }
     return finish("sensortone", bus, 0.6);
 }
 
