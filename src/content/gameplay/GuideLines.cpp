@@ -54,9 +54,16 @@ GuideShape guideShapeOf(const engine::SceneObject& car) {
         g.wheelBase = driven->tuning().wheelBase;
         g.rearAxleZ = -g.wheelBase * 0.5f;
     }
+    bool tall = false;
     for (const engine::SceneObject* child : car.children()) {
+        const auto* box = child->get<engine::BoxCollider>();
+        if (!box || box->isTrigger() || (child->name() != "Chassis" && child->name() != "Cabin")) continue;
+        const float y = child->transform().localPosition.y + box->centre().y;
+        g.bodyBottom = tall ? std::min(g.bodyBottom, y - box->size().y * 0.5f) : y - box->size().y * 0.5f;
+        g.bodyTop = tall ? std::max(g.bodyTop, y + box->size().y * 0.5f) : y + box->size().y * 0.5f;
+        tall = true;
         if (child->name() != "Chassis") continue;
-        if (const auto* box = child->get<engine::BoxCollider>()) {
+        {
             const glm::vec3 half = box->size() * 0.5f;
             const float z = child->transform().localPosition.z + box->centre().z;
             g.halfWidth = half.x;

@@ -19,6 +19,9 @@ struct GuideShape {
     float rearZ = -2.0f;      // the rear bumper (negative)
     float rearAxleZ = -1.25f; // where the car turns about
     float wheelBase = 2.5f;
+    // The solid body's height, from the car's origin: what the sensors
+    // sweep, so a boom at roof height is seen as well as a kerb-high wall.
+    float bodyBottom = -0.3f, bodyTop = 1.0f;
 };
 
 // How far ahead the lines reach, and where their colour changes: red up to

@@ -21,9 +21,9 @@ constexpr double stillBelowScale = 0.01;
 // The sweep starts this far inside the bumper, so a car already against a
 // wall still finds it.
 constexpr float inset = 0.2f;
-// The band of the body the sectors look from: over kerb stones, under the
-// bonnet.
-constexpr float lowest = 0.25f, highest = 0.75f;
+// The sectors look from the body's whole height, but never lower than this
+// over the road: kerb stones pass under the body.
+constexpr float lowest = 0.25f;
 
 void stop(engine::AudioSource* s) {
     if (s && s->isPlaying()) s->stop();
@@ -64,14 +64,16 @@ void ParkingSensors::measure() {
     const glm::quat turn = object().transform().rotation();
     const glm::vec3 nose = glm::normalize(glm::vec3(m * glm::vec4(0, 0, 1, 0)));
     const float road = -car->tuning().rideHeight();
-    const glm::vec3 half{shape.halfWidth / 3.0f, (highest - lowest) * 0.5f, 0.05f};
+    const float bottom = std::max(shape.bodyBottom, road + lowest);
+    const float top = std::max(shape.bodyTop, bottom + 0.1f);
+    const glm::vec3 half{shape.halfWidth / 3.0f, (top - bottom) * 0.5f, 0.05f};
     for (int side = 0; side < 2; ++side) {
         const float sign = side == front ? 1.0f : -1.0f;
         const float bumper = side == front ? shape.frontZ : shape.rearZ;
         for (int k = 0; k < 3; ++k) {
             // Left to right as the driver sees them, whichever way they look.
             const float x = (k - 1) * shape.halfWidth * 2.0f / 3.0f;
-            const glm::vec3 local{x, road + (lowest + highest) * 0.5f, bumper - sign * (inset + half.z)};
+            const glm::vec3 local{x, (bottom + top) * 0.5f, bumper - sign * (inset + half.z)};
             const glm::vec3 centre = glm::vec3(m * glm::vec4(local, 1));
             auto hit = world->boxCast(centre, turn, half, nose * sign, range + inset, car->body());
             if (hit) gaps_[side][static_cast<std::size_t>(k)] = std::max(0.0f, hit->distance - inset);

@@ -1,8 +1,9 @@
 #pragma once
 // The parking sensors of a drivable car, on the car next to drive::Car:
 // three sectors at the front bumper and three at the rear (left, middle,
-// right), each a box the sector's width swept out from the body for what
-// solid thing lies within 1.5 m. The sweeps only ask the physics world: the
+// right), each a box the sector's width and the body's height (from above
+// kerb stones to the roof) swept out from the body for what solid thing
+// lies within 1.5 m. The sweeps only ask the physics world: the
 // car's collisions never hear them.
 //
 // In R the rear sectors beep, in D the front ones: the nearer the nearest,

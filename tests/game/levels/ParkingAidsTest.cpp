@@ -3,6 +3,8 @@
 
 #include "GameplaySceneFixture.h"
 
+#include "content/cars/CarBody.h"
+#include "content/cars/CarCatalog.h"
 #include "content/gameplay/GuideLines.h"
 #include "content/gameplay/GuidePath.h"
 #include "content/gameplay/LevelTemplates.h"
@@ -72,7 +74,7 @@ class ParkingAids : public testsupport::GameplaySceneFixture {
 protected:
     // Level 1 replaced by an open lot with a barrier across the way behind
     // the car and a post off to its left.
-    void open(float barrierZ) {
+    void open(float barrierZ, std::vector<content::PropData> more = {}) {
         content::LevelData level;
         level.number = 1;
         level.bay = {{25, 0, 25}, 0, {3, 5.5f}};
@@ -83,6 +85,7 @@ protected:
         barrier.position = {0, 0, barrierZ};
         barrier.size = glm::vec3(6, 1.0f, 0.4f);
         level.props.push_back(barrier);
+        for (const auto& p : more) level.props.push_back(p);
         store.writeInt("LEVELNUMBER", 1);
         engine->scenes().registerScene(2, "gameplay", [level](engine::Scene& s) {
             content::buildGameplayScene(s);
@@ -180,6 +183,27 @@ TEST_F(ParkingAids, TheRearSectorsMeasureFromTheBumperAndTouchNothing) {
     clock->frames(2);
     EXPECT_EQ(sensors().beeping(), -1);
     EXPECT_NEAR(sensors().nearest(ParkingSensors::rear), 1.0f, 0.06f);
+}
+
+// The sweeps cover the body's height: a boom the bonnet would meet is seen,
+// a kerb stone the body passes over is not.
+TEST_F(ParkingAids, ABoomAtBonnetHeightIsSeenAndAKerbStoneIsNot) {
+    content::PropData boom, kerb;
+    boom.kind = kerb.kind = content::PropKind::Block;
+    boom.material = kerb.material = "concrete";
+    boom.position = {0, 0.75f, 0};
+    boom.size = glm::vec3(6, 0.12f, 0.12f);
+    kerb.position = {0, 0, 0};
+    kerb.size = glm::vec3(6, 0.12f, 0.3f);
+    // About car 0, whose body reaches halfLength either way of its origin.
+    const float half = content::carDimensions(content::CarCatalog::shipped().at(0)).halfLength;
+    boom.position.z = half + 1.0f + 0.06f;
+    kerb.position.z = -half - 0.8f - 0.15f;
+    open(-40, {boom, kerb});
+    clock->frames(10);
+    gear(0);
+    EXPECT_NEAR(sensors().nearest(ParkingSensors::front), 1.0f, 0.06f) << "the boom";
+    EXPECT_GT(sensors().nearest(ParkingSensors::rear), ParkingSensors::range) << "the kerb stone";
 }
 
 } // namespace
