@@ -191,7 +191,7 @@ TEST_F(ParkingAids, ABoomAtBonnetHeightIsSeenAndAKerbStoneIsNot) {
     content::PropData boom, kerb;
     boom.kind = kerb.kind = content::PropKind::Block;
     boom.material = kerb.material = "concrete";
-    boom.position = {0, 0.75f, 0};
+    boom.position = {0, 0.9f, 0};
     boom.size = glm::vec3(6, 0.12f, 0.12f);
     kerb.position = {0, 0, 0};
     kerb.size = glm::vec3(6, 0.12f, 0.3f);
