@@ -253,32 +253,19 @@ async function playPhone(phone) {
       return `shake ${after.strongest.toFixed(2)} m, hits ${hits}`;
     });
 
-    // Against the barrier, the gear slider dragged from D up to R: the guide
-    // lines show behind the car and the front sensors see the barrier
-    // (Module.bayparkAids; the arcs on the HUD in the screenshot).
-    await check(p('in R against the barrier the guide lines and the sensors show'), async () => {
-      await sleep(1500);
-      const slider = await page.waitFor('Controls/GearPanel/GearSlider', 10);
-      const finger = await page.press('Controls/GearPanel/GearSlider', 0, 0.42);
-      try {
-        const d = phone.dpr;
-        const start = page.touches.get(finger);
-        for (let i = 1; i <= 10; i++) {
-          page.touches.set(finger, { x: start.x, y: start.y - (i / 10) * 0.3 * slider.h / d });
-          await page.touchEvent('touchMove');
-          await sleep(30);
-        }
-      } finally {
-        await page.release(finger);
-      }
-      const aids = await page.waitUntil('the guide lines behind the car', 10, async () => {
+    // Against the barrier (level 2's lesson keeps the gear in D): the front
+    // sensors see it and hold their steady tone, and the HUD's arcs show it
+    // (Module.bayparkAids, and the screenshot).
+    await check(p('against the barrier the front sensors hold their steady tone'), async () => {
+      const aids = await page.waitUntil('the front sensors on the barrier', 10, async () => {
         const a = await page.evaluate('JSON.stringify(Module.bayparkAids || null)').then((t) => JSON.parse(t));
-        return a && a.guides === 'rear' ? a : null;
+        return a && a.front < 0.3 ? a : null;
       });
-      expect(aids.front < 0.5, `the front sensors see the barrier: ${JSON.stringify(aids)}`);
+      expect(aids.beep === 0, `the steady tone against the barrier: ${JSON.stringify(aids)}`);
+      expect(aids.guides === 'none', `no guide lines ahead in D by default: ${JSON.stringify(aids)}`);
       expect(page.find('Hud/Sensors') !== null, 'the sensor arcs are on the HUD');
-      await shot(page, phone, '6b-reverse-aids');
-      return `front ${aids.front.toFixed(2)} m, guides ${aids.guides}`;
+      await shot(page, phone, '6b-sensors');
+      return `front ${aids.front.toFixed(2)} m, beep ${aids.beep}, guides ${aids.guides}`;
     });
 
     await check(p('with no server and no network the page starts from the service worker'), async () => {
