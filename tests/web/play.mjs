@@ -265,7 +265,7 @@ async function playPhone(phone) {
 
     // On the way in, level 2's lesson keeping the gear in D: the front
     // sensors saw the barrier's arm come near and beeped faster; no guide lines ahead in D by default (Module.bayparkAids).
-    await check(p('driving at the barrier the front sensors beep faster to a steady tone'), async () => {
+    await check(p('driving at the barrier the front sensors beep faster as it nears'), async () => {
       // Read ten times a second at the car's speed: the last few centimetres
       // can pass between two readings.
       expect(nearestFront < 1.0, `the nearest the front sensors saw: ${nearestFront} m`);
