@@ -64,7 +64,7 @@ Scheme schemeCard(engine::Scene& s, engine::SceneObject& row, const std::string&
 // OFF (grey) as the record says; a tap turns it over.
 void aidSwitch(engine::Scene& s, engine::SceneObject& row, const std::string& name, const std::string& caption,
                float x, std::string_view key, std::int32_t onValue, std::int32_t offValue) {
-    auto& half = group(s, name, &row, {{0.5f, 0.5f}, {x, 0}, {320, 64}});
+    auto& half = group(s, name, &row, {{0.5f, 0.5f}, {x, 0}, {300, 64}});
     auto& l = label(s, "Label", &half, {{0, 0.5f}, {0, 0}, {180, 50}}, caption, 24, palette::white, true);
     l.align = engine::TextAlign::Left;
     auto& sw = half.add<RecordSwitch>();
@@ -72,9 +72,9 @@ void aidSwitch(engine::Scene& s, engine::SceneObject& row, const std::string& na
     sw.onValue = onValue;
     sw.offValue = offValue;
     engine::Ref<RecordSwitch> ref(sw);
-    auto& on = button(s, "On", &half, {{1, 0.5f}, {0, 0}, {130, 56}}, palette::green, "ON", "",
+    auto& on = button(s, "On", &half, {{1, 0.5f}, {0, 0}, {120, 56}}, palette::green, "ON", "",
                       [ref] { ref->turn(false); }, 28, 24);
-    auto& off = button(s, "Off", &half, {{1, 0.5f}, {0, 0}, {130, 56}}, palette::cardLight, "OFF", "",
+    auto& off = button(s, "Off", &half, {{1, 0.5f}, {0, 0}, {120, 56}}, palette::cardLight, "OFF", "",
                        [ref] { ref->turn(true); }, 28, 24);
     sw.onShown = on;
     sw.offShown = off;
@@ -100,9 +100,9 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
 
     // The parking aids: the guide lines ahead of the car in D (off unless
     // chosen) and the sensors' beeps (on unless silenced).
-    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 304}, {660, 64}});
-    aidSwitch(s, aids, "GuidesAhead", "GUIDES IN D", -170, game::keys::GuideLinesAhead, 1, 0);
-    aidSwitch(s, aids, "SensorBeeps", "SENSOR BEEPS", 170, game::keys::SensorBeepsOff, 0, 1);
+    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 304}, {620, 64}});
+    aidSwitch(s, aids, "GuidesAhead", "GUIDES IN D", -160, game::keys::GuideLinesAhead, 1, 0);
+    aidSwitch(s, aids, "SensorBeeps", "SENSOR BEEPS", 160, game::keys::SensorBeepsOff, 0, 1);
 
     auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 376}, {300, 40}}, "Controls", 28,
                                 palette::white, true);
