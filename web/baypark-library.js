@@ -64,6 +64,14 @@ mergeInto(LibraryManager.library, {
     if (strength > s.strongest) s.strongest = strength;
   },
 
+  // The parking aids (src/app/AidsReadout): metres to the nearest thing at
+  // each bumper (99 clear), the gap between beeps (0 the steady tone, -1
+  // silent) and which guide lines show.
+  baypark_web_aids: function(front, rear, beep, guides) {
+    Module['bayparkAids'] = { front: front, rear: rear, beep: beep,
+                              guides: guides < 0 ? 'rear' : guides > 0 ? 'front' : 'none' };
+  },
+
   baypark_web_flush_save_soon: function() {
     Module['bayparkSave'].soon();
   },

@@ -5,6 +5,7 @@
 // Everything lives in one Game on the heap: in a browser main() returns
 // while the game goes on, one frame per animation frame.
 
+#include "app/AidsReadout.h"
 #include "app/DataPaths.h"
 #include "app/DirectLevel.h"
 #include "app/FrameLog.h"
@@ -187,6 +188,7 @@ struct Game {
 #ifdef __EMSCRIPTEN__
         engine::backend::stopSoundReadout();
         engine::backend::stopShakeReadout();
+        app::stopAidsReadout();
 #endif
         audio.reset();
         platform::Services::reset();
@@ -248,6 +250,7 @@ int runWindowed(std::unique_ptr<Game> game) {
     }
 #ifdef __EMSCRIPTEN__
     engine::backend::startShakeReadout();
+    app::startAidsReadout();
 #endif
     game->engine->scenes().loadNow(firstScene(o));
 

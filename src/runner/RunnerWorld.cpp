@@ -28,8 +28,9 @@
 namespace runner {
 namespace {
 
-const std::vector<std::string> kCarNumbers = {"x", "y", "z", "speed", "heading", "hits"};
-const std::vector<std::string> kCarWords = {"gear", "scheme", "frozen"};
+const std::vector<std::string> kCarNumbers = {"x", "y", "z", "speed", "heading", "hits",
+                                             "sensor-front", "sensor-rear", "beep", "guide-end"};
+const std::vector<std::string> kCarWords = {"gear", "scheme", "frozen", "guides"};
 // The follow camera's settings, and the camera drawing the frame.
 const std::vector<std::string> kFollowFields = {"height", "distance", "follow-pitch"};
 const std::vector<std::string> kViewNumbers = {"x", "y", "z", "yaw", "pitch"};
@@ -80,7 +81,7 @@ std::string checkReadoutLine(const std::vector<std::string>& w) {
         return parseNumber(w[3], d) ? "" : w[1] + " is compared with a number, not \"" + w[3] + "\"";
     }
     if (has(kCarWords, w[1])) return w[2] == "=" || w[2] == "!=" ? "" : w[1] + " is compared with = or != only";
-    if (!has(kCarNumbers, w[1])) return "the car has no field \"" + w[1] + "\" (x y z speed heading gear scheme frozen hits)";
+    if (!has(kCarNumbers, w[1])) return "the car has no field \"" + w[1] + "\" (x y z speed heading gear scheme frozen hits sensor-front sensor-rear beep guides guide-end)";
     return parseNumber(w[3], d) ? "" : w[1] + " is compared with a number, not \"" + w[3] + "\"";
 }
 
@@ -131,7 +132,10 @@ std::string ScenarioRunner::readoutMismatch(const Line& line) {
     const auto car = world_->car();
     if (!car) return expected + ", but no car is in play";
     if (has(kCarWords, field)) {
-        const std::string seen = field == "gear" ? car->gear : field == "scheme" ? car->scheme : (car->frozen ? "yes" : "no");
+        const std::string seen = field == "gear"     ? car->gear
+                                 : field == "scheme" ? car->scheme
+                                 : field == "guides" ? car->guides
+                                                     : (car->frozen ? "yes" : "no");
         return (seen == w[3]) == (op == "=") ? "" : expected + ", saw " + seen;
     }
     const double seen = field == "x"       ? car->position.x
@@ -139,6 +143,10 @@ std::string ScenarioRunner::readoutMismatch(const Line& line) {
                         : field == "z"     ? car->position.z
                         : field == "speed" ? car->speedKmh
                         : field == "hits"  ? car->hits
+                        : field == "sensor-front" ? car->sensorFront
+                        : field == "sensor-rear"  ? car->sensorRear
+                        : field == "beep"         ? car->beep
+                        : field == "guide-end"    ? car->guideEnd
                                            : nearestTurn(car->headingDegrees, want);
     const double shown = field == "heading" ? car->headingDegrees : seen;
     return compare(seen, op, want) ? "" : expected + ", saw " + number(shown);
@@ -275,7 +283,12 @@ void ScenarioRunner::cmdDump(const Line& line) {
                         {"gear", car->gear},
                         {"scheme", car->scheme},
                         {"frozen", car->frozen},
-                        {"hits", car->hits}};
+                        {"hits", car->hits},
+                        {"sensorFront", car->sensorFront},
+                        {"sensorRear", car->sensorRear},
+                        {"beep", car->beep},
+                        {"guides", car->guides},
+                        {"guideEnd", car->guideEnd}};
         }
         if (const auto cam = world_->camera()) j["camera"] = {{"height", cam->height}, {"distance", cam->distance}, {"pitch", cam->pitch}};
         if (const auto view = world_->view())

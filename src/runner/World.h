@@ -19,6 +19,15 @@ struct CarReadout {
     std::string scheme;      // "buttons", "wheel" or "tilt"
     bool frozen = false;     // held still by the game (kinematic)
     int hits = 0;            // hazards touched so far in this level
+    // Parking aids: the nearest thing each bumper's sensors see (metres;
+    // 99 when clear), the gap between beeps sounding now (seconds; 0 the
+    // steady tone, -1 silent), which guide lines show ("rear", "front" or
+    // "none") and how far right of the car's middle their far ends lie
+    // (metres, in the car's own ground plane; 0 when none show).
+    float sensorFront = 99, sensorRear = 99;
+    float beep = -1;
+    std::string guides = "none";
+    float guideEnd = 0;
 };
 
 struct CameraReadout {

@@ -205,6 +205,8 @@ def main():
             marks["music end"] = rec2.now()
             game.click("PausePanel/Card/Settings")
             game.click("SettingsPanel/Card/Music/MusicOff")
+            # The engine alone: the parking sensors would beep at the barrier.
+            game.click("SettingsPanel/Card/Aids/SensorBeeps/On")
             game.click("SettingsPanel/Card/Close")
             game.click("PausePanel/Card/Resume")
             time.sleep(1.0)

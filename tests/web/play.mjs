@@ -228,6 +228,15 @@ async function playPhone(phone) {
 
     // A hit you can see and feel: level 2 driven into its barrier with the
     // pedal held shakes the view (Module.bayparkShake) and the phone.
+    // What the parking aids read out on the way into the barrier.
+    let nearestFront = 99, quickestBeep = 99, guidesSeen = 'none';
+    const sampleAids = async () => {
+      const a = await page.evaluate('JSON.stringify(Module.bayparkAids || null)').then((t) => JSON.parse(t));
+      if (!a) return;
+      nearestFront = Math.min(nearestFront, a.front);
+      if (a.beep >= 0) quickestBeep = Math.min(quickestBeep, a.beep);
+      if (a.guides !== 'none') guidesSeen = a.guides;
+    };
     await check(p('a hit on level 2 shakes the view and the phone'), async () => {
       const before = await page.evaluate('JSON.stringify(Module.bayparkShake || null)').then((t) => JSON.parse(t));
       await page.tap('LevelSelection/ClassicGrid/Page1/Level2/Button');
@@ -237,7 +246,8 @@ async function playPhone(phone) {
       const finger = await page.press('Controls/DriveSet/Accelerator', 0, 0);
       let hits;
       try {
-        await page.waitUntil('a hit on the barrier', 30, () => {
+        await page.waitUntil('a hit on the barrier', 30, async () => {
+          await sampleAids();
           hits = GamePage.shows(page.find('Hud/Hits/Count'));
           return hits === '1/3';
         });
@@ -251,6 +261,18 @@ async function playPhone(phone) {
       const v = await page.evaluate('window.__vibrations');
       expect(v.includes(250), `navigator.vibrate calls: ${JSON.stringify(v)} (a hit shakes for 250 ms)`);
       return `shake ${after.strongest.toFixed(2)} m, hits ${hits}`;
+    });
+
+    // On the way in, level 2's lesson keeping the gear in D: the front
+    // sensors saw the barrier's arm come near and beeped faster; no guide lines ahead in D by default (Module.bayparkAids).
+    await check(p('driving at the barrier the front sensors beep faster as it nears'), async () => {
+      // Read ten times a second at the car's speed: the last few centimetres
+      // can pass between two readings.
+      expect(nearestFront < 1.0, `the nearest the front sensors saw: ${nearestFront} m`);
+      expect(quickestBeep < 0.6, `the quickest beep: ${quickestBeep} s (1 s at 1.5 m, 0 the steady tone)`);
+      expect(guidesSeen === 'none', `guide lines shown in D: ${guidesSeen}`);
+      expect(page.find('Hud/Sensors') !== null, 'the sensor arcs are on the HUD');
+      return `nearest ${nearestFront.toFixed(2)} m, quickest beep ${quickestBeep.toFixed(2)} s`;
     });
 
     await check(p('with no server and no network the page starts from the service worker'), async () => {

@@ -6,6 +6,7 @@
 #include "content/gameplay/CarSound.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
+#include "content/gameplay/ParkingSensors.h"
 #include "drive/Car.h"
 #include "drive/CarViewPoints.h"
 #include "engine/audio/AudioSource.h"
@@ -63,6 +64,20 @@ void addCarSound(Obj& car, game::GameManager& gm) {
     sound.levelOver = [] { return game::Crash::FAIL || game::Complete::COMPLETE; };
 }
 
+// The parking sensors and their two voices: a short beep and the steady tone.
+void addParkingSensors(Obj& car, game::GameManager& gm) {
+    auto& sensors = car.add<ParkingSensors>();
+    auto& beep = car.add<engine::AudioSource>();
+    beep.clip = "sensor";
+    auto& tone = car.add<engine::AudioSource>();
+    tone.clip = "sensortone";
+    tone.loop = true;
+    sensors.beep = beep;
+    sensors.tone = tone;
+    sensors.gearSlider = gm.gearSlider;
+    sensors.levelOver = [] { return game::Crash::FAIL || game::Complete::COMPLETE; };
+}
+
 } // namespace
 
 void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
@@ -84,6 +99,7 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         car.add<drive::Car>(tuning);
         viewPoints(car.add<drive::CarViewPoints>(), info, tuning.rideHeight());
         addCarSound(car, gm);
+        addParkingSensors(car, gm);
         auto& crash = car.add<game::Crash>();
         crash.brakeLights = {*body.brakeLampLeft, *body.brakeLampRight};
         crash.transparentMat = looks::seeThrough();

@@ -2,6 +2,7 @@
 
 #include "content/ui/TurnPhoneCard.h"
 #include "content/gameplay/GameplayParts.h"
+#include "content/gameplay/GuideLines.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "content/ui/BackKey.h"
 #include "content/ui/UiKit.h"
@@ -47,6 +48,7 @@ void buildGameplayScene(engine::Scene& s) {
     buildPanels(s, canvas, c);
 
     buildCars(s, gm, findParking);
+    buildGuideLines(s);
     ui::buildTurnPhoneCard(s);
 }
 

@@ -22,6 +22,7 @@
 #include "content/gameplay/KeyGearShift.h"
 #include "content/gameplay/PadGearShift.h"
 #include "content/gameplay/SchemeOnly.h"
+#include "content/gameplay/SensorArcs.h"
 #include "content/gameplay/SpeedReadout.h"
 #include "content/gameplay/ViewSwitch.h"
 #include "content/gameplay/WayToBay.h"
@@ -306,6 +307,7 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     gm.levelNo = label(s, "Number", &badge, {{0.5f, 0.5f}, {46, 0}, {80, 52}}, "1", 36, palette::gold, true);
     gm.levelNo->align = engine::TextAlign::Left;
     speedReadout(s, hudRoot);
+    buildSensorArcs(s, hudRoot);
     auto& camera = button(s, "CameraBtn", &hudRoot, {{1, 0}, {-30, 30}, {84, 84}}, palette::blue, "", "camera",
                           [gmRef] { gmRef->changeCamera(); }, 24);
     camera.get<engine::Button>()->navigable = false;

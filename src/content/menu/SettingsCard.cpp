@@ -1,9 +1,11 @@
 #include "content/menu/SettingsCard.h"
 
 #include "content/menu/MenuButton.h"
+#include "content/menu/RecordSwitch.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/ui/Text.h"
+#include "game/record/PlayerRecord.h"
 
 namespace content::menu {
 
@@ -58,12 +60,32 @@ Scheme schemeCard(engine::Scene& s, engine::SceneObject& row, const std::string&
     return {icon, &mark};
 }
 
+// One parking-aid switch, half a row wide: its name, then ON (green) or
+// OFF (grey) as the record says; a tap turns it over.
+void aidSwitch(engine::Scene& s, engine::SceneObject& row, const std::string& name, const std::string& caption,
+               float x, std::string_view key, std::int32_t onValue, std::int32_t offValue) {
+    auto& half = group(s, name, &row, {{0.5f, 0.5f}, {x, 0}, {300, 64}});
+    auto& l = label(s, "Label", &half, {{0, 0.5f}, {0, 0}, {180, 50}}, caption, 24, palette::white, true);
+    l.align = engine::TextAlign::Left;
+    auto& sw = half.add<RecordSwitch>();
+    sw.key = std::string(key);
+    sw.onValue = onValue;
+    sw.offValue = offValue;
+    engine::Ref<RecordSwitch> ref(sw);
+    auto& on = button(s, "On", &half, {{1, 0.5f}, {0, 0}, {120, 56}}, palette::green, "ON", "",
+                      [ref] { ref->turn(false); }, 28, 24);
+    auto& off = button(s, "Off", &half, {{1, 0.5f}, {0, 0}, {120, 56}}, palette::cardLight, "OFF", "",
+                       [ref] { ref->turn(true); }, 28, 24);
+    sw.onShown = on;
+    sw.offShown = off;
+}
+
 } // namespace
 
 SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, const Command& command,
                                std::function<void()> close) {
     SettingsCard out;
-    auto& c = card(s, "Card", &panel, {{0.5f, 0.5f}, {0, 0}, {760, 620}}, palette::card, 30);
+    auto& c = card(s, "Card", &panel, {{0.5f, 0.5f}, {0, 0}, {760, 700}}, palette::card, 30);
     c.get<engine::Image>()->outline = {1, 1, 1, 0.12f};
     out.card = &c;
     label(s, "Title", &c, {{0.5f, 0}, {0, 40}, {400, 50}}, "SETTINGS", 40, palette::white, true);
@@ -76,10 +98,16 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
     out.sfxOn = effects.on;
     out.sfxOff = effects.off;
 
-    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 284}, {300, 40}}, "Controls", 28,
+    // The parking aids: the guide lines ahead of the car in D (off unless
+    // chosen) and the sensors' beeps (on unless silenced).
+    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 304}, {620, 64}});
+    aidSwitch(s, aids, "GuidesAhead", "GUIDES IN D", -160, game::keys::GuideLinesAhead, 1, 0);
+    aidSwitch(s, aids, "SensorBeeps", "SENSOR BEEPS", 160, game::keys::SensorBeepsOff, 0, 1);
+
+    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 376}, {300, 40}}, "Controls", 28,
                                 palette::white, true);
     controlsTitle.align = engine::TextAlign::Left;
-    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 326}, {620, 140}});
+    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 418}, {620, 140}});
     const Scheme buttons = schemeCard(s, schemes, "Buttons", -200, "BUTTONS", command);
     const Scheme steering = schemeCard(s, schemes, "Steering", 0, "STEERING", command);
     const Scheme tilt = schemeCard(s, schemes, "Tilt", 200, "TILT", command);
@@ -99,7 +127,7 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
     out.extras = &group(s, "Extras", &links, {{1, 0.5f}, {0, 0}, {400, 96}});
 
     // Shown by "RIGHTDRIVE" for 2.5 s, over the lower part of the schemes.
-    auto& note = card(s, "Notification", &c, {{0.5f, 1}, {0, -150}, {560, 50}}, palette::night, 25);
+    auto& note = card(s, "Notification", &c, {{0.5f, 1}, {0, -180}, {560, 50}}, palette::night, 25);
     note.get<engine::Image>()->outline = palette::orange;
     label(s, "Text", &note, {{0.5f, 0.5f}, {0, 0}, {540, 46}}, "Right-hand drive is on its way in an update!", 22);
     popIn(note, 0.3f);

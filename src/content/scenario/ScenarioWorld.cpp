@@ -1,5 +1,7 @@
 #include "content/scenario/ScenarioWorld.h"
 
+#include "content/gameplay/GuideLines.h"
+#include "content/gameplay/ParkingSensors.h"
 #include "drive/Car.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/loop/Engine.h"
@@ -41,6 +43,19 @@ std::optional<runner::CarReadout> ScenarioWorld::car() const {
     r.scheme = s == Scheme::TouchButtons ? "buttons" : s == Scheme::SteeringWheel ? "wheel" : "tilt";
     r.frozen = car->body() && car->body()->isKinematic();
     r.hits = game::Crash::failIndex;
+    if (const auto* sensors = player->get<gameplay::ParkingSensors>()) {
+        r.sensorFront = std::min(99.0f, sensors->nearest(gameplay::ParkingSensors::front));
+        r.sensorRear = std::min(99.0f, sensors->nearest(gameplay::ParkingSensors::rear));
+        r.beep = sensors->beeping();
+    }
+    if (engine::Engine::running())
+        engine::Engine::current().forEachLiveScene([&](engine::Scene& scene) {
+            const engine::SceneObject* holder = scene.find("GuideLines");
+            const auto* lines = holder ? holder->get<gameplay::GuideLines>() : nullptr;
+            if (!lines || lines->showing() == 0) return;
+            r.guides = lines->showing() < 0 ? "rear" : "front";
+            r.guideEnd = (lines->farLeft().x + lines->farRight().x) * 0.5f;
+        });
     return r;
 }
 

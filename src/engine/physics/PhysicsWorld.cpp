@@ -627,6 +627,49 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     return out;
 }
 
+std::optional<RaycastHit> PhysicsWorld::boxCast(const glm::vec3& centre, const glm::quat& rotation,
+                                                const glm::vec3& halfSize, const glm::vec3& direction,
+                                                float maxDistance, const Rigidbody* ignore) const {
+    const float len = glm::length(direction);
+    if (!(len > 0) || !(maxDistance > 0)) return std::nullopt;
+    if (!(halfSize.x > 0) || !(halfSize.y > 0) || !(halfSize.z > 0)) return std::nullopt;
+    btBoxShape box(toBt(halfSize));
+    box.setMargin(0.0f);
+    const btQuaternion turn = toBt(glm::normalize(rotation));
+    const btTransform from(turn, toBt(centre));
+    const btTransform to(turn, toBt(centre + direction / len * maxDistance));
+
+    const btCollisionObject* skip = nullptr;
+    if (ignore)
+        if (const BodyEntry* e = impl_->entryOf(*ignore)) skip = e->body.get();
+    struct Closest : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        const btCollisionObject* skip = nullptr;
+        int child = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (skip && proxy->m_clientObject == skip) return false;
+            return ClosestConvexResultCallback::needsCollision(proxy);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+            if (r.m_hitCollisionObject == skip) return m_closestHitFraction;
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+        }
+    } hit(from.getOrigin(), to.getOrigin());
+    hit.skip = skip;
+    hit.m_collisionFilterGroup = groupDynamic;
+    hit.m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ groupTrigger;
+    impl_->world.convexSweepTest(&box, from, to, hit);
+    if (!hit.hasHit()) return std::nullopt;
+    RaycastHit out;
+    out.point = toGlm(hit.m_hitPointWorld);
+    const btVector3 n = hit.m_hitNormalWorld;
+    out.normal = n.length2() > 0 ? glm::normalize(toGlm(n)) : glm::vec3(0, 1, 0);
+    out.distance = hit.m_closestHitFraction * maxDistance;
+    if (ColliderEntry* e = impl_->colliderAt(hit.m_hitCollisionObject, hit.child)) out.collider = e->collider;
+    return out;
+}
+
 std::size_t PhysicsWorld::staticColliderCount() const { return impl_->staticParts.size(); }
 std::size_t PhysicsWorld::triggerCount() const { return impl_->triggers.size(); }
 std::size_t PhysicsWorld::bodyCount() const { return impl_->liveBodies.size(); }

@@ -16,10 +16,13 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 
 namespace engine {
+
+class Rigidbody;
 
 class PhysicsWorld {
 public:
@@ -47,6 +50,14 @@ public:
 
     // The first solid collider along the ray (triggers are passed through).
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) const;
+    // The first solid collider a box meets when swept from `centre` (turned
+    // by `rotation`, half its size each way) along `direction` for at most
+    // `maxDistance`; `distance` is how far the box got. Triggers and the
+    // colliders of `ignore` (the body sweeping, say) are passed through. It
+    // only asks: nothing is added to the world, so no contact is ever seen.
+    std::optional<RaycastHit> boxCast(const glm::vec3& centre, const glm::quat& rotation, const glm::vec3& halfSize,
+                                      const glm::vec3& direction, float maxDistance,
+                                      const Rigidbody* ignore = nullptr) const;
 
     // Colliders taking part now, by kind (diagnostics and benchmarks).
     std::size_t staticColliderCount() const;

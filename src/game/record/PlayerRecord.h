@@ -1,6 +1,7 @@
 #pragma once
 // The stored player record: named 32-bit integers in the platform's
-// key-value store (the game's eleven and the camera view the player chose). An absent key reads 0, and every key uses 0 as "nothing yet".
+// key-value store (the game's eleven, the camera view the player chose and the two parking-aid
+// switches). An absent key reads 0, and every key uses 0 as "nothing yet".
 // Keys are compared and written exactly, case-sensitively.
 
 #include "platform/KeyValueStore.h"
@@ -36,6 +37,12 @@ inline constexpr std::string_view Rated = "Rated";
 // The view the view button chose: 0 the follow camera, 1 top-down, 2 the
 // driver's seat; anything else reads as 0.
 inline constexpr std::string_view CameraView = "CameraView";
+// 1 when the guide lines also show ahead of the car in D; 0 (the default)
+// shows them only in R.
+inline constexpr std::string_view GuideLinesAhead = "GuideLinesAhead";
+// 1 when the parking sensors keep quiet (their arcs still show); 0, the
+// default, lets them beep.
+inline constexpr std::string_view SensorBeepsOff = "SensorBeepsOff";
 // Prefix of the car-ownership keys: see carKey.
 inline constexpr std::string_view Car = "Car";
 } // namespace keys

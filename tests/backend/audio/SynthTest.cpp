@@ -37,7 +37,8 @@ const std::map<std::string, Expected> expected = {
     {"complete", {1, false, 0.6, 1.5}},  {"fail", {1, false, 0.6, 1.5}},
     {"engine", {1, true, 1.0, 4.0}},     {"music", {2, true, 8.0, 16.0}},
     {"tyre", {1, true, 0.5, 3.0}},       {"shift", {1, false, 0.02, 0.15}},
-    {"beeper", {1, true, 0.5, 2.0}},
+    {"beeper", {1, true, 0.5, 2.0}},     {"sensor", {1, false, 0.05, 0.2}},
+    {"sensortone", {1, true, 0.3, 2.0}},
 };
 
 TEST(SynthTest, MakesEveryClipTheGameNeedsAsAValidWaveFile) {

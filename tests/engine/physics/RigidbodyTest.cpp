@@ -247,3 +247,60 @@ TEST_F(RigidbodyTest, RaycastMeetsTheNearestSolidAndPassesThroughTriggers) {
 }
 
 } // namespace
+
+namespace {
+
+class BoxCastTest : public physicstest::PhysicsFixture {};
+
+// A box swept backwards from a car-sized body: it finds what a ray down the
+// middle misses, goes through triggers and its own body, and sees no contact.
+TEST_F(BoxCastTest, FindsTheNearestSolidAcrossTheBoxWidthAndTouchesNothing) {
+    auto& car = body("Car", {0, 0.6f, 0}, {1.8f, 1.0f, 4.0f});
+    car.get<engine::Rigidbody>()->setUseGravity(false);
+    log(car, "car");
+    auto& post = staticBox("Post", {0.7f, 0.5f, -4.0f}, {0.2f, 1.0f, 0.2f}); // off the centre line
+    log(post, "post");
+    trigger("Zone", {0, 0.6f, -2.6f}, {3, 2, 0.2f});
+    staticBox("Wall", {0, 0.5f, -6.0f}, {4, 1, 0.2f});
+    clock->frames(1);
+    auto* rb = car.get<engine::Rigidbody>();
+    const glm::vec3 bumper{0, 0.6f, -2.05f};
+    const glm::vec3 back{0, 0, -1};
+    const glm::quat straight{1, 0, 0, 0};
+
+    EXPECT_EQ(physics().raycast(bumper, back, 5)->collider->object().name(), "Wall") << "the ray passes the post";
+    struct Case {
+        glm::vec3 half;
+        float reach;
+        const char* meets; // nullptr: nothing
+        float distance;
+    } cases[] = {
+        {{0.9f, 0.3f, 0.05f}, 5, "Post", 4.0f - 0.1f - 2.05f - 0.05f}, // the post's near face
+        {{0.5f, 0.3f, 0.05f}, 5, "Wall", 6.0f - 0.1f - 2.05f - 0.05f}, // a narrower box passes it
+        {{0.9f, 0.3f, 0.05f}, 1.5f, nullptr, 0},                         // out of reach
+    };
+    for (const Case& c : cases) {
+        auto hit = physics().boxCast(bumper, straight, c.half, back, c.reach, rb);
+        if (!c.meets) {
+            EXPECT_FALSE(hit.has_value()) << "reach " << c.reach;
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value()) << c.meets;
+        ASSERT_NE(hit->collider, nullptr);
+        EXPECT_EQ(hit->collider->object().name(), c.meets);
+        EXPECT_NEAR(hit->distance, c.distance, 0.02f) << c.meets;
+    }
+
+    // Started inside its own body, the sweep still sees past it.
+    auto self = physics().boxCast({0, 0.6f, -1.5f}, straight, {0.5f, 0.3f, 0.05f}, back, 5, rb);
+    ASSERT_TRUE(self.has_value());
+    EXPECT_EQ(self->collider->object().name(), "Wall");
+    // Turned a quarter, the wide box lies along the sweep and misses the post.
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    EXPECT_EQ(physics().boxCast(bumper, quarter, {0.9f, 0.3f, 0.05f}, back, 5, rb)->collider->object().name(), "Wall");
+
+    clock->frames(10);
+    EXPECT_TRUE(journal.empty()) << "a sweep is never a contact: " << journal.size() << " events";
+}
+
+} // namespace

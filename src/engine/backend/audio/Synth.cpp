@@ -331,6 +331,25 @@ Synth::Clip beeper() {
     return finish("beeper", bus, 0.7);
 }
 
+// The parking sensors' beep: short and bright, 1.4 kHz for 80 ms, so a
+// beep every 0.15 s still leaves a gap.
+Synth::Clip sensor() {
+    Bus bus(0.12, 1, false);
+    play(bus, 0.0, {.hz = 1400, .gate = 0.07, .attack = 0.004, .release = 0.012, .harmonics = {1.0, 0.1}});
+    return finish("sensor", bus, 0.7);
+}
+
+// The same note held: the sensors' steady tone, close enough to touch.
+Synth::Clip sensorTone() {
+    // 700 whole periods in the half second, so the loop joins without a click.
+    Bus bus(0.5, 1, true);
+    for (long i = 0; i < bus.frames(); ++i) {
+        const double phase = 2 * pi * 1400.0 * i / rate + pi / 2; // joined at a crest
+        bus.add(i, std::sin(phase) + 0.1 * std::sin(2 * phase));
+    }
+    return finish("sensortone", bus, 0.6);
+}
+
 // Four bars at 96 bpm (10 s): C, Am, F, G with a soft pad, a bass line, a
 // plucked arpeggio, and kick, snare and hats.
 Synth::Clip music() {
@@ -387,7 +406,8 @@ struct Recipe {
 };
 const Recipe recipes[] = {{"click", click}, {"hit", hit},     {"coin", coin},   {"gear", gear},
                           {"complete", complete}, {"fail", fail}, {"engine", engineHum}, {"music", music},
-                          {"tyre", tyre},   {"shift", shift}, {"beeper", beeper}};
+                          {"tyre", tyre},   {"shift", shift}, {"beeper", beeper},
+                          {"sensor", sensor}, {"sensortone", sensorTone}};
 
 void putLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
