@@ -193,6 +193,16 @@ async function playPhone(phone) {
       const r = await readRecord(page);
       expect(r.Coins === 50 && r.LevelPlayed === 1, `record ${JSON.stringify({ Coins: r.Coins, LevelPlayed: r.LevelPlayed })}`);
     });
+    await check(p('the completion panel scores the park, and the record keeps its best'), async () => {
+      const text = (name) => GamePage.shows(page.find(`CompletePanel/Card/${name}/Figure`));
+      const hits = text('ScoreHits'), time = text('ScoreTime'), precision = text('ScorePrecision');
+      expect(hits === 'No hits', `hits line: ${hits}`);
+      expect(/^[0-9.]+ s, par [0-9]+ s$/.test(time || ''), `time line: ${time}`);
+      expect(/^[0-9.]+ m off, [0-9]+ deg skew$/.test(precision || ''), `precision line: ${precision}`);
+      const r = await readRecord(page);
+      expect(r.BestStars1 >= 2 && r.BestTime1 > 0, `best of level 1 in the record: ${JSON.stringify({ BestStars1: r.BestStars1, BestTime1: r.BestTime1 })}`);
+      return `${hits}; ${time}; ${precision}; ${r.BestStars1} stars kept`;
+    });
     await check(p('parking shook the phone (effects on)'), async () => {
       const v = await page.evaluate('window.__vibrations');
       expect(v.includes(500), `navigator.vibrate calls: ${JSON.stringify(v)} (parking shakes for 500 ms)`);
