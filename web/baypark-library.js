@@ -56,7 +56,7 @@ mergeInto(LibraryManager.library, {
     s.updates++;
   },
 
-  // The camera shake (src/engine/backend/web/ShakeReadout): the kicks so
+  // The camera shake (src/app/PlayReadout): the kicks so
   // far and the strongest shake seen.
   baypark_web_shake: function(kicks, strength) {
     var s = Module['bayparkShake'] || (Module['bayparkShake'] = { kicks: 0, strongest: 0 });
@@ -64,7 +64,7 @@ mergeInto(LibraryManager.library, {
     if (strength > s.strongest) s.strongest = strength;
   },
 
-  // The parking aids (src/app/AidsReadout): metres to the nearest thing at
+  // The parking aids (src/app/PlayReadout): metres to the nearest thing at
   // each bumper (99 clear), the gap between beeps (0 the steady tone, -1
   // silent) and which guide lines show.
   baypark_web_aids: function(front, rear, beep, guides) {

@@ -5,7 +5,7 @@
 // Everything lives in one Game on the heap: in a browser main() returns
 // while the game goes on, one frame per animation frame.
 
-#include "app/AidsReadout.h"
+#include "app/PlayReadout.h"
 #include "app/DataPaths.h"
 #include "app/DirectLevel.h"
 #include "app/FrameLog.h"
@@ -46,7 +46,6 @@
 // The platform's own device services and loop owner.
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/BrowserLoop.h"
-#include "engine/backend/web/ShakeReadout.h"
 #include "engine/backend/web/SoundReadout.h"
 #include "sdk/web/WebDevice.h"
 #include "sdk/web/WebSave.h"
@@ -187,8 +186,7 @@ struct Game {
         engine::AudioSource::setDevice(nullptr);
 #ifdef __EMSCRIPTEN__
         engine::backend::stopSoundReadout();
-        engine::backend::stopShakeReadout();
-        app::stopAidsReadout();
+        app::stopPlayReadout();
 #endif
         audio.reset();
         platform::Services::reset();
@@ -249,8 +247,7 @@ int runWindowed(std::unique_ptr<Game> game) {
         engine::Log::error(std::string("sound is off: ") + e.what());
     }
 #ifdef __EMSCRIPTEN__
-    engine::backend::startShakeReadout();
-    app::startAidsReadout();
+    app::startPlayReadout();
 #endif
     game->engine->scenes().loadNow(firstScene(o));
 

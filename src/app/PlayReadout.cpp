@@ -1,4 +1,4 @@
-#include "app/AidsReadout.h"
+#include "app/PlayReadout.h"
 
 #ifdef __EMSCRIPTEN__
 
@@ -6,19 +6,21 @@
 #include "content/gameplay/ParkingSensors.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/CameraShake.h"
 #include "game/gameplay/GameManager.h"
 
 #include <algorithm>
 #include <emscripten/eventloop.h>
 
 extern "C" void baypark_web_aids(float front, float rear, float beep, int guides);
+extern "C" void baypark_web_shake(unsigned kicks, float strength);
 
 namespace app {
 namespace {
 
 long interval = 0;
 
-void report(void*) {
+void reportAids() {
     using content::gameplay::ParkingSensors;
     const game::GameManager* gm = game::GameManager::instance.tryGet();
     engine::SceneObject* car = gm ? gm->Player.tryGet() : nullptr;
@@ -31,13 +33,18 @@ void report(void*) {
                      s->beeping(), guides);
 }
 
+void report(void*) {
+    reportAids();
+    baypark_web_shake(engine::CameraShake::kicks(), engine::CameraShake::strength());
+}
+
 } // namespace
 
-void startAidsReadout() {
+void startPlayReadout() {
     if (!interval) interval = emscripten_set_interval(report, 100, nullptr);
 }
 
-void stopAidsReadout() {
+void stopPlayReadout() {
     if (interval) emscripten_clear_interval(interval);
     interval = 0;
 }
@@ -47,8 +54,8 @@ void stopAidsReadout() {
 #else
 
 namespace app {
-void startAidsReadout() {}
-void stopAidsReadout() {}
+void startPlayReadout() {}
+void stopPlayReadout() {}
 } // namespace app
 
 #endif
