@@ -8,7 +8,8 @@ Usage: check_coin_writer.py SRC_DIR, or --self-test.
 import os
 import re
 import sys
-import tempfile
+
+from fixture_tree import fixture_tree
 
 WRITER = "game/record/Coins.cpp"
 # writeInt(keys::Coins, ...), writeInt("Coins", ...), store.writeInt(game::keys::Coins, ...)
@@ -42,11 +43,7 @@ def self_test():
     ]
     failed = 0
     for files, expected in cases:
-        with tempfile.TemporaryDirectory() as src:
-            for rel, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(src, rel)), exist_ok=True)
-                with open(os.path.join(src, rel), "w") as f:
-                    f.write(text)
+        with fixture_tree(files) as src:
             found = writers(src)
         if len(found) != expected:
             failed += 1

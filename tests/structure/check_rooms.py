@@ -17,7 +17,8 @@ check_rooms.py --self-test (the checks against small trees made on the spot).
 import os
 import re
 import sys
-import tempfile
+
+from fixture_tree import fixture_tree
 
 # What each layer may include besides itself (docs/ARCHITECTURE.md).
 LAYERS = {
@@ -149,11 +150,7 @@ def self_test():
     ]
     failed = 0
     for name, files, expected in cases:
-        with tempfile.TemporaryDirectory() as src:
-            for rel, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(src, rel)), exist_ok=True)
-                with open(os.path.join(src, rel), "w") as f:
-                    f.write(text)
+        with fixture_tree(files) as src:
             found = sorted(faults(src))
         missing = [e for e in expected if not any(f.startswith(e) for f in found)]
         extra = [f for f in found if not any(f.startswith(e) for e in expected)]
