@@ -19,22 +19,34 @@ from .rules import PLAY_CENTRE, PLAY_RADIUS, mode_of
 # first half or the lessons. The beat and pace ease off where the curve is
 # already steep (the mode's last levels add no traffic).
 TRAFFIC_LEVELS = {
-    23: "car", 25: "car", 26: "car", 28: "car", 29: "car", 31: "car", 33: "car", 34: "car", 36: "car", 37: "car",
-    78: "forklift", 80: "forklift", 81: "forklift", 83: "forklift", 84: "straddleCarrier", 86: "forklift",
-    89: "forklift", 90: "forklift", 92: "straddleCarrier", 95: "forklift", 98: "forklift",
+    24: "car", 26: "car", 29: "car", 31: "car", 33: "car", 35: "car", 37: "car",
+    78: "forklift", 81: "forklift", 83: "forklift", 84: "straddleCarrier", 86: "forklift", 89: "forklift",
+    90: "forklift", 95: "forklift", 98: "forklift",
 }
 
 # Half width of each vehicle's body (its corridor across the lane) and how
 # far each end of its path lies from the line.
 HALF_WIDTH = {"car": 0.95, "forklift": 0.65, "straddleCarrier": 2.5}
-REACH = {"car": 14.0, "forklift": 11.0, "straddleCarrier": 15.0}
+REACH = {"car": 11.0, "forklift": 10.0, "straddleCarrier": 14.0}
+HALF_LENGTH = {"car": 2.6, "forklift": 2.4, "straddleCarrier": 4.0}
 SPEED = {"car": 3.5, "forklift": 2.5, "straddleCarrier": 2.0}
 # Seconds between departures: room for a gap that a careful driver takes.
 EVERY = {"car": 16.0, "forklift": 15.0, "straddleCarrier": 22.0}
 
-FROM_START = 10.0   # metres of line before the first crossing may lie
+FROM_START = 6.0   # metres of line before the first crossing may lie
 FROM_BAY = 14.0     # and from the crossing to the bay
 KEEP = ("gate", "trigger")
+
+
+def line_samples(line, step=0.5):
+    out = []
+    prev = (0.0, 0.0)
+    for q in line:
+        a = tuple(q["at"])
+        n = max(1, int(dist(prev, a) / step))
+        out += [(prev[0] + (a[0] - prev[0]) * k / n, prev[1] + (a[1] - prev[1]) * k / n) for k in range(1, n + 1)]
+        prev = a
+    return out
 
 
 def line_length_to(line, i):
@@ -90,7 +102,7 @@ def add_traffic(course):
         if line[i]["gear"] != "D" or line[i - 1]["gear"] != "D" or line[i + 1]["gear"] != "D" or line[i].get("stop"):
             continue
         a, p, b = line[i - 1]["at"], line[i]["at"], line[i + 1]["at"]
-        if turn(heading(a, p), heading(p, b)) > 6.0:
+        if turn(heading(a, p), heading(p, b)) > 14.0:
             continue
         if line_length_to(line, i) < FROM_START or dist(p, bay) < FROM_BAY:
             continue
@@ -103,10 +115,14 @@ def add_traffic(course):
         start, end = add(p, right(h), side * reach), add(p, right(h), -side * reach)
         if dist(start, PLAY_CENTRE) > radius or dist(end, PLAY_CENTRE) > radius:
             continue
-        # The corridor the vehicle sweeps, and a margin.
-        corridor = Box(p, reach, hw + 0.5, h, "crossing")
-        if any(corridor.distance(tuple(q["at"])) < 0.01 and dist(q["at"], p) > hw + 4.0 for q in line):
-            continue  # another stretch of the line crosses it
+        # The corridor the vehicle's body sweeps, to the ends of its path
+        # where it comes and goes, and a margin.
+        corridor = Box(p, reach + HALF_LENGTH[kind] + 0.5, hw + 0.5, h, "crossing")
+        # No other stretch of the line comes near it, so the one crossing
+        # is where it is met (and a vehicle never comes on beside the car).
+        wide = Box(p, reach + HALF_LENGTH[kind] + 3.0, hw + 3.5, h, "crossing and its margin")
+        if any(wide.distance(q) < 0.01 and dist(q, p) > hw + 3.6 for q in line_samples(line)):
+            continue
         if Box(bay, 2.5, 4.0, course.bay.get("rotation", 0.0), "bay").distance(p) < FROM_BAY - 4.0:
             continue
         hit = [k for k, q in enumerate(course.props) if overlaps(corridor, footprint(course, k, q))]
