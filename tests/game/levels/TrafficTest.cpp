@@ -81,6 +81,35 @@ TEST_F(Traffic, StopsForThePlayersCarAndGoesOnWhenItBacksAway) {
     EXPECT_FALSE(t.vehicle->activeSelf());
 }
 
+TEST_F(Traffic, IndicatesTheTurnAheadAndTurnsThroughIt) {
+    // Along +X, then left towards +Z.
+    playWith(R"([{"path": [[0, 16], [8, 16], [8, 34]], "speed": 3}])");
+    game::TrafficCar& t = first();
+    int leftOn = 0, leftOff = 0, rightOn = 0, lampsWhileCruising = 0;
+    clock->runUntil([&] {
+        if (t.along() > 1.0f && t.along() < 7.0f) {
+            (t.indicatorLeft->activeSelf() ? leftOn : leftOff) += 1;
+            rightOn += t.indicatorRight->activeSelf() ? 1 : 0;
+            if (t.currentSpeed() > 2.9f && lampsLit(t)) ++lampsWhileCruising;
+        }
+        return t.along() >= 7.0f;
+    }, 10.0);
+    EXPECT_GT(leftOn, 10) << "the left indicator blinks before a left turn";
+    EXPECT_GT(leftOff, 10) << "on and off";
+    EXPECT_EQ(rightOn, 0);
+    EXPECT_EQ(lampsWhileCruising, 0) << "no brake lamps at a steady pace";
+    // Half way round the corner it faces between the two legs.
+    ASSERT_TRUE(clock->runUntil([&] { return t.along() >= 8.0f; }, 5.0));
+    const glm::vec3 f = t.object().transform().forward();
+    EXPECT_GT(f.x, 0.3f);
+    EXPECT_GT(f.z, 0.3f);
+    // Well past it, on the straight, the indicators are off and it faces +Z.
+    ASSERT_TRUE(clock->runUntil([&] { return t.along() >= 16.0f; }, 6.0));
+    EXPECT_FALSE(t.indicatorLeft->activeSelf());
+    EXPECT_FALSE(t.indicatorRight->activeSelf());
+    EXPECT_GT(t.object().transform().forward().z, 0.99f);
+}
+
 TEST_F(Traffic, DrivingIntoATrafficCarCountsOneHit) {
     // It waits at the first point of its path, side on across the lane.
     playWith(R"([{"path": [[0, 10], [20, 10]], "delay": 600}])");
@@ -140,8 +169,9 @@ TEST_F(Traffic, ALoopGoesRoundAndARetryPutsEveryVehicleBackAtItsStart) {
 }
 
 TEST_F(Traffic, TheAutopilotWaitsForAGapAndParksWithoutAHit) {
-    // A stream across the line 12 m ahead: one car every 5 s from the right.
-    playWith(R"([{"path": [[18, 12], [-18, 12]], "speed": 4, "delay": 1, "every": 14},
+    // A stream across the line 12 m ahead from the right, the first car
+    // crossing just as the car would get there without waiting.
+    playWith(R"([{"path": [[9, 12], [-18, 12]], "speed": 4, "every": 14},
                  {"path": [[18, 12], [-18, 12]], "speed": 4, "delay": 8, "every": 14}])",
              true);
     auto* pilot = autopilot();
