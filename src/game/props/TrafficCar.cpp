@@ -145,6 +145,23 @@ void TrafficCar::showLamps(bool braking, int turn, double now) {
     if (auto* o = indicatorRight.tryGet()) o->setActive(turn > 0 && on);
 }
 
+bool TrafficCar::startIsClear() const {
+    // It comes back onto the road only where nothing stands: the body's
+    // footprint at the first point, swept from its tail to a gap past its nose.
+    auto* world = engine::PhysicsWorld::attached();
+    if (!world || path.size() < 2) return true;
+    const engine::SceneObject* parent = object().parent();
+    const glm::mat4 m = parent ? parent->transform().worldMatrix() : glm::mat4(1.0f);
+    const glm::vec2 d = glm::normalize(path[1] - path[0]);
+    const glm::vec3 at = glm::vec3(m * glm::vec4(path[0].x, 0, path[0].y, 1));
+    glm::vec3 way = glm::vec3(m * glm::vec4(d.x, 0, d.y, 0));
+    if (glm::length(way) < 1e-4f) return true;
+    way = glm::normalize(way);
+    const glm::quat facing = glm::angleAxis(std::atan2(way.x, way.z), glm::vec3(0, 1, 0));
+    const glm::vec3 tail = at + glm::vec3(0, 1.05f, 0) - way * halfLength;
+    return !world->boxCast(tail, facing, glm::vec3(halfWidth, 0.7f, 0.25f), way, 2 * halfLength + gap);
+}
+
 void TrafficCar::depart() {
     state_ = State::Driving;
     along_ = 0;
@@ -166,7 +183,7 @@ void TrafficCar::update() {
         return;
     }
     if (state_ == State::Gone) {
-        if (every > 0 && sinceDeparture_ >= every) depart();
+        if (every > 0 && sinceDeparture_ >= every && startIsClear()) depart();
         return;
     }
 

@@ -8,7 +8,7 @@
 //
 // At the end of its path it goes round again (loop) or leaves: the vehicle
 // is taken off the road, and comes back to the first point `every` seconds
-// after it last set off (never when `every` is 0).
+// after it last set off (never when `every` is 0), once nothing stands there.
 //
 // The object carrying it is the driver; `vehicle` is the body it moves: a
 // kinematic body whose colliders are tagged as any hazard.
@@ -71,6 +71,7 @@ private:
     void showLamps(bool braking, int turn, double now);
     int turnAhead() const;
     void depart();
+    bool startIsClear() const;
 
     State state_ = State::Waiting;
     float along_ = 0;

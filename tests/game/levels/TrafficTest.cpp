@@ -6,12 +6,17 @@
 #include "GameplaySceneFixture.h"
 
 #include "content/gameplay/LevelTemplates.h"
+#include "content/levels/LevelLibrary.h"
+#include "engine/core/Notices.h"
 #include "drive/Car.h"
 #include "engine/ui/Slider.h"
 #include "game/props/TrafficCar.h"
 #include "support/Fingers.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +115,24 @@ TEST_F(Traffic, IndicatesTheTurnAheadAndTurnsThroughIt) {
     EXPECT_GT(t.object().transform().forward().z, 0.99f);
 }
 
+TEST_F(Traffic, ALeaverComesBackOnlyWhenNothingStandsWhereItSetsOff) {
+    // It crosses 10 m ahead, leaves, and is due back 8 s after it set off;
+    // the player's car is parked on its first point meanwhile.
+    playWith(R"([{"path": [[-6, 10], [14, 10]], "speed": 5, "every": 8}])");
+    game::TrafficCar& t = first();
+    ASSERT_TRUE(clock->runUntil([&] { return t.state() == game::TrafficCar::State::Gone; }, 10.0));
+    car().transform().localPosition = {-6, 0, 10};
+    car().transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    clock->runGame(10.0);
+    EXPECT_EQ(t.state(), game::TrafficCar::State::Gone) << "it does not come back into the car";
+    EXPECT_EQ(game::Crash::failIndex, 0);
+    // The car is taken away.
+    car().transform().localPosition = {-6, 0, 25};
+    ASSERT_TRUE(clock->runUntil([&] { return t.state() == game::TrafficCar::State::Driving; }, 3.0))
+        << "it sets off once the way is clear";
+    EXPECT_LT(glm::distance(at(t), glm::vec3(-6, 0, 10)), 0.5f);
+}
+
 TEST_F(Traffic, DrivingIntoATrafficCarCountsOneHit) {
     // It waits at the first point of its path, side on across the lane.
     playWith(R"([{"path": [[0, 10], [20, 10]], "delay": 600}])");
@@ -183,6 +206,27 @@ TEST_F(Traffic, TheAutopilotWaitsForAGapAndParksWithoutAHit) {
     EXPECT_TRUE(game::Complete::COMPLETE) << pilot->describe();
     EXPECT_EQ(game::Crash::failIndex, 0) << "it let the traffic by";
     EXPECT_GT(pilot->waitedSeconds(), 0.5f) << "it had to wait";
+}
+
+// A level whose traffic cannot be driven is left out like any broken file:
+// the player is told which file, where and why, and the level beside it plays.
+TEST(TrafficFile, ABrokenPathLeavesTheLevelOutNamingTheFileAndThePlace) {
+    const auto dir = std::filesystem::temp_directory_path() / ("baypark-traffic-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string head = R"("props": [], "bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9]}])";
+    std::ofstream(dir / "001.json") << R"({"number": 1, )" + head + R"(, "traffic": [{"path": [[-9, 4], [9, 4]]}]})";
+    std::ofstream(dir / "002.json") << R"({"number": 2, )" + head + R"(, "traffic": [{"path": [[-9, 4], [9, 4]]}, {"path": [[0, 0], [0, 0]]}]})";
+    engine::Notices::clear();
+    const auto lib = content::LevelLibrary::readFolder(dir.string());
+    const auto good = lib.find(1); // read again from its file
+    std::filesystem::remove_all(dir);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->traffic.size(), 1u);
+    EXPECT_EQ(lib.find(2), nullptr) << "the level is unavailable";
+    EXPECT_NE(lib.whyMissing(2).find("002.json: /traffic/1/path/1: lies within 0.5 m of the point before"), std::string::npos)
+        << lib.whyMissing(2);
+    ASSERT_EQ(engine::Notices::all().size(), 1u);
+    EXPECT_NE(engine::Notices::all()[0].find("002.json: /traffic/1/path/1"), std::string::npos) << engine::Notices::all()[0];
 }
 
 } // namespace
