@@ -278,15 +278,18 @@ std::optional<float> Autopilot::waitFor(glm::vec2 pos) {
         if (c.committed || toCrossing < standOff || toCrossing > standOff + 14.0f) continue; // on its way, or too far to care
         const std::optional<float> departs = car->secondsToDeparture();
         if (!departs) continue; // gone for good
-        // How far the vehicle still has to go to the crossing (negative once past).
-        float ahead = c.along - (*departs > 0 ? 0.0f : car->along()) + *departs * car->speed;
-        const float total = car->pathLength();
-        if (car->loop && total > 0 && *departs <= 0) {
-            ahead = std::fmod(std::fmod(ahead, total) + total, total);
-            if (ahead > total - (car->halfLength + 3.0f)) ahead -= total;
+        // How far the vehicle still has to go to the crossing (negative once
+        // past); for one at its first point, or gone and coming back there,
+        // the wait before it sets off counts as road still to go.
+        float ahead = c.along + *departs * car->speed;
+        if (car->state() == game::TrafficCar::State::Driving) {
+            ahead = c.along - car->along();
+            const float total = car->pathLength();
+            if (car->loop && total > 0) {
+                ahead = std::fmod(std::fmod(ahead, total) + total, total);
+                if (ahead > total - (car->halfLength + 3.0f)) ahead -= total;
+            }
         }
-        if (!car->loop && car->state() == game::TrafficCar::State::Gone && car->every <= 0) continue;
-        if (car->state() == game::TrafficCar::State::Gone) ahead = c.along + *departs * car->speed;
         const bool past = ahead < -(car->halfLength + 2.0f);
         // Time to drive from here to clear of its path, from a standstill.
         const float clearing = (toCrossing + car->halfWidth + kPlayerReach + 1.0f) / kCrossingPace;

@@ -208,6 +208,20 @@ TEST_F(Traffic, TheAutopilotWaitsForAGapAndParksWithoutAHit) {
     EXPECT_GT(pilot->waitedSeconds(), 0.5f) << "it had to wait";
 }
 
+// A loop round a block crosses the line twice, going opposite ways, and
+// comes round again: the autopilot judges each crossing as it comes to it.
+TEST_F(Traffic, TheAutopilotCrossesALoopTwice) {
+    playWith(R"([{"path": [[-14, 12], [14, 12], [14, 27], [-14, 27]], "end": "loop", "speed": 4, "delay": 1}])", true);
+    auto* pilot = autopilot();
+    ASSERT_TRUE(clock->runUntil([&] { return game::Complete::COMPLETE || game::Crash::FAIL ||
+                                            pilot->state() == content::Autopilot::State::Stuck; },
+                                90.0))
+        << pilot->describe();
+    EXPECT_TRUE(game::Complete::COMPLETE) << pilot->describe();
+    EXPECT_EQ(game::Crash::failIndex, 0);
+    EXPECT_GT(pilot->waitedSeconds(), 0.5f);
+}
+
 // A level whose traffic cannot be driven is left out like any broken file:
 // the player is told which file, where and why, and the level beside it plays.
 TEST(TrafficFile, ABrokenPathLeavesTheLevelOutNamingTheFileAndThePlace) {
