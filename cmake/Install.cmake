@@ -2,7 +2,8 @@
 # the AppStream metainfo; CPack turns the same into a Debian package
 # (scripts/package.sh). Included from src/CMakeLists.txt, which names the
 # clips and icons it builds.
-set(baypark_app_id io.github.baypark.Baypark)
+# baypark_app_id (src/CMakeLists.txt) names the launcher entry, the icons,
+# the metainfo and the window's class alike.
 set(baypark_data ${CMAKE_INSTALL_DATADIR}/baypark)
 
 install(TARGETS baypark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
