@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""store_screenshots.py BAYPARK OUT_DIR: the pictures a software centre shows
-of the game (the AppStream metainfo names them), taken by the game itself:
-each is a run of the real window on a private X display (Xvfb) at
-1280x720 with a fresh save, saving one frame with --screenshot. Installing
-the game (cmake --install, CPack) runs it; Packaging.StoreScreenshots checks
-what it makes. The names and captions are SHOTS below; the metainfo lists
-the same names."""
+"""store_screenshots.py [--phone] BAYPARK OUT_DIR: the pictures a software
+centre shows of the game, taken by the game itself: each is a run of the
+real window on a private X display (Xvfb) with a fresh save, saving one
+frame with --screenshot.
+
+At 1280x720 as OUT_DIR/menu.png, driving.png and parked.png for the AppStream
+metainfo: installing the game (cmake --install, CPack) runs it and the
+package test checks what it made. With --phone at a phone's 844x390 as
+OUT_DIR/screenshot-NAME.png, the web page's install sheet
+(web/page/manifest.webmanifest); those are kept in web/page, made again by
+  python3 tools/store_screenshots.py --phone build/baypark web/page
+The names and captions are SHOTS below; the metainfo and the manifest list
+the same."""
 
 import os
 import select
@@ -17,18 +23,19 @@ import tempfile
 import zlib
 
 WIDTH, HEIGHT = 1280, 720
+PHONE = (844, 390)
 # name, caption, flags, frame to save (the runs are paced at 60 frames a second)
 SHOTS = [
-    ("menu", "The menu with the car to drive", [], 300),
+    ("menu", "The menu with the car to drive", [], 420),
     ("driving", "Driving a level of barriers and cones, the autopilot at the wheel",
-     ["--level", "18", "--autopilot"], 480),
-    ("parked", "Parked in the bay: the stars, the time and the line driven", ["--level", "1", "--autopilot"], 900),
+     ["--level", "18", "--autopilot"], 600),
+    ("parked", "Parked in the bay: the stars, the time and the line driven", ["--level", "1", "--autopilot"], 1000),
 ]
 
 
-def start_display():
+def start_display(width, height):
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
                                "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -55,38 +62,46 @@ def png_size(path):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    phone = args[:1] == ["--phone"]
+    args = args[1:] if phone else args
+    if len(args) != 2:
         raise SystemExit(__doc__.split("\n")[0])
-    baypark, out = sys.argv[1], sys.argv[2]
+    baypark, out = args
+    width, height = PHONE if phone else (WIDTH, HEIGHT)
+    prefix = "screenshot-" if phone else ""
     if not shutil.which("Xvfb"):
         raise SystemExit("store_screenshots.py: Xvfb is missing: run scripts/setup.sh")
     os.makedirs(out, exist_ok=True)
-    server, display = start_display()
+    # The three runs at once, each on a display and with a home of its own: a
+    # window covered by another has no defined pixels where it is covered.
+    runs = []
     try:
-        # The three runs at once, each with a home of its own.
-        runs = []
         for name, _, flags, frame in SHOTS:
-            target = os.path.join(out, name + ".png")
+            target = os.path.join(out, prefix + name + ".png")
+            server, display = start_display(width, height)
             home = tempfile.TemporaryDirectory(prefix="baypark-shots-")
             env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "BAYPARK_"))}
             env.update(DISPLAY=display, HOME=home.name, SDL_AUDIODRIVER="dummy")
             game = subprocess.Popen([baypark, "--offline", "--save", os.path.join(home.name, "save"), "--window",
-                                     f"{WIDTH}x{HEIGHT}", "--program-cache", "off", *flags,
+                                     f"{width}x{height}", "--program-cache", "off", *flags,
                                      "--frames", str(frame + 5), "--screenshot", f"{frame}:{target}"],
                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            runs.append((name, frame, target, home, game))
-        for name, frame, target, home, game in runs:
-            try:
-                _, errors = game.communicate(timeout=180)
-            finally:
-                home.cleanup()
-            if game.returncode != 0 or png_size(target) != (WIDTH, HEIGHT):
-                raise SystemExit(f"store_screenshots.py: {name}: no {WIDTH}x{HEIGHT} picture "
+            runs.append((name, frame, target, server, home, game))
+        for name, frame, target, _, _, game in runs:
+            _, errors = game.communicate(timeout=180)
+            if game.returncode != 0 or png_size(target) != (width, height):
+                raise SystemExit(f"store_screenshots.py: {name}: no {width}x{height} picture "
                                  f"(exit {game.returncode}): {errors.strip()[-400:]}")
             print(f"{target}: {name}, frame {frame}")
     finally:
-        server.terminate()
-        server.wait(10)
+        for _, _, _, server, home, game in runs:
+            if game.poll() is None:
+                game.kill()
+                game.wait(10)
+            server.terminate()
+            server.wait(10)
+            home.cleanup()
 
 
 if __name__ == "__main__":
