@@ -5,8 +5,9 @@ window manager (openbox), driven with xdotool as a player would:
 - the window's class is the launcher's id (io.github.baypark.Baypark), so a
   dock groups the window with its menu entry;
 - F11 makes the 844x390 window cover the 1280x720 screen, Alt+Enter brings
-  it back, F11 again; the choice is in the saved record and the next start
-  opens fullscreen (--window asks for a window this once);
+  it back (without pressing the menu's focused button), F11 again; the
+  choice is in the saved record and the next start opens fullscreen
+  (--window asks for a window this once);
 - F12 saves the frame into the pictures folder of the player's
   user-dirs.dirs, under Baypark/, and the note on screen names the file.
 
@@ -147,6 +148,10 @@ def main():
         game.wait_size(WINDOW, "as opened")
         print(f"window {game.window} of class {APP_ID}, {WINDOW[0]}x{WINDOW[1]}")
         time.sleep(3.0)  # past the splash
+        # The keys' focus on the menu, where Enter would press PLAY: the
+        # fullscreen keys must not.
+        game.key("Down")
+        game.wait_line(lambda l: '"focused":true' in l, "the arrow key showed no focus on the menu")
 
         game.key("F11")
         game.wait_size(SCREEN, "after F11")
@@ -156,6 +161,11 @@ def main():
         wait_stored(save, "Fullscreen", 0, "after Alt+Enter")
         game.key("F11")
         game.wait_size(SCREEN, "after F11 again")
+        time.sleep(1.0)
+        with game.lock:
+            pressed = [l for l in game.lines if "CarSelection/" in l]
+        if pressed:
+            fail("Alt+Enter also pressed the focused button: the car selection came up")
         print("F11, Alt+Enter, F11: fullscreen, window, fullscreen")
 
         game.key("F12")
