@@ -2,7 +2,9 @@
 // only: splash, menu, car, mode, level 1 driven into the bay with a held
 // pedal and simultaneous steering touches, the completion panel and its
 // coins; then the save after a reload (and after the browser is killed),
-// and a start with no server and no network, from the service worker.
+// and a start with no server and no network, from the service worker. The
+// manifest's id, maskable icons (opaque to the edges, the sign within the
+// safe zone) and install-sheet screenshots are read back in the page.
 //
 // usage: node tests/web/play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
 // Prints one line per check and "N passed, M failed"; exits 1 on a failure.
