@@ -9,7 +9,8 @@ window manager (openbox), driven with xdotool as a player would:
   choice is in the saved record and the next start opens fullscreen
   (--window asks for a window this once);
 - F12 saves the frame into the pictures folder of the player's
-  user-dirs.dirs, under Baypark/, and the note on screen names the file.
+  user-dirs.dirs, under Baypark/, and the note on screen names the file; a
+  folder that cannot be made is named in the log and the note says so.
 
 usage: window_desktop.py BAYPARK WORK_DIR"""
 
@@ -192,11 +193,25 @@ def main():
         game = Game(baypark, env, ["--save", save, "--offline"])
         game.wait_size(SCREEN, "started again after leaving fullscreen")
         game.close()
-        game = Game(baypark, env, ["--save", save, "--offline", "--window", f"{WINDOW[0]}x{WINDOW[1]}"])
+        # A pictures folder that cannot be made: F12 says so on screen, and
+        # the log names the folder and the fault.
+        blocked = os.path.join(home, "blocked")
+        with open(blocked, "w") as f:
+            f.write("a file where the pictures folder would be\n")
+        with open(os.path.join(home, ".config", "user-dirs.dirs"), "w") as f:
+            f.write('XDG_PICTURES_DIR="$HOME/blocked"\n')
+        game = Game(baypark, env, ["--save", save, "--offline", "--window", f"{WINDOW[0]}x{WINDOW[1]}", "--list-ui"])
         game.wait_size(WINDOW, "started again with --window")
+        print("the next start opened fullscreen; --window opened a window")
+        time.sleep(1.0)
+        game.key("F12")
+        toast = game.wait_line(lambda l: l.startswith('{"toast"'), "F12 into a folder that cannot be made showed no note")
+        if "No screenshot" not in toast:
+            fail(f"F12 into a folder that cannot be made showed {toast}")
+        error = game.wait_line(lambda l: "screenshot:" in l and blocked in l, "the log does not name the folder")
         game.close()
         game = None
-        print("the next start opened fullscreen; --window opened a window")
+        print(f"a pictures folder that cannot be made: {json.loads(toast)['toast']}; {error.strip()}")
     finally:
         if game:
             game.close()

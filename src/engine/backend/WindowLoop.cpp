@@ -338,7 +338,14 @@ void WindowLoop::saveKeyShot(glm::ivec2 pixels) {
     }
     if (path.empty()) {
         Log::error(error);
-        s.overlay.showToast("No screenshot: see the log");
+        // The fault without the log's own prefix: the player reads it here.
+        std::string said = error;
+        for (const std::string prefix : {"screenshot: ", "screenshot "})
+            if (said.rfind(prefix, 0) == 0) {
+                said.erase(0, prefix.size());
+                break;
+            }
+        s.overlay.showToast("No screenshot: " + said, 6.0);
     } else {
         Log::info("screenshot saved: " + path);
         s.overlay.showToast("Saved " + baseName(path));

@@ -126,14 +126,16 @@ void UiOverlay::paintToast(ImDrawList& list, float ppu) {
     const float textPixels = 30.0f * ppu;
     ImFont* font = fonts_.pick(false, textPixels);
     if (!font) return;
-    const ImVec2 size = font->CalcTextSizeA(textPixels, 1e9f, 0, toast_.c_str());
     const float pad = 14.0f * ppu, margin = 40.0f * ppu;
-    const float x0 = std::max(0.0f, (static_cast<float>(width_) - size.x) * 0.5f - pad);
+    // A long note (a folder's path) wraps within the screen.
+    const float wrap = std::max(100.0f, static_cast<float>(width_) - 2 * (margin + pad));
+    const ImVec2 size = font->CalcTextSizeA(textPixels, 1e9f, wrap, toast_.c_str());
+    const float x0 = std::max(margin, (static_cast<float>(width_) - size.x) * 0.5f - pad);
     const float y1 = static_cast<float>(height_) - margin, y0 = y1 - size.y - 2 * pad;
     list.AddRectFilled({x0, y0}, {static_cast<float>(width_) - x0, y1}, IM_COL32(16, 36, 58, static_cast<int>(215 * alpha)),
                        12.0f * ppu);
     list.AddText(font, textPixels, {x0 + pad, y0 + pad}, IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)),
-                 toast_.c_str());
+                 toast_.c_str(), nullptr, wrap);
 }
 
 void UiOverlay::draw(const PixelBox& region, bool upsideDown) {
