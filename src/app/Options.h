@@ -25,6 +25,8 @@ struct Options {
     std::string screenshotKeyPrefix; // --screenshot-key PREFIX
     bool listUi = false;
     int windowWidth = 1280, windowHeight = 720; // --window WxH
+    bool windowGiven = false; // --window was given: a window, whatever the record says
+    bool fullscreen = false;  // --fullscreen: start at desktop fullscreen
     int frames = -1;
     bool frameLog = false;    // --frame-log: a JSON line of CPU time per frame
     bool renderStats = false; // --render-stats: and per pass counts (implies --frame-log)
