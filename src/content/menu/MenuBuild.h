@@ -63,6 +63,8 @@ void buildMainMenu(MenuBuild& b);
 void buildSettingsPanel(MenuBuild& b);
 void buildQuitPanel(MenuBuild& b);
 void buildCarSelection(MenuBuild& b);
+// Within car selection's screen: the paint and wheels card and its two buttons.
+void buildCarLookCard(MenuBuild& b, engine::SceneObject& screen);
 void buildModePanel(MenuBuild& b);
 void buildLevelSelection(MenuBuild& b);
 void buildLoadingPanel(MenuBuild& b);

@@ -59,6 +59,13 @@ public:
     std::vector<std::int32_t> carPrice;
     std::vector<bool> carOffered; // by car number; browsing steps over a car that is not offered
 
+    // --- paint and wheels of the car on show (an owned car only) ---
+    ObjectRef carLookOpenBtn, carLookDoneBtn; // open and close the look card in the stats card's place
+    ObjectRef carLookPanel;
+    // Shows a car's stored look on its turntable model and on the look
+    // card's paint and wheel buttons (their colours, prices and the chosen mark).
+    std::function<void(int)> showCarLook;
+
     // --- modes ---
     ObjectRef modePanel;
     ObjectRef Cone_hurdleModeLock, ExtremeLock;
@@ -133,6 +140,12 @@ public:
     void nextCar();
     void previosuCar();
     void buyCar();
+    // A paint or rim style of the look card: chosen when owned, else bought
+    // (and chosen) when the coins reach its price, else the warning.
+    void pickPaint(int paint);
+    void pickWheels(int style);
+    void openCarLook();
+    void closeCarLook();
     void starClicked(int index);
     void thankuClicked();
     void rateClicked();
@@ -201,6 +214,8 @@ private:
     void checkCarStatus();
     void closeCoinsWarning();
     void switchCar(int step);
+    void refreshCarLook();
+    void warnNoCoins();
 
     // rate and coins
     void enableRatePanel();

@@ -70,6 +70,9 @@ TEST_P(MenuLayout, EveryMenuScreenFitsAndEveryControlCanBeTapped) {
     tap("QuitPanel/Card/No");
     tap("MainMenu/Play");
     expectFine("car selection");
+    tap("CarSelection/LookOpen");
+    expectFine("car selection, paint and wheels");
+    tap("CarSelection/LookDone");
     tap("CarSelection/Next");
     expectFine("car selection, a car to buy");
     tap("CarSelection/Previous");
