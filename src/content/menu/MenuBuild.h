@@ -71,6 +71,7 @@ void buildLoadingPanel(MenuBuild& b);
 void buildRatePanel(MenuBuild& b);
 void buildCoinsPanel(MenuBuild& b);
 void buildVideoWarning(MenuBuild& b);
+void buildDailyCard(MenuBuild& b);
 
 // A promotion area: one panel per promoted title, rotated by the
 // cross-promotion manager; every panel starts hidden.

@@ -127,6 +127,7 @@ void buildMenuScene(engine::Scene& s) {
     menu::buildCoinsPanel(b);
     menu::buildLoadingPanel(b);
     menu::buildVideoWarning(b);
+    menu::buildDailyCard(b);
     menu::buildNoticeBoard(s, canvas);
     ui::buildTurnPhoneCard(s);
 }

@@ -130,6 +130,8 @@ void MainManager::start() {
         invoke("startSubMethod", kSubMethodDelay);
     });
 
+    engine::guard("MainManager.start daily reward", [&] { checkDailyReward(); });
+
     engine::guard("MainManager.start banners", [&] {
         auto& ads = *Ads_Manager::Instance;
         ads.ShowSmallPlexaBanner();

@@ -97,6 +97,11 @@ public:
     ObjectRef coinsPanel;
     ObjectRef videoWarning;
 
+    // --- the daily reward card ---
+    ObjectRef dailyCard;
+    engine::Ref<engine::Text> dailyDayTxt, dailyCoinsTxt;
+    ObjectList dailyTiles; // one per day of the streak, each with "Done" and "Today" marks
+
     // --- sounds ---
     engine::Ref<engine::AudioSource> button_sound;
     engine::Ref<engine::AudioSource> next_pre_audio;
@@ -153,6 +158,8 @@ public:
     void coinsOnVideo();
     void openCoinsPanel();
     void closeCoinsPanel();
+    // The daily card's button: pays today's reward and closes the card.
+    void collectDailyReward();
     // Called by the ad manager with a rewarded video's outcome.
     void showVideoWarning();
     void coinsRewardOnVideo();
@@ -222,6 +229,7 @@ private:
     void setStarsUI(int index);
     void rateBtnStatus();
     void closeVideoWarning();
+    void checkDailyReward();
 
     void playClick();
     void openAddress(const std::string& url);
