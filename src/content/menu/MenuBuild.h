@@ -72,6 +72,7 @@ void buildRatePanel(MenuBuild& b);
 void buildCoinsPanel(MenuBuild& b);
 void buildVideoWarning(MenuBuild& b);
 void buildDailyCard(MenuBuild& b);
+void buildAchievementsScreen(MenuBuild& b);
 
 // A promotion area: one panel per promoted title, rotated by the
 // cross-promotion manager; every panel starts hidden.

@@ -131,6 +131,7 @@ void MainManager::start() {
     });
 
     engine::guard("MainManager.start daily reward", [&] { checkDailyReward(); });
+    engine::guard("MainManager.start achievements", [&] { checkAchievements(); });
 
     engine::guard("MainManager.start banners", [&] {
         auto& ads = *Ads_Manager::Instance;

@@ -102,6 +102,13 @@ public:
     engine::Ref<engine::Text> dailyDayTxt, dailyCoinsTxt;
     ObjectList dailyTiles; // one per day of the streak, each with "Done" and "Today" marks
 
+    // --- achievements and the player's figures ---
+    ObjectRef achievementsScreen;
+    ObjectList achievementPages;
+    ObjectRef achievementNextBtn, achievementPreviousBtn;
+    // Shows every achievement's progress, its claim button or tick, and the figures.
+    std::function<void()> showAchievements;
+
     // --- sounds ---
     engine::Ref<engine::AudioSource> button_sound;
     engine::Ref<engine::AudioSource> next_pre_audio;
@@ -160,6 +167,13 @@ public:
     void closeCoinsPanel();
     // The daily card's button: pays today's reward and closes the card.
     void collectDailyReward();
+    // The achievements screen: opened from the main menu, paged, each
+    // earned achievement's coins taken with its claim button.
+    void openAchievements();
+    void closeAchievements();
+    void nextAchievementPage();
+    void previousAchievementPage();
+    void claimAchievement(int index);
     // Called by the ad manager with a rewarded video's outcome.
     void showVideoWarning();
     void coinsRewardOnVideo();
@@ -230,6 +244,8 @@ private:
     void rateBtnStatus();
     void closeVideoWarning();
     void checkDailyReward();
+    void checkAchievements();
+    void showAchievementPage();
 
     void playClick();
     void openAddress(const std::string& url);
@@ -238,6 +254,7 @@ private:
     int levelPanelIndex = 0;
     std::int32_t currentCoins = 0;
     int currentPlayer = 0;
+    int achievementPage = 0;
     std::shared_ptr<engine::AsyncLoad> sync;
 };
 

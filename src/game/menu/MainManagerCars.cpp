@@ -114,6 +114,7 @@ void MainManager::buyCar() {
         setCoinsText();
         writeInt(carKey(currentPlayer), 1);
         checkCarStatus();
+        checkAchievements();
     } else {
         warnNoCoins();
     }

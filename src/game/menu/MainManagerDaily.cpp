@@ -47,6 +47,7 @@ void MainManager::collectDailyReward() {
         setCoinsText();
     }
     hide(dailyCard);
+    checkAchievements();
 }
 
 } // namespace game

@@ -46,6 +46,7 @@ void MainManager::pickPaint(int paint) {
         if (const auto balance = buyPaint(currentPlayer, paint, currentCoins)) {
             currentCoins = *balance;
             setCoinsText();
+            checkAchievements();
         } else if (paint > 0 && paint < paintCount) {
             warnNoCoins();
         }
@@ -60,6 +61,7 @@ void MainManager::pickWheels(int style) {
         if (const auto balance = buyWheelStyle(currentPlayer, style, currentCoins)) {
             currentCoins = *balance;
             setCoinsText();
+            checkAchievements();
         } else if (style > 0 && style < wheelStyleCount) {
             warnNoCoins();
         }

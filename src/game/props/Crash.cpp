@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/level/LevelController.h"
 #include "game/common/Need.h"
+#include "game/record/PlayStats.h"
 #include "game/record/PlayerRecord.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -103,6 +104,7 @@ void Crash::onContactEnter(engine::SceneObject& other) {
     // The count before this hit: the display adds one.
     manager().setHealthImage(failIndex);
     ++failIndex;
+    engine::guard("Crash.hit figure", [] { recordHit(); });
     if (auto* blinker = other.get<HurdleBlinker>()) blinker->enableBlinking();
     // Held against the hazard in the steering demo's slow motion, with the
     // gears hidden, the car could only get out by the steer the demo waits for.

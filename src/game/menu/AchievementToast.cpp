@@ -1,0 +1,50 @@
+#include "game/menu/AchievementToast.h"
+
+#include "engine/time/Time.h"
+#include "game/menu/MainManager.h"
+#include "game/record/Achievements.h"
+
+namespace game {
+
+engine::Ref<AchievementToast> AchievementToast::instance;
+
+std::vector<int> AchievementToast::check(int carCount) {
+    AchievementFacts facts;
+    facts.carCount = carCount;
+    facts.bands = {MainManager::classicTotalLevel, MainManager::modernTotalLevel, MainManager::ConeHurdels_TotalLevel,
+                   MainManager::challange_TotalLevel};
+    const std::vector<int> earned = earnAchievements(facts);
+    if (!earned.empty() && instance.alive()) instance->announce(earned);
+    return earned;
+}
+
+void AchievementToast::awake() {
+    instance = this;
+    if (card) card->setActive(false);
+}
+
+void AchievementToast::announce(const std::vector<int>& earned) {
+    waiting_.insert(waiting_.end(), earned.begin(), earned.end());
+    if (!card->activeSelf()) showNext();
+}
+
+void AchievementToast::showNext() {
+    if (waiting_.empty()) {
+        card->setActive(false);
+        return;
+    }
+    const Achievement& a = achievements().at(static_cast<std::size_t>(waiting_.front()));
+    waiting_.pop_front();
+    titleTxt->text = a.title;
+    coinsTxt->text = "+" + std::to_string(a.coins) + " coins on the awards screen";
+    card->setActive(true);
+    shownFor_ = 0;
+}
+
+void AchievementToast::update() {
+    if (!card || !card->activeSelf()) return;
+    shownFor_ += engine::Time::unscaledDeltaTime();
+    if (shownFor_ >= seconds) showNext();
+}
+
+} // namespace game
