@@ -72,6 +72,11 @@ public:
     ObjectRef challangeModeLock, ChallengeLock;
     ObjectRef Modern_ModeLock, ModernLock;
     ObjectRef career_mode_effectimg, classic_mode_effectimg, Hurdles_mode_effectim, challangeMode_effectImg;
+    engine::Ref<engine::Text> freeDriveTxt; // "OFF", or "ON: CHOOSE A LOT"
+    // Set when the level about to load is a free drive: its lot with the
+    // props standing, no goal, no hits counted. Read by the gameplay scene;
+    // the menu's start clears it.
+    static bool freeDrive;
 
     // --- levels ---
     ObjectList LevelSelectionObjs; // [0] screen, [1] loading panel, [2]..[5] grids of modes 1..4
@@ -174,6 +179,8 @@ public:
     void nextAchievementPage();
     void previousAchievementPage();
     void claimAchievement(int index);
+    // The mode panel's free-drive switch.
+    void toggleFreeDrive();
     // Called by the ad manager with a rewarded video's outcome.
     void showVideoWarning();
     void coinsRewardOnVideo();
@@ -212,6 +219,7 @@ private:
     void select_HurdleMode();
     void selectChallangeMode();
     void selectMode(int mode, int grid, int firstLevel);
+    void showFreeDrive();
     void setLevelPanel();
     void showLevelPanel(ObjectList& pages);
     void showNextLevelPanel();
