@@ -22,7 +22,7 @@ using namespace content::ui;
 namespace {
 
 constexpr int kPerPage = 6;
-constexpr float kTileW = 440, kTileH = 120, kBarW = 250;
+constexpr float kTileW = 440, kTileH = 120, kBarW = 200;
 
 struct Tile {
     engine::Ref<engine::UiRect> fill;
@@ -49,7 +49,7 @@ void buildAchievementsScreen(MenuBuild& b) {
     const auto& list = game::achievements();
     const int pages = (static_cast<int>(list.size()) + kPerPage - 1) / kPerPage;
     for (int p = 0; p < pages; ++p) {
-        auto& page = group(s, "Page" + std::to_string(p + 1), &area, {{0.5f, 0}, {0, 160 + 200}, {2 * kTileW + 20, 400}});
+        auto& page = group(s, "Page" + std::to_string(p + 1), &area, {{0.5f, 0}, {0, 160}, {2 * kTileW + 20, 400}});
         page.setActive(p == 0);
         m.achievementPages.push_back(page);
         for (int k = 0; k < kPerPage; ++k) {
@@ -66,7 +66,7 @@ void buildAchievementsScreen(MenuBuild& b) {
                 engine::TextAlign::Left;
             auto& track = card(s, "Bar", &tile, {{0, 1}, {20, -22}, {kBarW, 14}}, {1, 1, 1, 0.12f}, 7);
             auto& fillBar = card(s, "Fill", &track, {{0, 0.5f}, {0, 0}, {0, 14}}, palette::gold, 7);
-            auto& count = label(s, "Count", &tile, {{0, 1}, {kBarW + 28, -12}, {110, 30}}, "", 18, palette::white, true);
+            auto& count = label(s, "Count", &tile, {{0, 1}, {kBarW + 28, -12}, {90, 30}}, "", 18, palette::white, true);
             count.align = engine::TextAlign::Left;
             Tile t;
             t.fill = fillBar.get<engine::UiRect>();
@@ -75,7 +75,7 @@ void buildAchievementsScreen(MenuBuild& b) {
             picture(s, "Coin", &reward, {{0.5f, 0.5f}, {-26, 0}, {32, 32}}, "coin", palette::gold);
             label(s, "Coins", &reward, {{0.5f, 0.5f}, {20, 0}, {60, 30}}, std::to_string(a.coins), 22, palette::gold, true);
             t.reward = reward;
-            auto& claim = button(s, "Claim", &tile, {{1, 0.5f}, {-12, 0}, {116, 96}}, palette::green,
+            auto& claim = button(s, "Claim", &tile, {{1, 0.5f}, {-12, 0}, {96, 96}}, palette::green,
                                  "+" + std::to_string(a.coins), "", [mm, i] { mm->claimAchievement(i); }, 20, 26);
             claim.setActive(false);
             t.claim = claim;

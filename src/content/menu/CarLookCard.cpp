@@ -52,19 +52,19 @@ void buildCarLookCard(MenuBuild& b, engine::SceneObject& screen) {
     label(s, "PaintTitle", &look, {{0.5f, 0}, {0, 28}, {kCardWidth - 24, 32}}, "PAINT", 22, palette::muted, true);
     auto buttons = std::make_shared<LookButtons>();
     for (int i = 0; i < game::paintCount; ++i) {
-        const float x = 12 + kSwatch / 2 + kPitch * static_cast<float>(i % 4);
-        const float y = 52 + kSwatch / 2 + kPitch * static_cast<float>(i / 4);
+        const float x = 12 + kPitch * static_cast<float>(i % 4);
+        const float y = 56 + kPitch * static_cast<float>(i / 4);
         auto& sw = buttonFrame(s, "Paint" + std::to_string(i), &look, {{0, 0}, {x, y}, {kSwatch, kSwatch}},
                                palette::white, 18, 0.5f, [&m, i] { m.pickPaint(i); });
         if (i > 0) priceTag(s, sw, game::paintPrice(i), kSwatch);
         tick(s, sw);
         buttons->paints.push_back(sw);
     }
-    label(s, "WheelsTitle", &look, {{0.5f, 0}, {0, 262}, {kCardWidth - 24, 32}}, "WHEELS", 22, palette::muted, true);
+    label(s, "WheelsTitle", &look, {{0.5f, 0}, {0, 260}, {kCardWidth - 24, 32}}, "WHEELS", 22, palette::muted, true);
     const float wheelWidth = (kCardWidth - 24 - 12) / 3;
     for (int i = 0; i < game::wheelStyleCount; ++i) {
-        const float x = 12 + wheelWidth / 2 + (wheelWidth + 6) * static_cast<float>(i);
-        auto& w = buttonFrame(s, "Wheels" + std::to_string(i), &look, {{0, 0}, {x, 286 + 50}, {wheelWidth, 100}},
+        const float x = 12 + (wheelWidth + 6) * static_cast<float>(i);
+        auto& w = buttonFrame(s, "Wheels" + std::to_string(i), &look, {{0, 0}, {x, 300}, {wheelWidth, 100}},
                               palette::cardLight, 18, 0.4f, [&m, i] { m.pickWheels(i); });
         label(s, "Name", &w, {{0.5f, 0}, {0, 30}, {wheelWidth - 8, 48}}, wheelStyleName(i), 18, palette::white, true);
         if (i > 0) priceTag(s, w, game::wheelStylePrice(i), wheelWidth);
