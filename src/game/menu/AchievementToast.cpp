@@ -24,7 +24,8 @@ void AchievementToast::awake() {
 }
 
 void AchievementToast::announce(const std::vector<int>& earned) {
-    waiting_.insert(waiting_.end(), earned.begin(), earned.end());
+    if (earned.empty()) return;
+    waiting_.push_back(earned);
     if (!card->activeSelf()) showNext();
 }
 
@@ -33,10 +34,13 @@ void AchievementToast::showNext() {
         card->setActive(false);
         return;
     }
-    const Achievement& a = achievements().at(static_cast<std::size_t>(waiting_.front()));
+    const std::vector<int> together = waiting_.front();
     waiting_.pop_front();
-    titleTxt->text = a.title;
-    coinsTxt->text = "+" + std::to_string(a.coins) + " coins on the awards screen";
+    std::int32_t coins = 0;
+    for (int i : together) coins += achievements().at(static_cast<std::size_t>(i)).coins;
+    titleTxt->text = achievements().at(static_cast<std::size_t>(together.front())).title;
+    if (together.size() > 1) titleTxt->text += " + " + std::to_string(together.size() - 1) + " MORE";
+    coinsTxt->text = "+" + std::to_string(coins) + " coins on the awards screen";
     card->setActive(true);
     shownFor_ = 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The toast that names an achievement the moment it is earned, in the menu
-// and in play: one at a time, each for a few seconds, over everything and
-// taking no touch. The record marks an achievement earned as it is
-// announced, so each toast shows once.
+// and in play, over everything and taking no touch: those earned at one
+// moment share one toast ("CLASSIC DONE + 1 MORE"), for 2.5 s, so a toast
+// at a park is gone before the completion panel opens 3 s later. The record
+// marks an achievement earned as it is announced, so each shows once.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -20,7 +21,7 @@ public:
 
     engine::Ref<engine::SceneObject> card;
     engine::Ref<engine::Text> titleTxt, coinsTxt;
-    float seconds = 3.0f; // real time each toast shows
+    float seconds = 2.5f; // real time each toast shows
 
     // Earns what the record now meets (AchievementFacts from the menu's
     // level counts and `carCount`) and announces it in this scene's toast;
@@ -34,7 +35,7 @@ protected:
 
 private:
     void showNext();
-    std::deque<int> waiting_;
+    std::deque<std::vector<int>> waiting_;
     double shownFor_ = 0;
 };
 
