@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "game/record/DailyReward.h"
+
 #include <charconv>
 
 namespace app {
@@ -32,6 +34,8 @@ const char* usage() {
            "                         --autopilot, to its end)\n"
            "  --car N                with --level: drive car N of the catalogue (0\n"
            "                         first), bought or not\n"
+           "  --clock YYYY-MM-DD     take this as today's date (the daily reward),\n"
+           "                         not the device's\n"
            "  --save DIR             keep the save file in DIR (also BAYPARK_SAVE_DIR)\n"
            "  --demo                 show the rendering demo scene\n"
            "  --sample               show the one-button sample scene\n"
@@ -129,6 +133,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (a == "--scene" ? o.scene : a == "--frames" ? o.frames : a == "--car" ? o.car : o.level) = n;
+        } else if (a == "--clock") {
+            if (!value(v)) return std::nullopt;
+            o.clockDay = game::parseDay(v);
+            if (!o.clockDay || *o.clockDay < 1) {
+                error = "--clock takes a date as YYYY-MM-DD from 1970-01-02, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--save") {
             if (!value(o.saveDir)) return std::nullopt;
         } else if (a == "--demo") {

@@ -20,6 +20,7 @@ struct Options {
     bool offline = false;  // --offline: behave as if no network were reachable
     int level = -1;        // --level N: straight into level N
     int car = -1;          // --car N: ... driving car N, bought or not
+    std::optional<int> clockDay; // --clock YYYY-MM-DD: the calendar day, instead of the device's
     int screenshotFrame = -1;
     std::string screenshotPath;
     std::string screenshotKeyPrefix; // --screenshot-key PREFIX

@@ -11,6 +11,7 @@
 #include "app/FrameLog.h"
 #include "app/HeadlessLevel.h"
 #include "app/Options.h"
+#include "game/record/DailyReward.h"
 #include "app/ScenarioKeyboard.h"
 #include "content/boot/BootScene.h"
 #include "content/boot/FrontEndSettings.h"
@@ -329,6 +330,7 @@ int main(int argc, char** argv) {
         }
     }
     const bool headless = options->headless || !hasDisplay();
+    game::DayClock::set(options->clockDay);
 
     const auto data = platformDataPaths(argv[0], error);
     if (!data) {

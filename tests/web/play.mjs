@@ -262,6 +262,13 @@ async function playPhone(phone) {
       expect(r.BestStars1 >= 2 && r.BestTime1 > 0, `best of level 1 in the record: ${JSON.stringify({ BestStars1: r.BestStars1, BestTime1: r.BestTime1 })}`);
       return `${hits}; ${time}; ${precision}; ${r.BestStars1} stars kept`;
     });
+    await check(p('the park counts in the figures and earns its achievement, in the saved record'), async () => {
+      const toast = page.find('AchievementToast/Card/Title');
+      const r = await readRecord(page);
+      expect(r.StatParks === 1 && r.Achieved0 === 1, `record ${JSON.stringify({ StatParks: r.StatParks, Achieved0: r.Achieved0 })}`);
+      expect(r.DailyLastDay > 0, `the daily reward's count did not start: ${r.DailyLastDay}`);
+      return `StatParks ${r.StatParks}, first park earned${toast ? ` (toast "${GamePage.shows(toast)}")` : ''}`;
+    });
     await check(p('parking shook the phone (effects on)'), async () => {
       const v = await page.evaluate('window.__vibrations');
       expect(v.includes(500), `navigator.vibrate calls: ${JSON.stringify(v)} (parking shakes for 500 ms)`);
