@@ -1,8 +1,10 @@
 // One drivable car per catalog entry, held hidden until the level start
 // shows the chosen one.
 
+#include "content/cars/CarBody.h"
 #include "content/cars/CarCatalog.h"
 #include "content/cars/CarColliders.h"
+#include "content/cars/CarShapes.h"
 #include "content/gameplay/CarSound.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
@@ -91,9 +93,19 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         car.setTag("Player");
         // The car starts at the origin facing +Z, resting on its wheels.
         car.transform().localPosition = {0, tuning.rideHeight() + 0.02f, 0};
-        // The package makes its own wheels from the tuning; the body is ours.
-        CarBodyParts body = buildCarBody(s, car, info, false);
+        // The body sits on "BodyPose", which the vehicle package sways on
+        // the springs (a hit pitches "Body" itself); the wheels, placed and
+        // turned by the package, are made here from the tuning.
+        auto& pose = s.create("BodyPose", &car);
+        CarBodyParts body = buildCarBody(s, pose, info, false);
         body.root->transform().localPosition.y = -tuning.rideHeight();
+        const char* wheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+        for (int i = 0; i < 4; ++i) {
+            const float x = (i % 2 == 0 ? -0.5f : 0.5f) * tuning.track;
+            const float z = (i < 2 ? 0.5f : -0.5f) * tuning.wheelBase;
+            buildCarWheel(s, car, wheelNames[i], {x, tuning.wheelHeight - tuning.suspension.restLength, z},
+                          tuning.wheelRadius, tuning.wheelWidth, defaultRimStyle(info.style));
+        }
         // Solid where the body is; only the parking core is "Player".
         addCarColliders(s, car, info, tuning.rideHeight());
         car.add<drive::Car>(tuning);

@@ -22,8 +22,9 @@ struct CameraView;
 
 // One mesh to draw: where, its normal matrix (worked out once per object,
 // not per vertex), its look, and whether it has stood still lately (still
-// casters go to the cached shadow map). Plain floats only: batches compare
-// instances byte for byte.
+// casters go to the cached shadow map). Plain floats and, for a shaped
+// mesh, its shape, with no padding between: batches compare instances byte
+// for byte.
 struct MeshInstance {
     glm::mat4 model;
     glm::mat3 normal;
@@ -32,6 +33,8 @@ struct MeshInstance {
     float unlit;  // 1 ignores the sun
     float radius; // of a sphere holding the mesh (culling)
     float still;  // 1 when unmoved for a while
+    float spare = 0;
+    const MeshShape* shape = nullptr; // MeshKind::Shaped: what to build
 
     glm::vec3 centre() const { return glm::vec3(model[3]); }
 };
@@ -54,7 +57,8 @@ struct ParticleInstance {
     glm::vec4 spin; // angle, 0, 0, 0
 };
 
-constexpr std::size_t kMeshKindCount = 6;
+constexpr std::size_t kMeshKindCount = 7;
+static_assert(sizeof(MeshInstance) == 144, "no padding in MeshInstance");
 
 class RenderList {
 public:
