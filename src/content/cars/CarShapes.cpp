@@ -104,7 +104,7 @@ CarShapes makeShapes(BodyStyle style) {
     const float cz = sh.cabinOffset, cl = sh.cabinLength;
     const float roofBack = cz - cl * 0.5f + rearRake + 0.02f, roofFront = cz + cl * 0.5f - frontRake - 0.02f;
     const float roofHalf = cabHalf * (1.0f - glassTumblehome(style)) + 0.03f;
-    s.roof = slab(roofBack, std::max(roofFront, roofBack + 0.3f), sh.roofHeight - 0.09f, sh.roofHeight, roofHalf, 0.025f, 0.1f);
+    s.roof = slab(roofBack, std::max(roofFront, roofBack + 0.3f), sh.roofHeight - 0.09f, sh.roofHeight, roofHalf, 0.02f, 0.1f);
     const float hl = sh.length * 0.5f, bumperHalf = sh.width * 0.5f - 0.06f;
     const float b0 = sh.sillHeight + 0.01f, b1 = sh.sillHeight + 0.25f;
     s.bumperFront = slab(hl - 0.22f, hl + 0.02f, b0, b1, bumperHalf, 0.05f);

@@ -14,24 +14,40 @@ namespace {
 
 using Station = MeshShape::Station;
 
+// The corner radius of a section `inset` in from its station.
+float cornerRadius(const Station& st, float inset, float bevel, float tumblehome) {
+    const float top = st.top - inset, bottom = st.bottom + inset;
+    return std::min({bevel, 0.45f * (top - bottom), 0.9f * (st.halfWidth * (1.0f - tumblehome) - inset)});
+}
+
+// How far the side leans from upright (radians) at that section.
+float leanOf(const Station& st, float inset, float bevel, float tumblehome) {
+    const float b = cornerRadius(st, inset, bevel, tumblehome);
+    return std::atan2(st.halfWidth * tumblehome, (st.top - st.bottom - 2.0f * inset) - 2.0f * b);
+}
+
 // One cross-section: a rounded rectangle, its points counter-clockwise seen
 // from the front (+Z), `inset` metres in from the station on every side.
-std::vector<glm::vec3> section(const Station& st, float z, float inset, float bevel, float tumblehome, int corner) {
+// The sides lean in by the tumblehome; the upper arcs start at `lean` (the
+// most any section of the shape leans), so every section is convex and
+// has its points at the same angles, and the bands between them lie flat.
+std::vector<glm::vec3> section(const Station& st, float z, float inset, float bevel, float tumblehome, float lean,
+                               int corner) {
     const float bottom = st.bottom + inset, top = st.top - inset;
     const float lowHalf = st.halfWidth - inset;
     const float highHalf = st.halfWidth * (1.0f - tumblehome) - inset;
-    const float b = std::min({bevel, 0.45f * (top - bottom), 0.9f * highHalf});
+    const float b = cornerRadius(st, inset, bevel, tumblehome);
     const glm::vec2 centres[4] = {{lowHalf - b, bottom + b}, {highHalf - b, top - b}, {-(highHalf - b), top - b},
                                   {-(lowHalf - b), bottom + b}};
+    const float half = kPi * 0.5f;
+    const float spans[4][2] = {{-half, 0.0f}, {lean, half}, {half, 2.0f * half - lean}, {2.0f * half, 3.0f * half}};
     std::vector<glm::vec3> ring;
     ring.reserve(4 * static_cast<std::size_t>(corner + 1));
-    for (int c = 0; c < 4; ++c) {
-        const float from = kPi * 0.5f * static_cast<float>(c - 1);
+    for (int c = 0; c < 4; ++c)
         for (int k = 0; k <= corner; ++k) {
-            const float a = from + kPi * 0.5f * static_cast<float>(k) / static_cast<float>(corner);
+            const float a = spans[c][0] + (spans[c][1] - spans[c][0]) * static_cast<float>(k) / static_cast<float>(corner);
             ring.emplace_back(centres[c].x + b * std::cos(a), centres[c].y + b * std::sin(a), z);
         }
-    }
     return ring;
 }
 
@@ -57,7 +73,7 @@ glm::mat3 aboutAxle(float angle) { return glm::mat3(glm::rotate(glm::mat4(1.0f),
 
 MeshData MeshBuilder::shape(const MeshShape& s, MeshDetail detail) {
     const bool low = detail == MeshDetail::Low;
-    if (s.form() == MeshShape::Form::Wheel) return weld(wheel(s.rim(), low ? 10 : 16));
+    if (s.form() == MeshShape::Form::Wheel) return weld(wheel(s.rim(), low ? 12 : 16)); // multiples of four: round meshes touch every face of the cube
     // Into the unit cube, as every mesh is: the renderer stretches it back
     // by the shape's bounds (MeshRenderer::setShape).
     MeshData m = sweep(s, low ? 1 : 2, !low);
@@ -94,27 +110,28 @@ MeshData MeshBuilder::sweep(const MeshShape& s, int cornerSegments, bool roundEn
     MeshData m;
     std::vector<std::vector<glm::vec3>> sections;
     sections.reserve(rings.size());
-    for (const Ring& r : rings) sections.push_back(section(*r.station, r.z, r.inset, bevel, s.tumblehome(), cornerSegments));
+    float lean = 0.0f;
+    if (s.tumblehome() > 0.0f)
+        for (const Ring& r : rings) lean = std::max(lean, leanOf(*r.station, r.inset, bevel, s.tumblehome()));
+    for (const Ring& r : rings)
+        sections.push_back(section(*r.station, r.z, r.inset, bevel, s.tumblehome(), lean, cornerSegments));
     const std::size_t n = sections.front().size();
-    // Bands between neighbouring sections: flat along the band; each quad
-    // names its own corner last, which carries the quad's normal.
+    // Bands between neighbouring sections, flat-shaded.
     for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
         const auto& a = sections[i];
         const auto& b = sections[i + 1];
-        const std::size_t base = m.vertices.size();
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t k = (j + 1) % n;
-            glm::vec3 face = glm::cross(a[k] - a[j], b[j] - a[j]) + glm::cross(b[j] - b[k], a[k] - b[k]);
-            if (glm::dot(face, face) < 1e-20f) face = glm::vec3(a[j].x, a[j].y, 0.0f);
-            addVertex(m, a[j], face);
-            addVertex(m, b[j], face);
-        }
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::size_t k = (j + 1) % n;
-            const auto a0 = static_cast<std::uint16_t>(base + 2 * j), b0 = static_cast<std::uint16_t>(a0 + 1);
-            const auto a1 = static_cast<std::uint16_t>(base + 2 * k), b1 = static_cast<std::uint16_t>(a1 + 1);
-            addTriangle(m, a1, b1, a0);
-            addTriangle(m, b1, b0, a0);
+            // Wound outwards by the sections' order (counter-clockwise seen from the front). A band between sections
+            // inset by different amounts (the rounded ends) is not quite flat,
+            // so each triangle has its own normal, the one it is shaded by.
+            const glm::vec3 corners[2][3] = {{a[j], a[k], b[j]}, {a[k], b[k], b[j]}};
+            for (const auto& t : corners) {
+                const glm::vec3 normal = glm::cross(t[1] - t[0], t[2] - t[0]);
+                if (glm::dot(normal, normal) < 1e-20f) continue; // none in a valid shape (the mesh test)
+                const auto p = addVertex(m, t[0], normal), q = addVertex(m, t[1], normal), r = addVertex(m, t[2], normal);
+                m.indices.insert(m.indices.end(), {p, q, r});
+            }
         }
     }
     cap(m, sections.front(), {0, 0, -1});
