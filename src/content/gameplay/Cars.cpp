@@ -5,13 +5,16 @@
 #include "content/cars/CarCatalog.h"
 #include "content/cars/CarColliders.h"
 #include "content/cars/CarShapes.h"
+#include "content/gameplay/CarEffects.h"
 #include "content/gameplay/CarSound.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "content/gameplay/ParkingSensors.h"
 #include "drive/Car.h"
 #include "drive/CarViewPoints.h"
+#include "engine/anim/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Scene.h"
 #include "game/gameplay/GameManager.h"
 #include "game/props/Complete.h"
@@ -80,6 +83,49 @@ void addParkingSensors(Obj& car, game::GameManager& gm) {
     sensors.levelOver = [] { return game::Crash::FAIL || game::Complete::COMPLETE; };
 }
 
+// Skid marks, tyre smoke and hit dust (CarEffects): the marks' ring lies
+// in the world, each quad with its own see-through look for its fade.
+void addCarEffects(engine::Scene& s, Obj& car, const drive::CarTuning& tuning) {
+    auto& fx = car.add<CarEffects>();
+    auto& ring = s.create(car.name() + "-SkidMarks");
+    for (int i = 0; i < CarEffects::kMarks; ++i) {
+        auto look = std::make_shared<engine::Material>();
+        look->name = "skidmark";
+        look->color = {0.04f, 0.04f, 0.045f, 0.0f};
+        look->shininess = 0.0f;
+        auto& quad = s.create("Skid", &ring);
+        auto& r = quad.add<engine::MeshRenderer>(engine::MeshKind::Box, look);
+        r.size = {1.0f, 0.004f, 1.0f};
+        r.castsShadow = false;
+        quad.setActive(false);
+        fx.marks.push_back(quad);
+        fx.markLooks.push_back(std::move(look));
+    }
+    auto& smoke = s.create("TyreSmoke", &car);
+    smoke.transform().localPosition = {0, 0.2f - tuning.rideHeight(), -tuning.wheelBase * 0.5f};
+    auto& puff = smoke.add<engine::ParticleEffect>();
+    puff.burst = 18;
+    puff.duration = 0.1f;
+    puff.lifetime = 1.3f;
+    puff.speed = 1.4f;
+    puff.spread = 1.0f;
+    puff.gravity = 0.5f; // drifts up
+    puff.size = 0.45f;
+    puff.colors = {{0.86f, 0.86f, 0.88f, 0.55f}, {0.75f, 0.76f, 0.78f, 0.5f}, {0.93f, 0.93f, 0.94f, 0.45f}};
+    fx.smoke = puff;
+    auto& dust = s.create("HitDust", &car);
+    auto& cloud = dust.add<engine::ParticleEffect>();
+    cloud.burst = 20;
+    cloud.duration = 0.1f;
+    cloud.lifetime = 0.9f;
+    cloud.speed = 2.6f;
+    cloud.spread = 1.0f;
+    cloud.gravity = -2.5f;
+    cloud.size = 0.22f;
+    cloud.colors = {{0.62f, 0.55f, 0.45f, 0.8f}, {0.50f, 0.46f, 0.40f, 0.75f}, {0.72f, 0.68f, 0.60f, 0.7f}};
+    fx.dust = cloud;
+}
+
 } // namespace
 
 void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
@@ -112,6 +158,7 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         viewPoints(car.add<drive::CarViewPoints>(), info, tuning.rideHeight());
         addCarSound(car, gm);
         addParkingSensors(car, gm);
+        addCarEffects(s, car, tuning);
         auto& crash = car.add<game::Crash>();
         crash.brakeLights = {*body.brakeLampLeft, *body.brakeLampRight};
         crash.transparentMat = looks::seeThrough();

@@ -2,11 +2,14 @@
 // fingers on the on-screen controls through hit testing: the drawn wheels
 // roll as far as the car goes and the front pair turns with the steering,
 // and the drawn body dips under braking and leans out of a turn, on top of
-// what the chassis itself does.
+// what the chassis itself does; a hard stop leaves skid marks that fade and
+// a puff of smoke, and a hit raises dust.
 
 #include "GameplaySceneFixture.h"
 
+#include "content/gameplay/CarEffects.h"
 #include "drive/Car.h"
+#include "engine/anim/ParticleEffect.h"
 #include "engine/ui/TouchReach.h"
 #include "engine/ui/Ui.h"
 #include "support/Fingers.h"
@@ -153,6 +156,63 @@ TEST_F(CarMotionLook, TheBodyDipsUnderBrakingAndLeansOutOfATurnOnTopOfTheChassis
     EXPECT_NEAR(std::abs(car().speedKmh()), 0.0f, 0.5f);
     EXPECT_LT(glm::length(car().bodyPoseDegrees()), 0.5f) << "the body stays leaning once stopped";
     lift(3);
+}
+
+TEST_F(CarMotionLook, AHardStopLeavesSkidMarksThatFadeAndAPuffOfSmoke) {
+    play(7);
+    fingers.frames(30);
+    auto* fx = car().object().get<content::gameplay::CarEffects>();
+    ASSERT_TRUE(fx);
+    press(1, "Hud/Controls/DriveSet/Accelerator");
+    fingers.frames(150);
+    ASSERT_GT(car().speedKmh(), 18);
+    EXPECT_EQ(fx->liveMarks(), 0) << "pulling away on grip left marks";
+    lift(1);
+    press(2, "Hud/Controls/DriveSet/Brake");
+    bool smoked = false;
+    for (int i = 0; i < 60; ++i) {
+        fingers.frames();
+        smoked = smoked || !fx->smoke->particles().empty();
+    }
+    lift(2);
+    EXPECT_TRUE(smoked) << "no puff of smoke from the hard stop";
+    const int laid = fx->liveMarks();
+    EXPECT_GE(laid, 4) << "braking hard from " << car().speedKmh() << " km/h left no marks";
+    // On the ground, under the car's track, behind where it stopped.
+    const glm::vec3 stop = car().transform().position();
+    const glm::vec3 nose = glm::mat3(car().object().transform().worldMatrix()) * glm::vec3(0, 0, 1);
+    for (int i = 0; i < fx->marks.count(); ++i) {
+        SceneObject& m = *fx->marks[i];
+        if (!m.activeSelf()) continue;
+        const glm::vec3 at = m.transform().position();
+        EXPECT_NEAR(at.y, 0.012f, 0.03f) << "a mark off the ground";
+        const glm::vec3 d = at - stop;
+        EXPECT_LT(glm::dot(d, nose), 1.5f) << "a mark ahead of the stopped car";
+        EXPECT_LT(glm::length(d - nose * glm::dot(d, nose)), car().tuning().track) << "a mark off the car's track";
+    }
+    // They fade out and go, every quad hidden again.
+    fingers.frames(static_cast<int>(content::gameplay::CarEffects::markLife * 60) + 30);
+    EXPECT_EQ(fx->liveMarks(), 0);
+    for (int i = 0; i < fx->marks.count(); ++i) EXPECT_FALSE(fx->marks[i]->activeSelf());
+}
+
+TEST_F(CarMotionLook, AHitRaisesDustAtTheEndThatMetIt) {
+    play(2);
+    fingers.frames(30);
+    auto* fx = car().object().get<content::gameplay::CarEffects>();
+    ASSERT_TRUE(fx);
+    car().setTopSpeed(24);
+    press(1, "Hud/Controls/DriveSet/Accelerator");
+    ASSERT_TRUE(clock->runUntil([] { return game::Crash::failIndex > 0; }, 20.0)) << "the car met nothing";
+    lift(1);
+    EXPECT_GE(fx->dustBursts(), 1) << "the hit raised no dust";
+    fingers.frames(2);
+    const auto& dust = fx->dust->particles();
+    ASSERT_FALSE(dust.empty());
+    // In front of the car, which drove nose first into it.
+    const glm::vec3 nose = glm::mat3(car().object().transform().worldMatrix()) * glm::vec3(0, 0, 1);
+    const glm::vec3 centre = car().transform().position();
+    EXPECT_GT(glm::dot(dust.front().position - centre, nose), car().tuning().chassisSize.z * 0.4f);
 }
 
 } // namespace
