@@ -3,13 +3,14 @@
 // roll as far as the car goes and the front pair turns with the steering,
 // and the drawn body dips under braking and leans out of a turn, on top of
 // what the chassis itself does; a hard stop leaves skid marks that fade and
-// a puff of smoke, and a hit raises dust.
+// a puff of smoke, a hit raises dust, and the bay glows once parked in.
 
 #include "GameplaySceneFixture.h"
 
 #include "content/gameplay/CarEffects.h"
 #include "drive/Car.h"
 #include "engine/anim/ParticleEffect.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/TouchReach.h"
 #include "engine/ui/Ui.h"
 #include "support/Fingers.h"
@@ -213,6 +214,35 @@ TEST_F(CarMotionLook, AHitRaisesDustAtTheEndThatMetIt) {
     const glm::vec3 nose = glm::mat3(car().object().transform().worldMatrix()) * glm::vec3(0, 0, 1);
     const glm::vec3 centre = car().transform().position();
     EXPECT_GT(glm::dot(dust.front().position - centre, nose), car().tuning().chassisSize.z * 0.4f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CarMotionLook, TheBayGlowsOnceTheCarIsParkedInIt) {
+    play(1, true);
+    fingers.frames(30);
+    SceneObject* glow = nullptr;
+    for (const auto& o : scene().objects())
+        if (o->name() == "Glow" && o->parent() && o->parent()->name() == "Bay" && !o->destroying()) glow = o.get();
+    ASSERT_TRUE(glow) << "the bay has no glow";
+    EXPECT_FALSE(glow->activeInHierarchy()) << "the bay glows before the park";
+    ASSERT_TRUE(clock->runUntil([] { return game::Complete::COMPLETE; }, 60.0)) << autopilot()->describe();
+    fingers.frames(20);
+    ASSERT_TRUE(glow->activeInHierarchy()) << "parked, the bay does not glow";
+    // It breathes: its light changes, within what still lets the confetti show.
+    const auto* floor = glow->children().front()->get<engine::MeshRenderer>();
+    ASSERT_TRUE(floor && floor->material);
+    float lo = 1, hi = 0;
+    for (int i = 0; i < 120; ++i) {
+        fingers.frames();
+        lo = std::min(lo, floor->material->color.a);
+        hi = std::max(hi, floor->material->color.a);
+    }
+    EXPECT_GT(hi - lo, 0.2f);
+    EXPECT_GT(lo, 0.0f);
+    EXPECT_LE(hi, 0.6f);
 }
 
 } // namespace
