@@ -73,7 +73,7 @@ glm::mat3 aboutAxle(float angle) { return glm::mat3(glm::rotate(glm::mat4(1.0f),
 
 MeshData MeshBuilder::shape(const MeshShape& s, MeshDetail detail) {
     const bool low = detail == MeshDetail::Low;
-    if (s.form() == MeshShape::Form::Wheel) return weld(wheel(s.rim(), low ? 12 : 16)); // multiples of four: round meshes touch every face of the cube
+    if (s.form() == MeshShape::Form::Wheel) return weld(wheel(s.rim(), low ? 8 : 12)); // multiples of four: round meshes touch every face of the cube
     // Into the unit cube, as every mesh is: the renderer stretches it back
     // by the shape's bounds (MeshRenderer::setShape).
     MeshData m = sweep(s, low ? 1 : 2, !low);
@@ -142,15 +142,13 @@ MeshData MeshBuilder::sweep(const MeshShape& s, int cornerSegments, bool roundEn
 MeshData MeshBuilder::wheel(RimStyle rim, int segments) {
     MeshData m;
     // The tyre: a closed ring round the rim, its outer wall at +X.
-    lathe(m, {{0.40f, 0.30f, 1}, {0.46f, 0.33f, 1}, {0.50f, 0.40f, 1}, {0.47f, 0.48f, 1}, {0.40f, 0.50f, 1},
-              {-0.40f, 0.50f, 1}, {-0.47f, 0.48f, 1}, {-0.50f, 0.40f, 1}, {-0.46f, 0.33f, 1}, {-0.40f, 0.30f, 1},
-              {0.40f, 0.30f, 1}},
+    lathe(m, {{0.40f, 0.30f, 1}, {0.50f, 0.38f, 1}, {0.45f, 0.50f, 1}, {-0.45f, 0.50f, 1}, {-0.50f, 0.38f, 1},
+              {-0.40f, 0.30f, 1}, {0.40f, 0.30f, 1}},
           0, segments);
-    // The rim's barrel, a ring inside the tyre with its lip at the outer face.
-    lathe(m, {{0.42f, 0.25f, 0}, {0.42f, 0.32f, 0}, {0.36f, 0.34f, 0}, {-0.38f, 0.34f, 0}, {-0.38f, 0.25f, 0},
-              {0.42f, 0.25f, 0}},
-          0, segments);
-    const int hub = std::max(8, segments / 2);
+    // The rim's barrel, a ring inside the tyre, its lip at the outer face.
+    lathe(m, {{0.42f, 0.25f, 0}, {0.42f, 0.33f, 0}, {-0.38f, 0.33f, 0}, {-0.38f, 0.25f, 0}, {0.42f, 0.25f, 0}}, 0,
+          segments);
+    const int hub = 8;
     if (rim == RimStyle::Dished) {
         // A dished face across the whole rim with dark vents and five bolts:
         // they show the wheel turning.
