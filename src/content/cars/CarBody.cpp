@@ -109,8 +109,8 @@ CarBodyParts buildCarBody(engine::Scene& s, engine::SceneObject& parent, const C
     // Mirrors at the foot of the windscreen, in the accent colour.
     const float mirrorZ = cz + cl * 0.5f - (car.style == BodyStyle::Van ? 0.8f : 0.55f);
     for (float side : {-1.0f, 1.0f}) {
-        auto& m = shaped(s, root, side < 0 ? "MirrorL" : "MirrorR", shapes.mirror, accent,
-                         {side * (cabHalf + 0.1f), sh.beltHeight + 0.1f, mirrorZ});
+        auto& m = part(s, root, side < 0 ? "MirrorL" : "MirrorR", MeshKind::Box, accent,
+                       {side * (cabHalf + 0.1f), sh.beltHeight + 0.1f, mirrorZ}, {0.18f, 0.11f, 0.09f});
         m.transform().setLocalEulerDegrees({0, side * 12.0f, 0});
     }
 

@@ -21,12 +21,12 @@ float ease(float x, float from, float to) {
 // The stations' z: evenly over the body, closer round the arches and the ends.
 std::vector<float> stationsAlong(float from, float to, const std::vector<float>& arches, float archRadius) {
     std::vector<float> z;
-    for (float t : {0.0f, 0.04f, 0.1f, 0.2f}) {
+    for (float t : {0.0f, 0.06f, 0.2f}) {
         z.push_back(from + (to - from) * t * 0.5f);
         z.push_back(to - (to - from) * t * 0.5f);
     }
     for (float a : arches)
-        for (float k : {-1.0f, -0.75f, -0.4f, 0.0f, 0.4f, 0.75f, 1.0f}) z.push_back(a + k * archRadius);
+        for (float k : {-1.0f, -0.7f, 0.0f, 0.7f, 1.0f}) z.push_back(a + k * archRadius);
     z.push_back((from + to) * 0.5f);
     std::sort(z.begin(), z.end());
     std::vector<float> kept;
@@ -109,8 +109,6 @@ CarShapes makeShapes(BodyStyle style) {
     const float b0 = sh.sillHeight + 0.01f, b1 = sh.sillHeight + 0.25f;
     s.bumperFront = slab(hl - 0.22f, hl + 0.02f, b0, b1, bumperHalf, 0.05f);
     s.bumperRear = slab(-hl - 0.02f, -hl + 0.22f, b0, b1, bumperHalf, 0.05f);
-    // A mirror's housing, placed and turned by the car.
-    s.mirror = slab(-0.05f, 0.05f, -0.06f, 0.06f, 0.09f, 0.018f);
     return s;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The swept shapes of each body style, made once and shared by every car
 // of that style (the turntable's and the drivable ones): the lower body with
-// its bonnet, boot and wheel arches, the glasshouse, the roof, the bumpers
-// and a mirror. In metres, the car facing +Z, the ground at y = 0.
+// its bonnet, boot and wheel arches, the glasshouse, the roof and the
+// bumpers. In metres, the car facing +Z, the ground at y = 0.
 
 #include "content/cars/CarCatalog.h"
 #include "engine/render/MeshShape.h"
@@ -25,7 +25,7 @@ struct CarShape {
 CarShape carShapeOf(BodyStyle style);
 
 struct CarShapes {
-    std::shared_ptr<const engine::MeshShape> lower, glass, roof, bumperFront, bumperRear, mirror;
+    std::shared_ptr<const engine::MeshShape> lower, glass, roof, bumperFront, bumperRear;
 };
 const CarShapes& carShapes(BodyStyle style);
 

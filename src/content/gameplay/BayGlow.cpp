@@ -21,11 +21,12 @@ void BayGlow::update() {
     }
     const double now = engine::Time::time();
     if (since_ < 0) since_ = now;
-    // Up at once, then breathing at about two thirds of a beat a second.
+    // A flash up to its brightest, then settling to a steady glow within a
+    // second: a still frame after that costs nothing to draw.
     const float t = static_cast<float>(now - since_);
-    const float rise = std::min(1.0f, t / 0.25f);
-    const float breath = 0.5f + 0.5f * std::cos(t * 4.0f);
-    light->color.a = rise * (faintest + (brightest - faintest) * breath);
+    const float a = t < 0.2f ? brightest * t / 0.2f
+                             : steady + (brightest - steady) * std::max(0.0f, 1.0f - (t - 0.2f) / settle);
+    if (light->color.a != a) light->color.a = a;
 }
 
 } // namespace content::gameplay

@@ -7,6 +7,7 @@
 
 #include "GameplaySceneFixture.h"
 
+#include "content/gameplay/BayGlow.h"
 #include "content/gameplay/CarEffects.h"
 #include "drive/Car.h"
 #include "engine/anim/ParticleEffect.h"
@@ -229,20 +230,23 @@ TEST_F(CarMotionLook, TheBayGlowsOnceTheCarIsParkedInIt) {
     ASSERT_TRUE(glow) << "the bay has no glow";
     EXPECT_FALSE(glow->activeInHierarchy()) << "the bay glows before the park";
     ASSERT_TRUE(clock->runUntil([] { return game::Complete::COMPLETE; }, 60.0)) << autopilot()->describe();
-    fingers.frames(20);
+    fingers.frames(6);
     ASSERT_TRUE(glow->activeInHierarchy()) << "parked, the bay does not glow";
-    // It breathes: its light changes, within what still lets the confetti show.
+    // It flashed up and settles to a steady glow, which then holds (a still
+    // frame draws nothing again).
     const auto* floor = glow->children().front()->get<engine::MeshRenderer>();
     ASSERT_TRUE(floor && floor->material);
-    float lo = 1, hi = 0;
-    for (int i = 0; i < 120; ++i) {
+    float brightest = 0;
+    for (int i = 0; i < 30; ++i) {
         fingers.frames();
-        lo = std::min(lo, floor->material->color.a);
-        hi = std::max(hi, floor->material->color.a);
+        brightest = std::max(brightest, floor->material->color.a);
     }
-    EXPECT_GT(hi - lo, 0.2f);
-    EXPECT_GT(lo, 0.0f);
-    EXPECT_LE(hi, 0.6f);
+    EXPECT_GT(brightest, content::gameplay::BayGlow::steady + 0.1f) << "no flash at the park";
+    fingers.frames(60);
+    const float settled = floor->material->color.a;
+    EXPECT_NEAR(settled, content::gameplay::BayGlow::steady, 0.01f);
+    fingers.frames(60);
+    EXPECT_EQ(floor->material->color.a, settled);
 }
 
 } // namespace

@@ -126,6 +126,16 @@ MeshData MeshBuilder::sweep(const MeshShape& s, int cornerSegments, bool roundEn
             // inset by different amounts (the rounded ends) is not quite flat,
             // so each triangle has its own normal, the one it is shaded by.
             const glm::vec3 corners[2][3] = {{a[j], a[k], b[j]}, {a[k], b[k], b[j]}};
+            const glm::vec3 n0 = glm::cross(a[k] - a[j], b[j] - a[j]), n1 = glm::cross(b[k] - a[k], b[j] - a[k]);
+            const float l0 = glm::length(n0), l1 = glm::length(n1);
+            if (l0 > 1e-10f && l1 > 1e-10f && glm::dot(n0, n1) > 0.998f * l0 * l1) {
+                // Flat to within 3.6 degrees (most of the body): one quad of four corners.
+                const glm::vec3 n = n0 / l0 + n1 / l1;
+                const auto p = addVertex(m, a[j], n), q = addVertex(m, a[k], n);
+                const auto r = addVertex(m, b[j], n), t = addVertex(m, b[k], n);
+                m.indices.insert(m.indices.end(), {p, q, r, q, t, r});
+                continue;
+            }
             for (const auto& t : corners) {
                 const glm::vec3 normal = glm::cross(t[1] - t[0], t[2] - t[0]);
                 if (glm::dot(normal, normal) < 1e-20f) continue; // none in a valid shape (the mesh test)
