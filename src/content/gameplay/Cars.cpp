@@ -102,16 +102,17 @@ void addCarEffects(engine::Scene& s, Obj& car, const drive::CarTuning& tuning) {
         fx.markLooks.push_back(std::move(look));
     }
     auto& smoke = s.create("TyreSmoke", &car);
-    smoke.transform().localPosition = {0, 0.2f - tuning.rideHeight(), -tuning.wheelBase * 0.5f};
+    // Low behind the rear wheels, where the follow camera sees it beside the car, not over it.
+    smoke.transform().localPosition = {0, 0.1f - tuning.rideHeight(), -tuning.chassisSize.z * 0.5f - 0.2f};
     auto& puff = smoke.add<engine::ParticleEffect>();
-    puff.burst = 18;
+    puff.burst = 12;
     puff.duration = 0.1f;
-    puff.lifetime = 1.3f;
-    puff.speed = 1.4f;
+    puff.lifetime = 1.0f;
+    puff.speed = 1.6f;
     puff.spread = 1.0f;
-    puff.gravity = 0.5f; // drifts up
-    puff.size = 0.45f;
-    puff.colors = {{0.86f, 0.86f, 0.88f, 0.55f}, {0.75f, 0.76f, 0.78f, 0.5f}, {0.93f, 0.93f, 0.94f, 0.45f}};
+    puff.gravity = -1.0f; // spreads along the ground
+    puff.size = 0.35f;
+    puff.colors = {{0.86f, 0.86f, 0.88f, 0.45f}, {0.75f, 0.76f, 0.78f, 0.4f}, {0.93f, 0.93f, 0.94f, 0.35f}};
     fx.smoke = puff;
     auto& dust = s.create("HitDust", &car);
     auto& cloud = dust.add<engine::ParticleEffect>();
