@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <glm/glm.hpp>
@@ -58,7 +59,9 @@ struct ParticleInstance {
 };
 
 constexpr std::size_t kMeshKindCount = 7;
-static_assert(sizeof(MeshInstance) == 144, "no padding in MeshInstance");
+static_assert(offsetof(MeshInstance, shape) == offsetof(MeshInstance, spare) + sizeof(float) &&
+                  sizeof(MeshInstance) == offsetof(MeshInstance, shape) + sizeof(const MeshShape*),
+              "no padding in MeshInstance (batches compare it byte for byte)");
 
 class RenderList {
 public:
