@@ -181,6 +181,15 @@ TEST_F(CarMeshes, EveryCarPartIsClosedWithNoCollapsedTriangle) {
     EXPECT_GT(shapes, 5 * 7) << "the cars are not built from swept shapes";
     EXPECT_GT(parts, shapes);
     (void)triangles;
+
+    // A rim style is the wheel mesh's shape: swapped, the wheel keeps its size.
+    engine::SceneObject* wheel = scene.find("Rims/Wheel");
+    ASSERT_TRUE(wheel);
+    auto* tyre = wheel->children().front()->get<engine::MeshRenderer>();
+    const glm::vec3 size = tyre->size;
+    content::setRimStyle(*wheel, engine::RimStyle::Mesh);
+    EXPECT_EQ(tyre->shape, engine::MeshShape::wheel(engine::RimStyle::Mesh));
+    EXPECT_EQ(tyre->size, size);
 }
 
 // A swept shape refuses what it cannot bevel, naming the station.
