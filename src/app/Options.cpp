@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -36,6 +37,8 @@ const char* usage() {
            "  --render-stats         the same with draw calls, triangles, fragments per pass\n"
            "  --renderer NAME        full (the game's) or reference (flat colours, benchmarks)\n"
            "  --redraw-all           draw every pixel every frame, changed or not\n"
+           "  --render-scale X       draw the 3D view at X (0.5 to 1) of the window's pixels each way,\n"
+           "                         whatever the frames take (default: it follows the frame time)\n"
            "  --program-cache DIR    keep the linked GL programs in DIR between runs (default\n"
            "                         ~/.cache/baypark/programs); off builds them at every start\n"
            "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n"
@@ -98,6 +101,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.frameLog = o.renderStats = true;
         } else if (a == "--redraw-all") {
             o.redrawAll = true;
+        } else if (a == "--render-scale") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const float x = v.empty() ? 0.0f : std::strtof(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(x >= 0.5f && x <= 1.0f)) {
+                error = "--render-scale takes a fraction from 0.5 to 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.renderScale = x;
         } else if (a == "--renderer") {
             if (!value(v)) return std::nullopt;
             if (v != "full" && v != "reference") {

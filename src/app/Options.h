@@ -30,6 +30,7 @@ struct Options {
     bool renderStats = false; // --render-stats: and per pass counts (implies --frame-log)
     bool reference = false;   // --renderer reference: the flat benchmark renderer
     bool redrawAll = false;   // --redraw-all: every pixel every frame
+    float renderScale = 0;    // --render-scale X: the 3D view at X of the window's pixels; 0 follows the frame time
     // --program-cache DIR|off: where linked GL programs are kept between
     // runs; unset, the user's cache folder (defaultProgramCache()).
     std::optional<std::string> programCache;

@@ -29,6 +29,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/record/PlayerRecord.h"
 #include "platform/Services.h"
 #include "runner/LoggedLines.h"
 #include "runner/ScenarioRunner.h"
@@ -126,7 +127,7 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     runner.setKeyboard(&keyboard);
     runner.setLog(&logged);
     runner.setDumpKeys({"GAMESTART", "sound", "sfx", "CONTROLS", "Coins", "CurrentPlayer", "Mode", "LEVELNUMBER",
-                        "LevelPlayed", "Rated", "CameraView"});
+                        "LevelPlayed", "Rated", "CameraView", "Graphics"});
     const bool ok = runner.runFile(script);
     if (runner.scriptError()) return 2;
     std::cout << (ok ? "scenario passed\n" : "scenario FAILED\n");
@@ -261,6 +262,11 @@ int runWindowed(std::unique_ptr<Game> game) {
     w.maxFrames = o.frames;
     w.referenceRenderer = o.reference;
     w.redrawAll = o.redrawAll;
+    w.renderScale = o.renderScale;
+    // The Graphics setting lives in the record; a first start keeps the
+    // level the window measured for the device.
+    w.graphics = [] { return game::readInt(game::keys::Graphics); };
+    w.onGraphicsChosen = [](int level) { game::writeInt(game::keys::Graphics, level); };
 #ifndef __EMSCRIPTEN__
     w.programCache = o.programCache ? *o.programCache : app::defaultProgramCache().string();
 #endif

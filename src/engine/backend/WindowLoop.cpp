@@ -5,10 +5,15 @@
 #include "engine/backend/SdlWindow.h"
 #include "engine/backend/UiLister.h"
 #include "engine/backend/render/FrameTarget.h"
+#include "engine/backend/render/GraphicsProbe.h"
 #include "engine/backend/render/ImGuiGlRenderer.h"
 #include "engine/backend/render/ProgramCache.h"
 #include "engine/backend/render/PassStats.h"
+#include "engine/backend/render/RenderQuality.h"
+#include "engine/backend/render/RenderScale.h"
 #include "engine/backend/render/SceneRenderer.h"
+#include "engine/backend/render/SceneTarget.h"
+#include "engine/backend/render/UpscalePass.h"
 #include "engine/backend/render/UiOverlay.h"
 #include "engine/loop/Engine.h"
 #include "engine/core/Guard.h"
@@ -19,6 +24,7 @@
 
 #include <GLES3/gl3.h>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <iostream>
 #include <optional>
@@ -88,6 +94,11 @@ void giveBackFreedMemory() {
 #endif
 }
 
+// A box of framebuffer pixels as a target drawn upside down stores it.
+PixelBox stored(const PixelBox& b, int height, bool upsideDown) {
+    return upsideDown ? PixelBox{b.x0, height - b.y1, b.x1, height - b.y0} : b;
+}
+
 } // namespace
 
 struct WindowLoop::State {
@@ -99,6 +110,16 @@ struct WindowLoop::State {
     UiLister lister;
     PassStats stats;
     FrameTarget target;
+    // The 3D view at a fraction of the window's pixels, scaled up under
+    // the interface (see RenderQuality, RenderScale).
+    SceneTarget sceneTarget;
+    UpscalePass upscale;
+    RenderScale scale;
+    RenderQuality quality{1.0f, 1.0f, AntiAliasing::None};
+    std::optional<GraphicsLevel> level;
+    bool multisampleCheap = false;
+    bool sceneTargetFailed = false;
+    bool redrawWhole = false; // something else drew over the frame target
     bool counting = false;
     bool direct = false;      // no frame target: every frame straight to the window
     bool mustPresent = true;  // the window was shown, uncovered or resized
@@ -145,6 +166,7 @@ bool WindowLoop::start() {
     // that takes every program from the cache; that memory goes with the old.
     std::vector<ProgramSource> sources = SceneRenderer::programs();
     sources.push_back(ImGuiGlRenderer::program());
+    sources.push_back(UpscalePass::program());
     if (s.programs.compileMissing(sources) > 0 && s.programs.allStored()) {
         if (!s.window.renewContext(error)) {
             Log::error(error);
@@ -159,6 +181,17 @@ bool WindowLoop::start() {
         Log::error("renderer: " + error);
         return false;
     }
+    if (!s.upscale.init(error, &s.programs)) {
+        Log::error("renderer: " + error);
+        return false;
+    }
+#ifdef __EMSCRIPTEN__
+    constexpr bool browser = true;
+#else
+    constexpr bool browser = false;
+#endif
+    s.multisampleCheap = multisampleIsCheap(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), browser);
+    s.scale.fix(options_.renderScale);
     s.overlay.setProgramCache(&s.programs);
     std::string warning;
     if (!s.overlay.init(options_.fontDirectory, error, warning)) {
@@ -219,6 +252,7 @@ bool WindowLoop::frame() {
     }
 
     if (s.counting) s.stats.beginFrame();
+    followGraphics(pixels.x, pixels.y);
     const double deltaSeconds = static_cast<double>(realDelta.count()) * 1e-9;
     Damage damage = s.scene.prepare(engine_, pixels.x, pixels.y);
     const bool viewMoved = damage.full();
@@ -233,17 +267,61 @@ bool WindowLoop::frame() {
             damage = Damage::everything();
         }
     }
-    if (s.direct || options_.redrawAll || options_.referenceRenderer) damage = Damage::everything();
+    // The 3D view in its own target when it is scaled or smoothed.
+    const float scale = s.scale.scale();
+    bool scaled = !s.sceneTargetFailed && !options_.referenceRenderer &&
+                  (scale < 1.0f || s.quality.antiAliasing != AntiAliasing::None);
+    glm::ivec2 scenePixels = pixels;
+    if (scaled) {
+        scenePixels = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(pixels) * scale)));
+        const int samples = s.quality.antiAliasing == AntiAliasing::Multisample ? s.quality.samples : 0;
+        bool remade = false;
+        if (!s.sceneTarget.fit(scenePixels.x, scenePixels.y, samples, remade, error)) {
+            Log::error("window: " + error + "; drawing the 3D view at the window's pixels");
+            s.sceneTargetFailed = true;
+            scaled = false;
+            scenePixels = pixels;
+            damage = Damage::everything();
+        } else if (remade) {
+            damage = Damage::everything();
+        }
+    }
+    if (s.direct || options_.redrawAll || options_.referenceRenderer || s.redrawWhole) damage = Damage::everything();
+    s.redrawWhole = false;
     const std::vector<PixelBox> regions = damage.regions(pixels.x, pixels.y);
     const bool shotNow = options_.screenshotFrame >= 0 && !s.screenshotTaken &&
                          s.frame == std::max(1, options_.screenshotFrame);
     std::int64_t drawnPixels = 0;
-    if (!regions.empty() && !s.direct) s.target.bind();
+    const bool upsideDown = !s.direct && FrameTarget::kUpsideDown;
+    auto bindFrame = [&] {
+        if (s.direct) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        else s.target.bind();
+    };
+    if (!regions.empty()) bindFrame();
+    const glm::vec2 toScene = glm::vec2(scenePixels) / glm::vec2(pixels);
     for (const PixelBox& region : regions) {
-        s.scene.draw(region, !s.direct && FrameTarget::kUpsideDown);
-        s.overlay.draw(region, !s.direct && FrameTarget::kUpsideDown);
+        if (scaled) {
+            // The region's pixels in the target, with the filter's reach round them.
+            const PixelBox inScene = PixelBox{static_cast<int>(std::floor(static_cast<float>(region.x0) * toScene.x)),
+                                              static_cast<int>(std::floor(static_cast<float>(region.y0) * toScene.y)),
+                                              static_cast<int>(std::ceil(static_cast<float>(region.x1) * toScene.x)),
+                                              static_cast<int>(std::ceil(static_cast<float>(region.y1) * toScene.y))}
+                                         .grown(UpscalePass::kReach)
+                                         .clipped(scenePixels.x, scenePixels.y);
+            s.sceneTarget.bind();
+            s.scene.draw(inScene, upsideDown, scenePixels);
+            s.sceneTarget.resolve(stored(inScene, scenePixels.y, upsideDown));
+            bindFrame();
+            s.upscale.draw(s.sceneTarget, pixels.x, pixels.y, stored(region, pixels.y, upsideDown),
+                           s.quality.antiAliasing == AntiAliasing::PostProcess);
+        } else {
+            s.scene.draw(region, upsideDown);
+        }
+        s.overlay.draw(region, upsideDown);
         drawnPixels += region.area();
     }
+    // What the frames take moves the scale for the next ones.
+    if (!regions.empty()) s.scale.frame(realDelta.count());
     const bool presentNow = !regions.empty() || s.mustPresent || shotNow || keyShotWanted;
     if (presentNow) {
         if (!s.direct) s.target.present();
@@ -271,6 +349,7 @@ bool WindowLoop::frame() {
         report.drawn = !regions.empty();
         report.drawnPixels = drawnPixels;
         report.passes = s.stats.frame();
+        report.sceneScale = scaled ? toScene.x : 1.0f;
         guard("frame report", [&] { options_.onFrameReport(report); });
     }
     // A frame whose view stood still (the menu) comes at most 60 times a
@@ -286,6 +365,44 @@ bool WindowLoop::frame() {
     if (options_.onFramePresented) guard("frame presented", [&] { options_.onFramePresented(number); });
     return s.running = !last;
 }
+
+void WindowLoop::followGraphics(int width, int height) {
+    State& s = *state_;
+    if (!options_.graphics) return;
+    int stored = 0;
+    guard("graphics setting", [&] { stored = options_.graphics(); });
+    GraphicsLevel level = GraphicsLevel::Medium;
+    if (!graphicsLevelOf(stored, level)) {
+        if (s.level) {
+            level = *s.level; // measured once; the keeper may not keep it
+        } else {
+            // A first start: what the device makes of a few frames.
+            bool remade = false;
+            std::string error;
+            if (!s.direct && s.target.fit(width, height, remade, error)) s.target.bind();
+            else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            double passMs = 0;
+            level = GraphicsProbe::run(s.upscale, width, height, passMs);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            s.redrawWhole = true;
+            Log::info(std::string("graphics: ") + graphicsLevelName(level) + " for this device (a test pass of " +
+                      std::to_string(passMs) + " ms at " + std::to_string(width) + "x" + std::to_string(height) + ")");
+            if (options_.onGraphicsChosen) guard("graphics chosen", [&] { options_.onGraphicsChosen(static_cast<int>(level)); });
+        }
+    }
+    if (s.level == level) return;
+    s.level = level;
+    s.quality = RenderQuality::of(level, s.multisampleCheap);
+    s.scale.setBounds(s.quality.minScale, s.quality.maxScale);
+    std::string error;
+    if (!s.scene.setShadowResolutions(s.quality.shadowResolution, s.quality.movingShadowResolution, error))
+        Log::error("renderer: " + error);
+    Log::debug(std::string("graphics: ") + graphicsLevelName(level));
+}
+
+RenderQuality WindowLoop::quality() const { return state_ ? state_->quality : RenderQuality{}; }
+
+float WindowLoop::sceneScale() const { return state_ ? state_->scale.scale() : 1.0f; }
 
 void WindowLoop::stop() {
     if (stopped_ || !started_) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The stored player record: named 32-bit integers in the platform's
-// key-value store (the game's eleven, the camera view the player chose and the two parking-aid
-// switches). An absent key reads 0, and every key uses 0 as "nothing yet".
+// key-value store (the game's eleven, the camera view the player chose, the two parking-aid
+// switches and the Graphics setting). An absent key reads 0, and every key uses 0 as "nothing yet".
 // Keys are compared and written exactly, case-sensitively.
 
 #include "platform/KeyValueStore.h"
@@ -43,6 +43,9 @@ inline constexpr std::string_view GuideLinesAhead = "GuideLinesAhead";
 // 1 when the parking sensors keep quiet (their arcs still show); 0, the
 // default, lets them beep.
 inline constexpr std::string_view SensorBeepsOff = "SensorBeepsOff";
+// The Graphics setting: 1 Low, 2 Medium, 3 High; 0 (nothing yet) lets the
+// first start measure the device and keep what it chose.
+inline constexpr std::string_view Graphics = "Graphics";
 // Prefix of the car-ownership keys: see carKey.
 inline constexpr std::string_view Car = "Car";
 } // namespace keys

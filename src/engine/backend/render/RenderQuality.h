@@ -1,0 +1,46 @@
+#pragma once
+// What the Graphics setting (Low, Medium, High) asks of the renderer, in
+// one place: the bounds of the 3D view's resolution, its anti-aliasing and
+// the shadow maps. Renderer options that follow the setting belong here.
+
+#include <string>
+
+namespace engine::backend {
+
+enum class GraphicsLevel { Low = 1, Medium = 2, High = 3 };
+
+enum class AntiAliasing {
+    None,
+    // A multisampled scene target, resolved by a blit: cheap on tile GPUs
+    // and in WebGL 2, costly on a software rasteriser.
+    Multisample,
+    // Edges smoothed in the pass that scales the scene up to the window.
+    PostProcess,
+};
+
+struct RenderQuality {
+    // The 3D view is drawn at between these fractions of the window's
+    // pixels (each way) and scaled up; the interface is always drawn whole.
+    float minScale = 0.5f, maxScale = 1.0f;
+    AntiAliasing antiAliasing = AntiAliasing::None;
+    int samples = 4; // with Multisample
+    int shadowResolution = 1024;      // the cached map of still casters
+    int movingShadowResolution = 512; // the car's, every frame
+
+    // The options of a level. `multisampleCheap`: the GPU resolves
+    // multisampling at little cost (see multisampleIsCheap).
+    static RenderQuality of(GraphicsLevel level, bool multisampleCheap);
+    bool operator==(const RenderQuality&) const = default;
+};
+
+// A stored setting's number as a level: 1, 2 or 3; anything else (0, not
+// chosen yet) reads as none.
+bool graphicsLevelOf(int stored, GraphicsLevel& level);
+const char* graphicsLevelName(GraphicsLevel level);
+
+// True for GPUs that resolve multisampling cheaply, from the GL strings:
+// WebGL 2 and hardware; false for software rasterisers (llvmpipe,
+// softpipe, SwiftShader), where each sample is shaded work.
+bool multisampleIsCheap(const std::string& renderer, bool browser);
+
+} // namespace engine::backend

@@ -1,0 +1,41 @@
+#pragma once
+// Scales the 3D view's target up to the window's pixels with a bilinear
+// filter, smoothing stair-stepped edges on the way when asked (a light
+// FXAA: a pixel on a contrasty edge is blended along the edge). Pixels of
+// the window map to the target by their place, so a region of the window
+// is drawn from the same region of the target, upside down or not.
+
+#include "engine/backend/render/Damage.h"
+#include "engine/backend/render/GlProgram.h"
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine::backend {
+
+class ProgramCache;
+class SceneTarget;
+
+class UpscalePass {
+public:
+    ~UpscalePass();
+    bool init(std::string& error, ProgramCache* programs = nullptr);
+    static ProgramSource program();
+    // Into the bound framebuffer (`width` x `height`), only inside `box`
+    // (framebuffer pixels, as stored).
+    void draw(const SceneTarget& scene, int width, int height, const PixelBox& box, bool smooth);
+    // The same from any texture of `textureWidth` x `textureHeight`, one
+    // texel to a framebuffer pixel (repeated if it wraps): a measurement.
+    void draw(GLuint texture, int textureWidth, int textureHeight, int width, int height, const PixelBox& box, bool smooth);
+    // Target pixels around a window region that the pass reads.
+    static constexpr int kReach = 6;
+
+private:
+    void run(GLuint texture, glm::vec2 toUv, glm::vec2 texel, int width, int height, const PixelBox& box, bool smooth);
+    GlProgram program_;
+    GLuint vao_ = 0;
+    GLint scene_ = -1, toUv_ = -1, texel_ = -1, smooth_ = -1;
+};
+
+} // namespace engine::backend
