@@ -17,6 +17,7 @@
 #include "content/gameplay/Autopilot.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/AssetDirectory.h"
+#include "content/menu/GraphicsSetting.h"
 #include "content/menu/MenuScene.h"
 #include "content/scenario/ScenarioWorld.h"
 #include "content/sample/SampleScene.h"
@@ -29,7 +30,6 @@
 #include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "game/record/PlayerRecord.h"
 #include "platform/Services.h"
 #include "runner/LoggedLines.h"
 #include "runner/ScenarioRunner.h"
@@ -263,10 +263,7 @@ int runWindowed(std::unique_ptr<Game> game) {
     w.referenceRenderer = o.reference;
     w.redrawAll = o.redrawAll;
     w.renderScale = o.renderScale;
-    // The Graphics setting lives in the record; a first start keeps the
-    // level the window measured for the device.
-    w.graphics = [] { return game::readInt(game::keys::Graphics); };
-    w.onGraphicsChosen = [](int level) { game::writeInt(game::keys::Graphics, level); };
+    content::menu::followGraphicsSetting(w);
 #ifndef __EMSCRIPTEN__
     w.programCache = o.programCache ? *o.programCache : app::defaultProgramCache().string();
 #endif

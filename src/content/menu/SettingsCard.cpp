@@ -1,6 +1,7 @@
 #include "content/menu/SettingsCard.h"
 
 #include "content/menu/MenuButton.h"
+#include "content/menu/RecordChoice.h"
 #include "content/menu/RecordSwitch.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/ValueAnimation.h"
@@ -80,6 +81,30 @@ void aidSwitch(engine::Scene& s, engine::SceneObject& row, const std::string& na
     sw.offShown = off;
 }
 
+// The Graphics row: its name, then LOW, MEDIUM and HIGH, the one the record
+// holds in green (the first start's measured choice until the player picks).
+void graphicsRow(engine::Scene& s, engine::SceneObject& card, float y) {
+    auto& row = group(s, "Graphics", &card, {{0.5f, 0}, {0, y}, {620, 64}});
+    auto& l = label(s, "Label", &row, {{0, 0.5f}, {0, 0}, {200, 50}}, "Graphics", 28, palette::white, true);
+    l.align = engine::TextAlign::Left;
+    auto& choice = row.add<RecordChoice>();
+    choice.key = std::string(game::keys::Graphics);
+    choice.chosen = palette::green;
+    choice.other = palette::cardLight;
+    engine::Ref<RecordChoice> ref(choice);
+    const struct {
+        const char* name;
+        const char* caption;
+        std::int32_t value;
+        float x;
+    } options[] = {{"Low", "LOW", 1, -280}, {"Medium", "MEDIUM", 2, -140}, {"High", "HIGH", 3, 0}};
+    for (const auto& o : options) {
+        auto& b = button(s, o.name, &row, {{1, 0.5f}, {o.x, 0}, {130, 56}}, palette::cardLight, o.caption, "",
+                         [ref, v = o.value] { ref->choose(v); }, 24, 22);
+        choice.options.push_back({o.value, engine::Ref<engine::Image>(*b.get<engine::Image>())});
+    }
+}
+
 } // namespace
 
 SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, const Command& command,
@@ -91,8 +116,8 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
     label(s, "Title", &c, {{0.5f, 0}, {0, 40}, {400, 50}}, "SETTINGS", 40, palette::white, true);
     asBack(roundButton(s, "Close", &c, {{1, 0}, {-20, 20}, {60, 60}}, palette::red, "close", std::move(close)));
 
-    const Switch music = soundRow(s, c, "Music", 112, "music", "SOUNDON", "SOUNDOFF", command);
-    const Switch effects = soundRow(s, c, "Effects", 208, "sfx", "SFXON", "SFXOFF", command);
+    const Switch music = soundRow(s, c, "Music", 96, "music", "SOUNDON", "SOUNDOFF", command);
+    const Switch effects = soundRow(s, c, "Effects", 170, "sfx", "SFXON", "SFXOFF", command);
     out.musicOn = music.on;
     out.musicOff = music.off;
     out.sfxOn = effects.on;
@@ -100,14 +125,16 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
 
     // The parking aids: the guide lines ahead of the car in D (off unless
     // chosen) and the sensors' beeps (on unless silenced).
-    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 304}, {620, 64}});
+    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 244}, {620, 64}});
     aidSwitch(s, aids, "GuidesAhead", "GUIDES IN D", -160, game::keys::GuideLinesAhead, 1, 0);
     aidSwitch(s, aids, "SensorBeeps", "SENSOR BEEPS", 160, game::keys::SensorBeepsOff, 0, 1);
 
-    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 376}, {300, 40}}, "Controls", 28,
+    graphicsRow(s, c, 318);
+
+    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 390}, {300, 40}}, "Controls", 28,
                                 palette::white, true);
     controlsTitle.align = engine::TextAlign::Left;
-    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 418}, {620, 140}});
+    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 432}, {620, 140}});
     const Scheme buttons = schemeCard(s, schemes, "Buttons", -200, "BUTTONS", command);
     const Scheme steering = schemeCard(s, schemes, "Steering", 0, "STEERING", command);
     const Scheme tilt = schemeCard(s, schemes, "Tilt", 200, "TILT", command);
