@@ -28,8 +28,10 @@ public:
     // The same from any texture of `textureWidth` x `textureHeight`, one
     // texel to a framebuffer pixel (repeated if it wraps): a measurement.
     void draw(GLuint texture, int textureWidth, int textureHeight, int width, int height, const PixelBox& box, bool smooth);
-    // Target pixels around a window region that the pass reads.
-    static constexpr int kReach = 6;
+    // Target pixels drawn round a window region's own: what lies outside a
+    // damaged region is unchanged, so this covers only the rounding at its
+    // edges.
+    static constexpr int kReach = 2;
 
 private:
     void run(GLuint texture, glm::vec2 toUv, glm::vec2 texel, int width, int height, const PixelBox& box, bool smooth);
