@@ -37,6 +37,8 @@ const char* usage() {
            "  --render-stats         the same with draw calls, triangles, fragments per pass\n"
            "  --renderer NAME        full (the game's) or reference (flat colours, benchmarks)\n"
            "  --redraw-all           draw every pixel every frame, changed or not\n"
+           "  --graphics LEVEL       play at the Graphics setting low, medium or high (kept in the save,\n"
+           "                         as if chosen in Settings; without it a first start measures the device)\n"
            "  --render-scale X       draw the 3D view at X (0.5 to 1) of the window's pixels each way,\n"
            "                         whatever the frames take (default: it follows the frame time)\n"
            "  --program-cache DIR    keep the linked GL programs in DIR between runs (default\n"
@@ -101,6 +103,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.frameLog = o.renderStats = true;
         } else if (a == "--redraw-all") {
             o.redrawAll = true;
+        } else if (a == "--graphics") {
+            if (!value(v)) return std::nullopt;
+            o.graphics = v == "low" ? 1 : v == "medium" ? 2 : v == "high" ? 3 : 0;
+            if (o.graphics == 0) {
+                error = "--graphics takes low, medium or high, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--render-scale") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

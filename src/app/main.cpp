@@ -30,6 +30,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/record/PlayerRecord.h"
 #include "platform/Services.h"
 #include "runner/LoggedLines.h"
 #include "runner/ScenarioRunner.h"
@@ -264,6 +265,7 @@ int runWindowed(std::unique_ptr<Game> game) {
     w.redrawAll = o.redrawAll;
     w.renderScale = o.renderScale;
     content::menu::followGraphicsSetting(w);
+    if (o.graphics > 0) game::writeInt(game::keys::Graphics, o.graphics);
 #ifndef __EMSCRIPTEN__
     w.programCache = o.programCache ? *o.programCache : app::defaultProgramCache().string();
 #endif

@@ -24,6 +24,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace engine;
@@ -159,8 +161,9 @@ protected:
     // The same frames, redrawn in part or in full: the box drives across
     // the view (its shadow with it), the panel changes colour once and the
     // box stops, so the last frames redraw only small boxes. `scale` fixes
-    // the 3D view's (0: the window's pixels); `graphics` a Graphics level.
-    void playMoving(bool redrawAll, const std::string& shot, float scale = 0, int graphics = 0) {
+    // the 3D view's (0: the window's pixels); `smoothing` its anti-aliasing.
+    void playMoving(bool redrawAll, const std::string& shot, float scale = 0,
+                    std::optional<backend::AntiAliasing> smoothing = std::nullopt) {
         build();
         backend::WindowOptions o;
         o.vsync = false;
@@ -169,7 +172,10 @@ protected:
         o.screenshotFrame = 48;
         o.screenshotPath = shot;
         o.renderScale = scale;
-        if (graphics > 0) o.graphics = [graphics] { return graphics; };
+        if (smoothing) {
+            o.graphics = [] { return 2; };
+            o.antiAliasing = smoothing;
+        }
         o.onFramePresented = [&](int frame) {
             if (frame >= 34 && frame < 44) find("Mover").transform().localPosition.x += 0.35f;
             if (frame == 40) find("Canvas/Panel").get<Image>()->color = {0.9f, 0.2f, 0.5f, 1};
@@ -191,14 +197,17 @@ TEST_F(PartialRedrawTest, WhatChangedIsRedrawnAsAFullFrameWouldShowIt) {
     struct Case {
         const char* what;
         float scale;
-        int graphics;
+        std::optional<backend::AntiAliasing> smoothing;
     };
     // The window's pixels as they were; the 3D view at half of them, scaled
-    // up and smoothed (Medium: multisampled or smoothed in the upscale).
-    for (const Case c : {Case{"whole", 0, 0}, Case{"half, smoothed", 0.5f, 2}}) {
+    // up and smoothed in the upscale; at 0.75, multisampled and resolved.
+    const Case cases[] = {{"whole", 0, std::nullopt},
+                          {"half, smoothed in the upscale", 0.5f, backend::AntiAliasing::PostProcess},
+                          {"three quarters, multisampled", 0.75f, backend::AntiAliasing::Multisample}};
+    for (const Case& c : cases) {
         const std::string partial = (dir_ / "partial.png").string(), full = (dir_ / "full.png").string();
-        playMoving(false, partial, c.scale, c.graphics);
-        playMoving(true, full, c.scale, c.graphics);
+        playMoving(false, partial, c.scale, c.smoothing);
+        playMoving(true, full, c.scale, c.smoothing);
         const PngImage a(partial), b(full);
         ASSERT_EQ(a.width(), 1280) << "no screenshot at " << partial;
         ASSERT_EQ(b.width(), 1280) << "no screenshot at " << full;
@@ -234,6 +243,21 @@ TEST_F(PartialRedrawTest, TheInterfaceStaysSharpOverAScaledView) {
     EXPECT_GT(sceneDiffers, 1000) << "the 3D view looks the same at half its pixels: was it scaled?";
     // The label's letters are there at all: white on the panel.
     EXPECT_GT(a.share(166, 556, 354, 624, [](backendtest::Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.02);
+}
+
+TEST_F(PartialRedrawTest, BothKindsOfSmoothingSoftenTheEdges) {
+    // The same frame at the window's pixels, plain and smoothed: a smoothed
+    // edge has shades between its two sides where a plain one steps.
+    auto shades = [&](const char* name, std::optional<backend::AntiAliasing> smoothing) {
+        const std::string shot = (dir_ / name).string();
+        playMoving(true, shot, 1.0f, smoothing);
+        const PngImage image(shot);
+        EXPECT_EQ(image.width(), 1280) << "no screenshot at " << shot;
+        return image.distinctColours();
+    };
+    const std::size_t plain = shades("plain.png", backend::AntiAliasing::None);
+    EXPECT_GT(shades("upscale.png", backend::AntiAliasing::PostProcess), plain + plain / 10) << "smoothed in the upscale";
+    EXPECT_GT(shades("samples.png", backend::AntiAliasing::Multisample), plain + plain / 10) << "multisampled";
 }
 
 TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {

@@ -4,8 +4,10 @@
 // interface drawn each frame.
 
 #include "engine/backend/FrameReport.h"
+#include "engine/backend/render/RenderQuality.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -55,6 +57,8 @@ struct WindowOptions {
     // whatever the frames take (benchmarks); 0 follows the frame time
     // within the Graphics setting's bounds.
     float renderScale = 0;
+    // Overrides the Graphics setting's kind of anti-aliasing (tests).
+    std::optional<AntiAliasing> antiAliasing;
     // The render benchmark mode: counts every pass of every frame (waiting
     // for the GPU each frame) and calls this after each frame, drawn or not.
     std::function<void(const FrameReport&)> onFrameReport;

@@ -166,7 +166,7 @@ bool WindowLoop::start() {
     // that takes every program from the cache; that memory goes with the old.
     std::vector<ProgramSource> sources = SceneRenderer::programs();
     sources.push_back(ImGuiGlRenderer::program());
-    sources.push_back(UpscalePass::program());
+    for (const ProgramSource& p : UpscalePass::programs()) sources.push_back(p);
     if (s.programs.compileMissing(sources) > 0 && s.programs.allStored()) {
         if (!s.window.renewContext(error)) {
             Log::error(error);
@@ -276,7 +276,14 @@ bool WindowLoop::frame() {
         scenePixels = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(pixels) * scale)));
         const int samples = s.quality.antiAliasing == AntiAliasing::Multisample ? s.quality.samples : 0;
         bool remade = false;
-        if (!s.sceneTarget.fit(scenePixels.x, scenePixels.y, samples, remade, error)) {
+        bool fits = s.sceneTarget.fit(scenePixels.x, scenePixels.y, samples, remade, error);
+        if (samples > 0 && (!fits || s.sceneTarget.samples() == 0)) {
+            // No multisampling here after all: smoothed in the upscale.
+            Log::info("window: " + (fits ? std::string("no multisampling") : error) + "; smoothing edges in the upscale");
+            s.quality.antiAliasing = AntiAliasing::PostProcess;
+            fits = fits || s.sceneTarget.fit(scenePixels.x, scenePixels.y, 0, remade, error);
+        }
+        if (!fits) {
             Log::error("window: " + error + "; drawing the 3D view at the window's pixels");
             s.sceneTargetFailed = true;
             scaled = false;
@@ -393,10 +400,12 @@ void WindowLoop::followGraphics(int width, int height) {
     if (s.level == level) return;
     s.level = level;
     s.quality = RenderQuality::of(level, s.multisampleCheap);
+    if (options_.antiAliasing) s.quality.antiAliasing = *options_.antiAliasing;
     s.scale.setBounds(s.quality.minScale, s.quality.maxScale);
     std::string error;
     if (!s.scene.setShadowResolutions(s.quality.shadowResolution, s.quality.movingShadowResolution, error))
         Log::error("renderer: " + error);
+    s.scene.settings().lowDetailPixels = s.quality.lowDetailPixels;
     Log::debug(std::string("graphics: ") + graphicsLevelName(level));
 }
 

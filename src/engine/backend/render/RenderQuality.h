@@ -14,7 +14,8 @@ enum class AntiAliasing {
     // A multisampled scene target, resolved by a blit: cheap on tile GPUs
     // and in WebGL 2, costly on a software rasteriser.
     Multisample,
-    // Edges smoothed in the pass that scales the scene up to the window.
+    // Edges smoothed in the pass that scales the scene up to the window
+    // (where multisampling is wanted but the GPU has none).
     PostProcess,
 };
 
@@ -26,9 +27,17 @@ struct RenderQuality {
     int samples = 4; // with Multisample
     int shadowResolution = 1024;      // the cached map of still casters
     int movingShadowResolution = 512; // the car's, every frame
+    // Objects smaller than this on screen (pixels) draw their low detail.
+    float lowDetailPixels = 28.0f;
 
     // The options of a level. `multisampleCheap`: the GPU resolves
-    // multisampling at little cost (see multisampleIsCheap).
+    // multisampling at little cost (see multisampleIsCheap); Medium and
+    // High then multisample. Where it does not (a software rasteriser),
+    // smoothing of either kind costs more than the frame itself (on
+    // llvmpipe at 1280x720: 4 samples 2.4 times the frame, the smoothing
+    // upscale 2.7 times), so nothing is smoothed there. A GPU that offers
+    // no multisampling gets the smoothing upscale instead (the window
+    // loop's fallback).
     static RenderQuality of(GraphicsLevel level, bool multisampleCheap);
     bool operator==(const RenderQuality&) const = default;
 };

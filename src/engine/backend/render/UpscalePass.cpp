@@ -2,6 +2,8 @@
 
 #include "engine/backend/render/SceneTarget.h"
 
+#include <vector>
+
 namespace engine::backend {
 namespace {
 
@@ -13,45 +15,50 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 300 es
+// Plain: one filtered read.
+constexpr const char* kPlain = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uScene;
+uniform vec2 uToUv;   // 1 / the framebuffer's pixels
+out vec4 outColor;
+void main() { outColor = vec4(texture(uScene, gl_FragCoord.xy * uToUv).rgb, 1.0); }
+)";
+
+// Smoothed: a pixel on a contrasty edge is blended along the edge. The
+// four corners are read unfiltered and only an edge reads more, as texture
+// reads are what a software rasteriser pays for.
+constexpr const char* kSmooth = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uScene;
 uniform vec2 uToUv;   // 1 / the framebuffer's pixels
 uniform vec2 uTexel;  // 1 / the target's pixels
-uniform int uSmooth;
 out vec4 outColor;
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(vec2 uv) { return texture(uScene, uv).rgb; }
 
 void main() {
     vec2 uv = gl_FragCoord.xy * uToUv;
-    vec3 centre = at(uv);
-    if (uSmooth == 0) {
-        outColor = vec4(centre, 1.0);
-        return;
-    }
-    float nw = luma(at(uv + vec2(-uTexel.x, uTexel.y)));
-    float ne = luma(at(uv + uTexel));
-    float sw = luma(at(uv - uTexel));
-    float se = luma(at(uv + vec2(uTexel.x, -uTexel.y)));
+    vec3 centre = texture(uScene, uv).rgb;
+    ivec2 p = ivec2(uv / uTexel);
+    ivec2 top = textureSize(uScene, 0) - 1;
+    float nw = luma(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), top), 0).rgb);
+    float ne = luma(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), top), 0).rgb);
+    float sw = luma(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), top), 0).rgb);
+    float se = luma(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), top), 0).rgb);
     float m = luma(centre);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    // Flat or faint: as it is.
-    if (hi - lo < max(0.04, hi * 0.125)) {
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        // Flat or faint: as it is.
         outColor = vec4(centre, 1.0);
         return;
     }
     // Across the edge is the steepest change; blend along it.
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-4.0), vec2(4.0)) * uTexel;
-    vec3 near = 0.5 * (at(uv - dir * (1.0 / 6.0)) + at(uv + dir * (1.0 / 6.0)));
-    vec3 far = near * 0.5 + 0.25 * (at(uv - dir * 0.5) + at(uv + dir * 0.5));
-    float f = luma(far);
-    outColor = vec4((f < lo || f > hi) ? near : far, 1.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-2.0), vec2(2.0)) * uTexel;
+    vec3 along = 0.5 * (texture(uScene, uv - dir * 0.25).rgb + texture(uScene, uv + dir * 0.25).rgb);
+    outColor = vec4(mix(centre, along, 0.75), 1.0);
 }
 )";
 
@@ -61,14 +68,18 @@ UpscalePass::~UpscalePass() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-ProgramSource UpscalePass::program() { return {"upscale", kVertex, kFragment}; }
+std::vector<ProgramSource> UpscalePass::programs() {
+    return {{"upscale", kVertex, kPlain}, {"upscale-smooth", kVertex, kSmooth}};
+}
 
 bool UpscalePass::init(std::string& error, ProgramCache* programs) {
-    if (!program_.build(program(), error, programs)) return false;
-    scene_ = program_.uniform("uScene");
-    toUv_ = program_.uniform("uToUv");
-    texel_ = program_.uniform("uTexel");
-    smooth_ = program_.uniform("uSmooth");
+    const std::vector<ProgramSource> sources = UpscalePass::programs();
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!programs_[i].program.build(sources[i], error, programs)) return false;
+        programs_[i].scene = programs_[i].program.uniform("uScene");
+        programs_[i].toUv = programs_[i].program.uniform("uToUv");
+        programs_[i].texel = programs_[i].program.uniform("uTexel");
+    }
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -94,13 +105,13 @@ void UpscalePass::run(GLuint texture, glm::vec2 toUv, glm::vec2 texel, int width
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    program_.use();
+    const Program& p = programs_[smooth ? 1 : 0];
+    p.program.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(scene_, 0);
-    glUniform2f(toUv_, toUv.x, toUv.y);
-    glUniform2f(texel_, texel.x, texel.y);
-    glUniform1i(smooth_, smooth ? 1 : 0);
+    glUniform1i(p.scene, 0);
+    glUniform2f(p.toUv, toUv.x, toUv.y);
+    if (smooth) glUniform2f(p.texel, texel.x, texel.y);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -11,6 +11,7 @@
 #include <GLES3/gl3.h>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 namespace engine::backend {
 
@@ -21,7 +22,8 @@ class UpscalePass {
 public:
     ~UpscalePass();
     bool init(std::string& error, ProgramCache* programs = nullptr);
-    static ProgramSource program();
+    // Its two programs: plain and smoothing.
+    static std::vector<ProgramSource> programs();
     // Into the bound framebuffer (`width` x `height`), only inside `box`
     // (framebuffer pixels, as stored).
     void draw(const SceneTarget& scene, int width, int height, const PixelBox& box, bool smooth);
@@ -35,9 +37,12 @@ public:
 
 private:
     void run(GLuint texture, glm::vec2 toUv, glm::vec2 texel, int width, int height, const PixelBox& box, bool smooth);
-    GlProgram program_;
+    struct Program {
+        GlProgram program;
+        GLint scene = -1, toUv = -1, texel = -1;
+    };
+    Program programs_[2];
     GLuint vao_ = 0;
-    GLint scene_ = -1, toUv_ = -1, texel_ = -1, smooth_ = -1;
 };
 
 } // namespace engine::backend
