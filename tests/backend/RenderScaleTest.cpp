@@ -54,7 +54,8 @@ TEST(RenderScale, FollowsTheFrameTimeWithinItsBounds) {
         {"Low's bounds: never above 0.7, never below 0.5", 0.5f, 0.7f,
          {{10, kOnTime}, {3000, kOnTime}, {600, kLate}}, {0.7f, 0.7f, 0.5f}},
         {"High's: never below 0.75", 0.75f, 1.0f, {{600, kLate}}, {0.75f}},
-        {"stalls (a load, a hidden page) say nothing", 0.5f, 1.0f, {{120, 400 * kMs}}, {1.0f}},
+        {"stalls (a load, a hidden page; the loop counts them as 250 ms) say nothing", 0.5f, 1.0f,
+         {{120, 400 * kMs}, {120, 250 * kMs}}, {1.0f, 1.0f}},
     };
     for (const Case& c : cases) {
         RenderScale s;

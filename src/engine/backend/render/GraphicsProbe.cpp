@@ -37,14 +37,20 @@ GraphicsLevel GraphicsProbe::run(UpscalePass& pass, int width, int height, doubl
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    // Reading a pixel back waits for the pass to be done: a browser's
+    // glFinish returns at once, its work queued for the GPU's process.
+    auto wait = [] {
+        std::uint8_t pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    };
     // The first pass builds the driver's pipeline: not counted.
     constexpr int kPasses = 6;
     std::array<double, kPasses - 1> ms{};
-    glFinish();
+    wait();
     for (int i = 0; i < kPasses; ++i) {
         const auto start = std::chrono::steady_clock::now();
         pass.draw(texture, kSide, kSide, width, height, {0, 0, width, height}, false);
-        glFinish();
+        wait();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         if (i > 0) ms[static_cast<std::size_t>(i - 1)] = took.count();
     }

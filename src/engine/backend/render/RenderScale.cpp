@@ -39,7 +39,7 @@ void RenderScale::moveTo(int percent) {
 }
 
 bool RenderScale::frame(std::int64_t intervalNs) {
-    if (fixed_ || intervalNs <= 0 || intervalNs > kStallNs) return false;
+    if (fixed_ || intervalNs <= 0 || intervalNs >= kStallNs) return false;
     const bool late = intervalNs > lateNs_;
     ++seen_;
     if (late) ++late_;

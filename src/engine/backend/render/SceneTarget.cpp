@@ -1,10 +1,14 @@
 #include "engine/backend/render/SceneTarget.h"
 
+#include "engine/backend/render/FrameTarget.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace engine::backend {
 namespace {
+
+constexpr GLenum kBgra = 0x80E1; // GL_BGRA_EXT
 
 std::string statusText(GLenum status) {
     char code[16];
@@ -43,7 +47,13 @@ bool SceneTarget::fit(int width, int height, int samples, bool& remade, std::str
 
     glGenTextures(1, &colour_);
     glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    // In the window's layout when drawn into directly, so the scene's
+    // programs are the ones the frame target already has; a multisampled
+    // resolve needs the same layout on both sides, which is RGBA.
+    if (samples_ == 0 && FrameTarget::windowLayoutOffered())
+        glTexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
