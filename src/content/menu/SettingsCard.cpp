@@ -21,17 +21,19 @@ struct Switch {
     engine::SceneObject* off;
 };
 
-// One row: the name at the left, the switch at the right. ON (green, the
-// picture) shows while the sound plays; OFF (grey, struck through) while not.
-Switch soundRow(engine::Scene& s, engine::SceneObject& card, const std::string& what, float y, const std::string& symbol,
-                const std::string& onCommand, const std::string& offCommand, const Command& command) {
-    auto& row = group(s, what, &card, {{0.5f, 0}, {0, y}, {620, 64}});
-    auto& l = label(s, what + "Label", &row, {{0, 0.5f}, {0, 0}, {200, 50}}, what, 28, palette::white, true);
+// Half a row: the name at the left, the switch at the right. ON (green,
+// the picture) shows while the sound plays; OFF (grey, struck through)
+// while not. Music and effects share a row, as the parking aids do.
+Switch soundSwitch(engine::Scene& s, engine::SceneObject& card, const std::string& what, float x, float y,
+                   const std::string& symbol, const std::string& onCommand, const std::string& offCommand,
+                   const Command& command) {
+    auto& half = group(s, what, &card, {{0.5f, 0}, {x, y}, {300, 64}});
+    auto& l = label(s, what + "Label", &half, {{0, 0.5f}, {0, 0}, {170, 50}}, what, 28, palette::white, true);
     l.align = engine::TextAlign::Left;
-    auto& on = button(s, what + "On", &row, {{1, 0.5f}, {0, 0}, {170, 60}}, palette::cardLight, "OFF",
-                      symbol + "-off", command(onCommand), 30, 24);
-    auto& off = button(s, what + "Off", &row, {{1, 0.5f}, {0, 0}, {170, 60}}, palette::green, "ON", symbol,
-                       command(offCommand), 30, 24);
+    auto& on = button(s, what + "On", &half, {{1, 0.5f}, {0, 0}, {130, 56}}, palette::cardLight, "OFF",
+                      symbol + "-off", command(onCommand), 28, 24);
+    auto& off = button(s, what + "Off", &half, {{1, 0.5f}, {0, 0}, {130, 56}}, palette::green, "ON", symbol,
+                       command(offCommand), 28, 24);
     return {&on, &off};
 }
 
@@ -116,8 +118,8 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
     label(s, "Title", &c, {{0.5f, 0}, {0, 40}, {400, 50}}, "SETTINGS", 40, palette::white, true);
     asBack(roundButton(s, "Close", &c, {{1, 0}, {-20, 20}, {60, 60}}, palette::red, "close", std::move(close)));
 
-    const Switch music = soundRow(s, c, "Music", 96, "music", "SOUNDON", "SOUNDOFF", command);
-    const Switch effects = soundRow(s, c, "Effects", 170, "sfx", "SFXON", "SFXOFF", command);
+    const Switch music = soundSwitch(s, c, "Music", -160, 112, "music", "SOUNDON", "SOUNDOFF", command);
+    const Switch effects = soundSwitch(s, c, "Effects", 160, 112, "sfx", "SFXON", "SFXOFF", command);
     out.musicOn = music.on;
     out.musicOff = music.off;
     out.sfxOn = effects.on;
@@ -125,16 +127,16 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
 
     // The parking aids: the guide lines ahead of the car in D (off unless
     // chosen) and the sensors' beeps (on unless silenced).
-    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 244}, {620, 64}});
+    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 208}, {620, 64}});
     aidSwitch(s, aids, "GuidesAhead", "GUIDES IN D", -160, game::keys::GuideLinesAhead, 1, 0);
     aidSwitch(s, aids, "SensorBeeps", "SENSOR BEEPS", 160, game::keys::SensorBeepsOff, 0, 1);
 
-    graphicsRow(s, c, 318);
+    graphicsRow(s, c, 304);
 
-    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 390}, {300, 40}}, "Controls", 28,
+    auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 376}, {300, 40}}, "Controls", 28,
                                 palette::white, true);
     controlsTitle.align = engine::TextAlign::Left;
-    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 432}, {620, 140}});
+    auto& schemes = group(s, "Schemes", &c, {{0.5f, 0}, {0, 418}, {620, 140}});
     const Scheme buttons = schemeCard(s, schemes, "Buttons", -200, "BUTTONS", command);
     const Scheme steering = schemeCard(s, schemes, "Steering", 0, "STEERING", command);
     const Scheme tilt = schemeCard(s, schemes, "Tilt", 200, "TILT", command);

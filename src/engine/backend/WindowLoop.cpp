@@ -85,6 +85,27 @@ bool fingersOnly() {
 }
 #endif
 
+// Whether multisampling is cheap on this GPU. A browser names its GPU only
+// through WEBGL_debug_renderer_info (its GL_RENDERER is "WebKit WebGL");
+// without that, WebGL 2 is taken to be a phone's or a desktop's GPU.
+#ifdef __EMSCRIPTEN__
+bool multisampleCheapHere() {
+    const int software = EM_ASM_INT({
+        try {
+            var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+            var ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
+            if (!ext) return -1;
+            return /SwiftShader|llvmpipe|softpipe|Software/i.test(String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL))) ? 1 : 0;
+        } catch (e) {
+            return -1;
+        }
+    });
+    return software != 1;
+}
+#else
+bool multisampleCheapHere() { return multisampleIsCheap(reinterpret_cast<const char*>(glGetString(GL_RENDERER))); }
+#endif
+
 using Steady = std::chrono::steady_clock;
 
 // Pages the allocator holds free go back to the system.
@@ -185,12 +206,7 @@ bool WindowLoop::start() {
         Log::error("renderer: " + error);
         return false;
     }
-#ifdef __EMSCRIPTEN__
-    constexpr bool browser = true;
-#else
-    constexpr bool browser = false;
-#endif
-    s.multisampleCheap = multisampleIsCheap(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), browser);
+    s.multisampleCheap = multisampleCheapHere();
     s.scale.fix(options_.renderScale);
     s.overlay.setProgramCache(&s.programs);
     std::string warning;
@@ -393,7 +409,8 @@ void WindowLoop::followGraphics(int width, int height) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             s.redrawWhole = true;
             Log::info(std::string("graphics: ") + graphicsLevelName(level) + " for this device (a test pass of " +
-                      std::to_string(passMs) + " ms at " + std::to_string(width) + "x" + std::to_string(height) + ")");
+                      std::to_string(passMs) + " ms at " + std::to_string(width) + "x" + std::to_string(height) + "; " +
+                      (s.multisampleCheap ? "multisampling" : "no multisampling: a software rasteriser") + ")");
             if (options_.onGraphicsChosen) guard("graphics chosen", [&] { options_.onGraphicsChosen(static_cast<int>(level)); });
         }
     }

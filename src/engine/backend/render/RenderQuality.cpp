@@ -47,8 +47,7 @@ const char* graphicsLevelName(GraphicsLevel level) {
     return "?";
 }
 
-bool multisampleIsCheap(const std::string& renderer, bool browser) {
-    if (browser) return true;
+bool multisampleIsCheap(const std::string& renderer) {
     for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
         if (renderer.find(software) != std::string::npos) return false;
     return true;

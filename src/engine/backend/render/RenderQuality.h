@@ -47,9 +47,9 @@ struct RenderQuality {
 bool graphicsLevelOf(int stored, GraphicsLevel& level);
 const char* graphicsLevelName(GraphicsLevel level);
 
-// True for GPUs that resolve multisampling cheaply, from the GL strings:
-// WebGL 2 and hardware; false for software rasterisers (llvmpipe,
-// softpipe, SwiftShader), where each sample is shaded work.
-bool multisampleIsCheap(const std::string& renderer, bool browser);
+// True for GPUs that resolve multisampling cheaply, from the renderer's
+// name: hardware; false for software rasterisers (llvmpipe, softpipe,
+// SwiftShader), where each sample is work on the CPU.
+bool multisampleIsCheap(const std::string& renderer);
 
 } // namespace engine::backend
