@@ -36,34 +36,39 @@ void RenderScale::moveTo(int percent) {
     if (percent == percent_) return;
     percent_ = percent;
     seen_ = late_ = onTime_ = 0;
+    windowNs_ = 0;
 }
 
 bool RenderScale::frame(std::int64_t intervalNs) {
     if (fixed_ || intervalNs <= 0 || intervalNs >= kStallNs) return false;
     const bool late = intervalNs > lateNs_;
     ++seen_;
+    windowNs_ += intervalNs;
     if (late) ++late_;
     onTime_ = late ? 0 : onTime_ + 1;
-    if (sinceStepUp_ >= 0) ++sinceStepUp_;
 
-    if (seen_ >= kWindow) {
-        const bool slow = late_ >= kLateToStepDown;
+    // Half a second of frames at a time: a slow device steps as soon as a
+    // fast one, in time if not in frames.
+    if (windowNs_ >= kWindowNs && seen_ >= kLeastWindowFrames) {
+        const bool slow = late_ * 4 >= seen_;
         seen_ = late_ = 0;
+        windowNs_ = 0;
+        if (windowsSinceStepUp_ >= 0) ++windowsSinceStepUp_;
         if (slow && percent_ > lo_) {
             // A step up that did not hold: that scale waits twice as long
             // as it did before it is tried again.
-            if (sinceStepUp_ >= 0 && sinceStepUp_ <= 2 * kWindow) {
+            if (windowsSinceStepUp_ >= 0 && windowsSinceStepUp_ <= 2) {
                 failedWait_ = percent_ == failedAt_ ? std::min(failedWait_ * 2, kLongestWaitUp) : 2 * kFirstWaitUp;
                 failedAt_ = percent_;
             }
-            sinceStepUp_ = -1;
+            windowsSinceStepUp_ = -1;
             moveTo(std::max(lo_, percent_ - kStepDown));
             return true;
         }
     }
     const int up = std::min(hi_, percent_ + kStepUp);
     if (percent_ < hi_ && onTime_ >= (up == failedAt_ ? failedWait_ : kFirstWaitUp)) {
-        sinceStepUp_ = 0;
+        windowsSinceStepUp_ = 0;
         moveTo(up);
         return true;
     }
