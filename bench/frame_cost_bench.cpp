@@ -22,6 +22,10 @@
 // run it (render_bench's GLIBC_TUNABLES would keep freed memory resident and
 // raise its peak by a megabyte or more).
 //
+// The game runs as a player's first start ("game": the Graphics setting
+// measured, the 3D view's scale following the frame time) and at each
+// Graphics setting, its scale held at the most the setting allows.
+//
 //   frame_cost_bench             the tables
 //   frame_cost_bench --floor N [shaded]   the empty GL window for N frames
 //                                         (with a shaded triangle), used by the table
@@ -375,14 +379,21 @@ int main(int argc, char** argv) {
     // every start of the game but the first; "first start" finds an empty
     // program folder each time, as on a player's first start.
     const std::string programs = saveDir() + "/programs";
+    // "game" is a player's first start: the Graphics setting measured for
+    // the device, the 3D view's scale following the frame time. Low, Medium
+    // and High hold the scale at the most the setting allows: what it costs
+    // on a device with the room for it.
     std::vector<Renderer> renderers{{"game", kGame, {"--program-cache", programs}},
+                                    {"Low", kGame, {"--graphics", "low", "--render-scale", "0.5", "--program-cache", programs}},
+                                    {"Medium", kGame, {"--graphics", "medium", "--render-scale", "1", "--program-cache", programs}},
+                                    {"High", kGame, {"--graphics", "high", "--render-scale", "1", "--program-cache", programs}},
                                     {"first start", kGame, {"--program-cache", kEmptyFolder}},
                                     {"reference", kGame, {"--renderer", "reference", "--program-cache", programs}}};
     if (const char* base = std::getenv("BAYPARK_BENCH_BASELINE")) renderers.push_back({"baseline", base, {}});
     // Runs of every screen with each renderer store the programs first (the
     // particles' and the flat one are built when first drawn), so that every
     // "game" and "reference" run below is a later start.
-    for (const Renderer& r : {renderers[0], renderers[2]}) {
+    for (const Renderer& r : {renderers[0], renderers[5]}) {
         std::vector<std::string> warm{kGame, "--offline", "--save", saveDir(), "--frames",
                                       std::to_string(screens()[2].to), "--level", "1", "--autopilot"};
         warm.insert(warm.end(), r.args.begin(), r.args.end());
@@ -406,19 +417,25 @@ int main(int argc, char** argv) {
     // Memory over the floors: glxgears (any GL window on the machine's GL)
     // when installed, else the empty window, and the shaded window.
     const long floorForRss = gearsRss > 0 ? gearsRss : floorRss;
-    std::printf("\n%-20s %-10s %12s %14s %12s %16s %16s\n", "screen", "renderer", "CPU ms/frame", "x reference", "peak RSS MB",
-                gearsRss > 0 ? "over glxgears MB" : "over floor MB", "over shaded MB");
+    // With a baseline, each row against it too (today's build: the Graphics
+    // levels' yardstick).
+    const bool withBaseline = std::getenv("BAYPARK_BENCH_BASELINE") != nullptr;
+    std::printf("\n%-20s %-11s %12s %14s %12s %16s %16s%s\n", "screen", "renderer", "CPU ms/frame", "x reference", "peak RSS MB",
+                gearsRss > 0 ? "over glxgears MB" : "over floor MB", "over shaded MB", withBaseline ? "   x baseline" : "");
     for (const Screen& s : screens())
         for (const Renderer& r : renderers) {
             const Cost& c = best[s.name][r.name];
             const Cost& reference = best[s.name]["reference"];
+            const Cost& baseline = best[s.name]["baseline"];
             if (!c.ok) {
-                std::printf("%-20s %-10s %12s\n", s.name, r.name.c_str(), "failed");
+                std::printf("%-20s %-11s %12s\n", s.name, r.name.c_str(), "failed");
                 continue;
             }
-            std::printf("%-20s %-10s %12.2f %14.2f %12.1f %16.1f %16.1f\n", s.name, r.name.c_str(), c.cpuMs,
+            std::printf("%-20s %-11s %12.2f %14.2f %12.1f %16.1f %16.1f", s.name, r.name.c_str(), c.cpuMs,
                         reference.ok && reference.cpuMs > 0 ? c.cpuMs / reference.cpuMs : 0, c.peakRssKb / 1024.0,
                         (c.peakRssKb - floorForRss) / 1024.0, (c.peakRssKb - shaded.peakRssKb) / 1024.0);
+            if (withBaseline) std::printf(" %13.2f", baseline.ok && baseline.cpuMs > 0 ? c.cpuMs / baseline.cpuMs : 0);
+            std::printf("\n");
         }
 
     // Per pass, averaged over the same frames.

@@ -1,5 +1,5 @@
 // The window's costs at 1280x720: frames per second and main-thread CPU
-// per frame with 100 and 1,000 props, cold start to the first presented
+// per frame with 35, 100, 1,000 and 5,000 props (and the ratio of 5,000 to 35), cold start to the first presented
 // frame, and peak resident memory. Aims: >= 60 fps and < 4 ms main-thread
 // CPU per frame with 1,000 props, cold start < 0.5 s, peak RSS < 150 MB.
 //
@@ -245,7 +245,10 @@ int main(int argc, char** argv) {
     } else {
         ok = false;
     }
-    for (int n : {100, 1000}) {
+    // From a small level's props (35) to a crowded lot's (5,000): the main
+    // thread should grow with what is seen, not with all there is.
+    double mainAt35 = 0, mainAt5000 = 0;
+    for (int n : {35, 100, 1000, 5000}) {
         Result r;
         if (!runChild(argv[0], n, r)) {
             ok = false;
@@ -254,7 +257,11 @@ int main(int argc, char** argv) {
         const std::string name = std::to_string(n) + " props";
         std::printf("%-22s %8.1f %14.3f %16.2f %12.1f %12.3f\n", name.c_str(), r.fps, r.mainCpuMs, r.allCpuMs,
                     r.peakRssKb / 1024.0, r.coldStartS);
+        if (n == 35) mainAt35 = r.mainCpuMs;
+        if (n == 5000) mainAt5000 = r.mainCpuMs;
     }
+    if (mainAt35 > 0 && mainAt5000 > 0)
+        std::printf("main thread at 5,000 props: %.2f x its time at 35 (aim: 1.5 or less)\n", mainAt5000 / mainAt35);
     std::fflush(stdout);
     xvfb.reset();
     return ok ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "game/record/DailyReward.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -61,6 +62,12 @@ const char* usage() {
            "  --renderer NAME        full (the game's) or reference (flat colours,\n"
            "                         benchmarks)\n"
            "  --redraw-all           draw every pixel every frame, changed or not\n"
+           "  --graphics LEVEL       play at the Graphics setting low, medium or high\n"
+           "                         (kept in the save, as if chosen in Settings;\n"
+           "                         without it a first start measures the device)\n"
+           "  --render-scale X       draw the 3D view at X (0.5 to 1) of the window's\n"
+           "                         pixels each way, whatever the frames take\n"
+           "                         (default: it follows the frame time)\n"
            "  --program-cache DIR    keep the linked GL programs in DIR between runs;\n"
            "                         off builds them at every start\n"
            "  --window WxH           open the window this many pixels wide and high\n"
@@ -159,6 +166,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.frameLog = o.renderStats = true;
         } else if (a == "--redraw-all") {
             o.redrawAll = true;
+        } else if (a == "--graphics") {
+            if (!value(v)) return std::nullopt;
+            o.graphics = v == "low" ? 1 : v == "medium" ? 2 : v == "high" ? 3 : 0;
+            if (o.graphics == 0) {
+                error = "--graphics takes low, medium or high, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--render-scale") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const float x = v.empty() ? 0.0f : std::strtof(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(x >= 0.5f && x <= 1.0f)) {
+                error = "--render-scale takes a fraction from 0.5 to 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.renderScale = x;
         } else if (a == "--renderer") {
             if (!value(v)) return std::nullopt;
             if (v != "full" && v != "reference") {

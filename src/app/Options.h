@@ -33,6 +33,8 @@ struct Options {
     bool renderStats = false; // --render-stats: and per pass counts (implies --frame-log)
     bool reference = false;   // --renderer reference: the flat benchmark renderer
     bool redrawAll = false;   // --redraw-all: every pixel every frame
+    int graphics = 0;         // --graphics low|medium|high: 1..3, kept as the player's choice; 0 as the record says
+    float renderScale = 0;    // --render-scale X: the 3D view at X of the window's pixels; 0 follows the frame time
     // --program-cache DIR|off: where linked GL programs are kept between
     // runs; unset, the user's cache folder (defaultProgramCache()).
     std::optional<std::string> programCache;

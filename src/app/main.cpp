@@ -18,6 +18,7 @@
 #include "content/gameplay/Autopilot.h"
 #include "content/gameplay/GameplayScene.h"
 #include "content/levels/AssetDirectory.h"
+#include "content/menu/GraphicsSetting.h"
 #include "content/menu/MenuScene.h"
 #include "content/scenario/ScenarioWorld.h"
 #include "content/sample/SampleScene.h"
@@ -129,7 +130,7 @@ int runHeadless(const app::Options& o, engine::Engine& engine, platform::KeyValu
     runner.setKeyboard(&keyboard);
     runner.setLog(&logged);
     runner.setDumpKeys({"GAMESTART", "sound", "sfx", "CONTROLS", "Coins", "CurrentPlayer", "Mode", "LEVELNUMBER",
-                        "LevelPlayed", "Rated", "CameraView"});
+                        "LevelPlayed", "Rated", "CameraView", "Graphics"});
     const bool ok = runner.runFile(script);
     if (runner.scriptError()) return 2;
     std::cout << (ok ? "scenario passed\n" : "scenario FAILED\n");
@@ -264,6 +265,9 @@ int runWindowed(std::unique_ptr<Game> game) {
     w.maxFrames = o.frames;
     w.referenceRenderer = o.reference;
     w.redrawAll = o.redrawAll;
+    w.renderScale = o.renderScale;
+    content::menu::followGraphicsSetting(w);
+    if (o.graphics > 0) game::writeInt(game::keys::Graphics, o.graphics);
 #ifndef __EMSCRIPTEN__
     w.programCache = o.programCache ? *o.programCache : app::defaultProgramCache().string();
     // The desktop's conventions: the launcher's id as the window's class,

@@ -24,6 +24,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace engine;
@@ -155,13 +157,13 @@ protected:
     testsupport::ScopedEnv driver_{"SDL_VIDEODRIVER", "offscreen"};
     testsupport::TempDir dir_{"partial"};
     std::unique_ptr<Engine> engine_;
-};
 
-TEST_F(PartialRedrawTest, WhatChangedIsRedrawnAsAFullFrameWouldShowIt) {
-    // The same frames twice, redrawn in part and in full: the box drives
-    // across the view (its shadow with it), the panel changes colour once
-    // and the box stops, so the last frames redraw only small boxes.
-    auto play = [&](bool redrawAll, const std::string& shot) {
+    // The same frames, redrawn in part or in full: the box drives across
+    // the view (its shadow with it), the panel changes colour once and the
+    // box stops, so the last frames redraw only small boxes. `scale` fixes
+    // the 3D view's (0: the window's pixels); `smoothing` its anti-aliasing.
+    void playMoving(bool redrawAll, const std::string& shot, float scale = 0,
+                    std::optional<backend::AntiAliasing> smoothing = std::nullopt) {
         build();
         backend::WindowOptions o;
         o.vsync = false;
@@ -169,29 +171,93 @@ TEST_F(PartialRedrawTest, WhatChangedIsRedrawnAsAFullFrameWouldShowIt) {
         o.maxFrames = 48;
         o.screenshotFrame = 48;
         o.screenshotPath = shot;
+        o.renderScale = scale;
+        if (smoothing) {
+            o.graphics = [] { return 2; };
+            o.antiAliasing = smoothing;
+        }
         o.onFramePresented = [&](int frame) {
             if (frame >= 34 && frame < 44) find("Mover").transform().localPosition.x += 0.35f;
             if (frame == 40) find("Canvas/Panel").get<Image>()->color = {0.9f, 0.2f, 0.5f, 1};
         };
         ASSERT_EQ(backend::runWindow(*engine_, o), 0);
+    }
+    static long differingPixels(const PngImage& a, const PngImage& b) {
+        long differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const auto p = a.at(x, y), q = b.at(x, y);
+                if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++differing;
+            }
+        return differing;
+    }
+};
+
+TEST_F(PartialRedrawTest, WhatChangedIsRedrawnAsAFullFrameWouldShowIt) {
+    struct Case {
+        const char* what;
+        float scale;
+        std::optional<backend::AntiAliasing> smoothing;
     };
-    const std::string partial = (dir_ / "partial.png").string(), full = (dir_ / "full.png").string();
-    play(false, partial);
-    play(true, full);
-    const PngImage a(partial), b(full);
-    ASSERT_EQ(a.width(), 1280) << "no screenshot at " << partial;
-    ASSERT_EQ(b.width(), 1280) << "no screenshot at " << full;
-    long differing = 0;
+    // The window's pixels as they were; the 3D view at half of them, scaled
+    // up and smoothed in the upscale; at 0.75, multisampled and resolved.
+    const Case cases[] = {{"whole", 0, std::nullopt},
+                          {"half, smoothed in the upscale", 0.5f, backend::AntiAliasing::PostProcess},
+                          {"three quarters, multisampled", 0.75f, backend::AntiAliasing::Multisample}};
+    for (const Case& c : cases) {
+        const std::string partial = (dir_ / "partial.png").string(), full = (dir_ / "full.png").string();
+        playMoving(false, partial, c.scale, c.smoothing);
+        playMoving(true, full, c.scale, c.smoothing);
+        const PngImage a(partial), b(full);
+        ASSERT_EQ(a.width(), 1280) << "no screenshot at " << partial;
+        ASSERT_EQ(b.width(), 1280) << "no screenshot at " << full;
+        EXPECT_EQ(differingPixels(a, b), 0) << c.what << ": pixels where the partly redrawn frame differs from the full one";
+        // And the frame shows what it should: the panel (anchored bottom left,
+        // 150 to 370 across, 550 to 640 down) in its new colour, beside the label.
+        const auto panel = a.meanAround(170, 620, 3);
+        EXPECT_GT(panel.r, panel.b) << c.what << ": the panel's new colour";
+    }
+}
+
+TEST_F(PartialRedrawTest, TheInterfaceStaysSharpOverAScaledView) {
+    // The same frame with the 3D view at the window's pixels and at half:
+    // the label and its panel are the very same pixels, the scene is not.
+    const std::string whole = (dir_ / "whole.png").string(), half = (dir_ / "half.png").string();
+    playMoving(true, whole, 1.0f);
+    playMoving(true, half, 0.5f);
+    const PngImage a(whole), b(half);
+    ASSERT_EQ(a.width(), 1280) << "no screenshot at " << whole;
+    ASSERT_EQ(b.width(), 1280) << "no screenshot at " << half;
+    // Inside the panel's rounded corners (16 px).
+    long panelDiffers = 0, sceneDiffers = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const auto p = a.at(x, y), q = b.at(x, y);
-            if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++differing;
+            const bool same = p.r == q.r && p.g == q.g && p.b == q.b;
+            const bool inPanel = x >= 166 && x < 354 && y >= 556 && y < 624;
+            const bool nearPanel = x >= 140 && x < 380 && y >= 540 && y < 650;
+            if (inPanel && !same) ++panelDiffers;
+            if (!nearPanel && !same) ++sceneDiffers;
         }
-    EXPECT_EQ(differing, 0) << "pixels where the partly redrawn frame differs from the full one";
-    // And the frame shows what it should: the panel (anchored bottom left,
-    // 150 to 370 across, 550 to 640 down) in its new colour, beside the label.
-    const auto panel = a.meanAround(170, 620, 3);
-    EXPECT_GT(panel.r, panel.b) << "the panel's new colour";
+    EXPECT_EQ(panelDiffers, 0) << "the label's pixels moved with the 3D view's scale";
+    EXPECT_GT(sceneDiffers, 1000) << "the 3D view looks the same at half its pixels: was it scaled?";
+    // The label's letters are there at all: white on the panel.
+    EXPECT_GT(a.share(166, 556, 354, 624, [](backendtest::Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.02);
+}
+
+TEST_F(PartialRedrawTest, BothKindsOfSmoothingSoftenTheEdges) {
+    // The same frame at the window's pixels, plain and smoothed: a smoothed
+    // edge has shades between its two sides where a plain one steps.
+    auto shades = [&](const char* name, std::optional<backend::AntiAliasing> smoothing) {
+        const std::string shot = (dir_ / name).string();
+        playMoving(true, shot, 1.0f, smoothing);
+        const PngImage image(shot);
+        EXPECT_EQ(image.width(), 1280) << "no screenshot at " << shot;
+        return image.distinctColours();
+    };
+    const std::size_t plain = shades("plain.png", backend::AntiAliasing::None);
+    EXPECT_GT(shades("upscale.png", backend::AntiAliasing::PostProcess), plain + plain / 10) << "smoothed in the upscale";
+    EXPECT_GT(shades("samples.png", backend::AntiAliasing::Multisample), plain + plain / 10) << "multisampled";
 }
 
 TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNothingAndASmallChangeLittle) {

@@ -5,11 +5,17 @@
 // In a block: only Module is the page's global, for baypark.js to find.
 {
   // Only these page addresses' switches reach the game: ?offline plays as
-  // if no network were there, ?list-ui prints where each button is (tests).
+  // if no network were there, ?list-ui prints where each button is (tests),
+  // ?render-scale=X holds the 3D view at X of the pixels and
+  // ?graphics=low|medium|high picks the Graphics setting (benchmarks).
   const query = new URLSearchParams(location.search);
   const args = [];
   if (query.has('offline')) args.push('--offline');
   if (query.has('list-ui')) args.push('--list-ui');
+  const scale = query.get('render-scale');
+  if (scale && /^(0\.[5-9][0-9]*|1(\.0*)?)$/.test(scale)) args.push('--render-scale', scale);
+  const graphics = query.get('graphics');
+  if (graphics && /^(low|medium|high)$/.test(graphics)) args.push('--graphics', graphics);
 
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');

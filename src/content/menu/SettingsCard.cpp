@@ -1,6 +1,7 @@
 #include "content/menu/SettingsCard.h"
 
 #include "content/menu/MenuButton.h"
+#include "content/menu/RecordChoice.h"
 #include "content/menu/RecordSwitch.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/ValueAnimation.h"
@@ -20,17 +21,19 @@ struct Switch {
     engine::SceneObject* off;
 };
 
-// One row: the name at the left, the switch at the right. ON (green, the
-// picture) shows while the sound plays; OFF (grey, struck through) while not.
-Switch soundRow(engine::Scene& s, engine::SceneObject& card, const std::string& what, float y, const std::string& symbol,
-                const std::string& onCommand, const std::string& offCommand, const Command& command) {
-    auto& row = group(s, what, &card, {{0.5f, 0}, {0, y}, {620, 64}});
-    auto& l = label(s, what + "Label", &row, {{0, 0.5f}, {0, 0}, {200, 50}}, what, 28, palette::white, true);
+// Half a row: the name at the left, the switch at the right. ON (green,
+// the picture) shows while the sound plays; OFF (grey, struck through)
+// while not. Music and effects share a row, as the parking aids do.
+Switch soundSwitch(engine::Scene& s, engine::SceneObject& card, const std::string& what, float x, float y,
+                   const std::string& symbol, const std::string& onCommand, const std::string& offCommand,
+                   const Command& command) {
+    auto& half = group(s, what, &card, {{0.5f, 0}, {x, y}, {300, 64}});
+    auto& l = label(s, what + "Label", &half, {{0, 0.5f}, {0, 0}, {170, 50}}, what, 28, palette::white, true);
     l.align = engine::TextAlign::Left;
-    auto& on = button(s, what + "On", &row, {{1, 0.5f}, {0, 0}, {170, 60}}, palette::cardLight, "OFF",
-                      symbol + "-off", command(onCommand), 30, 24);
-    auto& off = button(s, what + "Off", &row, {{1, 0.5f}, {0, 0}, {170, 60}}, palette::green, "ON", symbol,
-                       command(offCommand), 30, 24);
+    auto& on = button(s, what + "On", &half, {{1, 0.5f}, {0, 0}, {130, 56}}, palette::cardLight, "OFF",
+                      symbol + "-off", command(onCommand), 28, 24);
+    auto& off = button(s, what + "Off", &half, {{1, 0.5f}, {0, 0}, {130, 56}}, palette::green, "ON", symbol,
+                       command(offCommand), 28, 24);
     return {&on, &off};
 }
 
@@ -80,6 +83,30 @@ void aidSwitch(engine::Scene& s, engine::SceneObject& row, const std::string& na
     sw.offShown = off;
 }
 
+// The Graphics row: its name, then LOW, MEDIUM and HIGH, the one the record
+// holds in green (the first start's measured choice until the player picks).
+void graphicsRow(engine::Scene& s, engine::SceneObject& card, float y) {
+    auto& row = group(s, "Graphics", &card, {{0.5f, 0}, {0, y}, {620, 64}});
+    auto& l = label(s, "Label", &row, {{0, 0.5f}, {0, 0}, {200, 50}}, "Graphics", 28, palette::white, true);
+    l.align = engine::TextAlign::Left;
+    auto& choice = row.add<RecordChoice>();
+    choice.key = std::string(game::keys::Graphics);
+    choice.chosen = palette::green;
+    choice.other = palette::cardLight;
+    engine::Ref<RecordChoice> ref(choice);
+    const struct {
+        const char* name;
+        const char* caption;
+        std::int32_t value;
+        float x;
+    } options[] = {{"Low", "LOW", 1, -280}, {"Medium", "MEDIUM", 2, -140}, {"High", "HIGH", 3, 0}};
+    for (const auto& o : options) {
+        auto& b = button(s, o.name, &row, {{1, 0.5f}, {o.x, 0}, {130, 56}}, palette::cardLight, o.caption, "",
+                         [ref, v = o.value] { ref->choose(v); }, 24, 22);
+        choice.options.push_back({o.value, engine::Ref<engine::Image>(*b.get<engine::Image>())});
+    }
+}
+
 } // namespace
 
 SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, const Command& command,
@@ -91,8 +118,8 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
     label(s, "Title", &c, {{0.5f, 0}, {0, 40}, {400, 50}}, "SETTINGS", 40, palette::white, true);
     asBack(roundButton(s, "Close", &c, {{1, 0}, {-20, 20}, {60, 60}}, palette::red, "close", std::move(close)));
 
-    const Switch music = soundRow(s, c, "Music", 112, "music", "SOUNDON", "SOUNDOFF", command);
-    const Switch effects = soundRow(s, c, "Effects", 208, "sfx", "SFXON", "SFXOFF", command);
+    const Switch music = soundSwitch(s, c, "Music", -160, 112, "music", "SOUNDON", "SOUNDOFF", command);
+    const Switch effects = soundSwitch(s, c, "Effects", 160, 112, "sfx", "SFXON", "SFXOFF", command);
     out.musicOn = music.on;
     out.musicOff = music.off;
     out.sfxOn = effects.on;
@@ -100,9 +127,11 @@ SettingsCard buildSettingsCard(engine::Scene& s, engine::SceneObject& panel, con
 
     // The parking aids: the guide lines ahead of the car in D (off unless
     // chosen) and the sensors' beeps (on unless silenced).
-    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 304}, {620, 64}});
+    auto& aids = group(s, "Aids", &c, {{0.5f, 0}, {0, 208}, {620, 64}});
     aidSwitch(s, aids, "GuidesAhead", "GUIDES IN D", -160, game::keys::GuideLinesAhead, 1, 0);
     aidSwitch(s, aids, "SensorBeeps", "SENSOR BEEPS", 160, game::keys::SensorBeepsOff, 0, 1);
+
+    graphicsRow(s, c, 304);
 
     auto& controlsTitle = label(s, "ControlsTitle", &c, {{0, 0}, {70, 376}, {300, 40}}, "Controls", 28,
                                 palette::white, true);

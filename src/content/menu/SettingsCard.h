@@ -1,5 +1,6 @@
 #pragma once
-// The settings card: music and effects switches, the three steering schemes,
+// The settings card: music and effects switches, the parking aids, the
+// Graphics setting (Low, Medium, High), the three steering schemes,
 // RIGHT-HAND DRIVE and its notice. One look and one wording wherever it
 // opens: from the main menu and from the pause panel's gear. Each scene puts
 // its own pieces in the bottom row's free part (the menu its links, play its

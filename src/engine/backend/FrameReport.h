@@ -25,6 +25,7 @@ struct FrameReport {
     bool drawn = false;          // false: nothing changed, the last frame stayed
     std::int64_t drawnPixels = 0; // of the window, redrawn this frame
     std::array<PassCounts, kPassCount> passes{};
+    float sceneScale = 1.0f;      // of the window's pixels, each way, the 3D view was drawn at
 };
 
 } // namespace engine::backend

@@ -4,8 +4,10 @@
 // interface drawn each frame.
 
 #include "engine/backend/FrameReport.h"
+#include "engine/backend/render/RenderQuality.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -55,6 +57,19 @@ struct WindowOptions {
     // The minimal renderer benchmarks measure against: flat colours, no
     // light, shadows, fog or sky, every pixel every frame.
     bool referenceRenderer = false;
+    // The Graphics setting, asked each frame: 1 Low, 2 Medium, 3 High (see
+    // RenderQuality); 0 when none is chosen yet, and then the loop measures
+    // what a few frames cost on this device, picks one and passes it to
+    // onGraphicsChosen (to keep). Unset: the 3D view at the window's own
+    // pixels with no anti-aliasing, as tests compare it.
+    std::function<int()> graphics;
+    std::function<void(int level)> onGraphicsChosen;
+    // Holds the 3D view at this fraction of the window's pixels (0.5..1)
+    // whatever the frames take (benchmarks); 0 follows the frame time
+    // within the Graphics setting's bounds.
+    float renderScale = 0;
+    // Overrides the Graphics setting's kind of anti-aliasing (tests).
+    std::optional<AntiAliasing> antiAliasing;
     // The render benchmark mode: counts every pass of every frame (waiting
     // for the GPU each frame) and calls this after each frame, drawn or not.
     std::function<void(const FrameReport&)> onFrameReport;

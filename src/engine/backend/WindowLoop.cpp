@@ -5,10 +5,15 @@
 #include "engine/backend/SdlWindow.h"
 #include "engine/backend/UiLister.h"
 #include "engine/backend/render/FrameTarget.h"
+#include "engine/backend/render/GraphicsProbe.h"
 #include "engine/backend/render/ImGuiGlRenderer.h"
 #include "engine/backend/render/ProgramCache.h"
 #include "engine/backend/render/PassStats.h"
+#include "engine/backend/render/RenderQuality.h"
+#include "engine/backend/render/RenderScale.h"
 #include "engine/backend/render/SceneRenderer.h"
+#include "engine/backend/render/SceneTarget.h"
+#include "engine/backend/render/UpscalePass.h"
 #include "engine/backend/render/UiOverlay.h"
 #include "engine/loop/Engine.h"
 #include "engine/core/Guard.h"
@@ -19,6 +24,7 @@
 
 #include <GLES3/gl3.h>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <iostream>
 #include <optional>
@@ -79,6 +85,27 @@ bool fingersOnly() {
 }
 #endif
 
+// Whether multisampling is cheap on this GPU. A browser names its GPU only
+// through WEBGL_debug_renderer_info (its GL_RENDERER is "WebKit WebGL");
+// without that, WebGL 2 is taken to be a phone's or a desktop's GPU.
+#ifdef __EMSCRIPTEN__
+bool multisampleCheapHere() {
+    const int software = EM_ASM_INT({
+        try {
+            var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+            var ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
+            if (!ext) return -1;
+            return /SwiftShader|llvmpipe|softpipe|Software/i.test(String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL))) ? 1 : 0;
+        } catch (e) {
+            return -1;
+        }
+    });
+    return software != 1;
+}
+#else
+bool multisampleCheapHere() { return multisampleIsCheap(reinterpret_cast<const char*>(glGetString(GL_RENDERER))); }
+#endif
+
 using Steady = std::chrono::steady_clock;
 
 // F11 and Alt+Enter, the desktop's fullscreen keys. In a browser the page
@@ -108,6 +135,11 @@ void giveBackFreedMemory() {
 #endif
 }
 
+// A box of framebuffer pixels as a target drawn upside down stores it.
+PixelBox stored(const PixelBox& b, int height, bool upsideDown) {
+    return upsideDown ? PixelBox{b.x0, height - b.y1, b.x1, height - b.y0} : b;
+}
+
 } // namespace
 
 struct WindowLoop::State {
@@ -119,6 +151,16 @@ struct WindowLoop::State {
     UiLister lister;
     PassStats stats;
     FrameTarget target;
+    // The 3D view at a fraction of the window's pixels, scaled up under
+    // the interface (see RenderQuality, RenderScale).
+    SceneTarget sceneTarget;
+    UpscalePass upscale;
+    RenderScale scale;
+    RenderQuality quality{1.0f, 1.0f, AntiAliasing::None};
+    std::optional<GraphicsLevel> level;
+    bool multisampleCheap = false;
+    bool sceneTargetFailed = false;
+    bool redrawWhole = false; // something else drew over the frame target
     bool counting = false;
     bool direct = false;      // no frame target: every frame straight to the window
     bool mustPresent = true;  // the window was shown, uncovered or resized
@@ -167,6 +209,7 @@ bool WindowLoop::start() {
     // that takes every program from the cache; that memory goes with the old.
     std::vector<ProgramSource> sources = SceneRenderer::programs();
     sources.push_back(ImGuiGlRenderer::program());
+    for (const ProgramSource& p : UpscalePass::programs()) sources.push_back(p);
     if (s.programs.compileMissing(sources) > 0 && s.programs.allStored()) {
         if (!s.window.renewContext(error)) {
             Log::error(error);
@@ -181,6 +224,12 @@ bool WindowLoop::start() {
         Log::error("renderer: " + error);
         return false;
     }
+    if (!s.upscale.init(error, &s.programs)) {
+        Log::error("renderer: " + error);
+        return false;
+    }
+    s.multisampleCheap = multisampleCheapHere();
+    s.scale.fix(options_.renderScale);
     s.overlay.setProgramCache(&s.programs);
     std::string warning;
     if (!s.overlay.init(options_.fontDirectory, error, warning)) {
@@ -249,6 +298,7 @@ bool WindowLoop::frame() {
     if (s.counting) s.stats.beginFrame();
     // A picture of the game, not of the note about the last one.
     if (keyShotWanted) s.overlay.hideToast();
+    followGraphics(pixels.x, pixels.y);
     const double deltaSeconds = static_cast<double>(realDelta.count()) * 1e-9;
     Damage damage = s.scene.prepare(engine_, pixels.x, pixels.y);
     const bool viewMoved = damage.full();
@@ -263,17 +313,68 @@ bool WindowLoop::frame() {
             damage = Damage::everything();
         }
     }
-    if (s.direct || options_.redrawAll || options_.referenceRenderer) damage = Damage::everything();
+    // The 3D view in its own target when it is scaled or smoothed.
+    const float scale = s.scale.scale();
+    bool scaled = !s.sceneTargetFailed && !options_.referenceRenderer &&
+                  (scale < 1.0f || s.quality.antiAliasing != AntiAliasing::None);
+    glm::ivec2 scenePixels = pixels;
+    if (scaled) {
+        scenePixels = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(pixels) * scale)));
+        const int samples = s.quality.antiAliasing == AntiAliasing::Multisample ? s.quality.samples : 0;
+        bool remade = false;
+        bool fits = s.sceneTarget.fit(scenePixels.x, scenePixels.y, samples, remade, error);
+        if (samples > 0 && (!fits || s.sceneTarget.samples() == 0)) {
+            // No multisampling here after all: smoothed in the upscale.
+            Log::info("window: " + (fits ? std::string("no multisampling") : error) + "; smoothing edges in the upscale");
+            s.quality.antiAliasing = AntiAliasing::PostProcess;
+            fits = fits || s.sceneTarget.fit(scenePixels.x, scenePixels.y, 0, remade, error);
+        }
+        if (!fits) {
+            Log::error("window: " + error + "; drawing the 3D view at the window's pixels");
+            s.sceneTargetFailed = true;
+            scaled = false;
+            scenePixels = pixels;
+            damage = Damage::everything();
+        } else if (remade) {
+            damage = Damage::everything();
+        }
+    }
+    if (s.direct || options_.redrawAll || options_.referenceRenderer || s.redrawWhole) damage = Damage::everything();
+    s.redrawWhole = false;
     const std::vector<PixelBox> regions = damage.regions(pixels.x, pixels.y);
     const bool shotNow = options_.screenshotFrame >= 0 && !s.screenshotTaken &&
                          s.frame == std::max(1, options_.screenshotFrame);
     std::int64_t drawnPixels = 0;
-    if (!regions.empty() && !s.direct) s.target.bind();
+    const bool upsideDown = !s.direct && FrameTarget::kUpsideDown;
+    auto bindFrame = [&] {
+        if (s.direct) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        else s.target.bind();
+    };
+    if (!regions.empty()) bindFrame();
+    const glm::vec2 toScene = glm::vec2(scenePixels) / glm::vec2(pixels);
     for (const PixelBox& region : regions) {
-        s.scene.draw(region, !s.direct && FrameTarget::kUpsideDown);
-        s.overlay.draw(region, !s.direct && FrameTarget::kUpsideDown);
+        if (scaled) {
+            // The region's pixels in the target, with the filter's reach round them.
+            const PixelBox inScene = PixelBox{static_cast<int>(std::floor(static_cast<float>(region.x0) * toScene.x)),
+                                              static_cast<int>(std::floor(static_cast<float>(region.y0) * toScene.y)),
+                                              static_cast<int>(std::ceil(static_cast<float>(region.x1) * toScene.x)),
+                                              static_cast<int>(std::ceil(static_cast<float>(region.y1) * toScene.y))}
+                                         .grown(UpscalePass::kReach)
+                                         .clipped(scenePixels.x, scenePixels.y);
+            s.sceneTarget.bind();
+            s.scene.draw(inScene, upsideDown, scenePixels);
+            s.sceneTarget.resolve(stored(inScene, scenePixels.y, upsideDown));
+            bindFrame();
+            s.upscale.draw(s.sceneTarget, pixels.x, pixels.y, stored(region, pixels.y, upsideDown),
+                           s.quality.antiAliasing == AntiAliasing::PostProcess);
+        } else {
+            s.scene.draw(region, upsideDown);
+        }
+        s.overlay.draw(region, upsideDown);
         drawnPixels += region.area();
     }
+    // What the frames take moves the scale for the next ones.
+    if (!regions.empty()) s.scale.frame(realDelta.count());
     const bool presentNow = !regions.empty() || s.mustPresent || shotNow || keyShotWanted;
     if (presentNow) {
         if (!s.direct) s.target.present();
@@ -297,6 +398,7 @@ bool WindowLoop::frame() {
         report.drawn = !regions.empty();
         report.drawnPixels = drawnPixels;
         report.passes = s.stats.frame();
+        report.sceneScale = scaled ? toScene.x : 1.0f;
         guard("frame report", [&] { options_.onFrameReport(report); });
     }
     // A frame whose view stood still (the menu) comes at most 60 times a
@@ -352,6 +454,46 @@ void WindowLoop::saveKeyShot(glm::ivec2 pixels) {
     }
     if (options_.listUi) UiLister::toast(std::cout, s.overlay.toastText());
 }
+void WindowLoop::followGraphics(int width, int height) {
+    State& s = *state_;
+    if (!options_.graphics) return;
+    int stored = 0;
+    guard("graphics setting", [&] { stored = options_.graphics(); });
+    GraphicsLevel level = GraphicsLevel::Medium;
+    if (!graphicsLevelOf(stored, level)) {
+        if (s.level) {
+            level = *s.level; // measured once; the keeper may not keep it
+        } else {
+            // A first start: what the device makes of a few frames.
+            bool remade = false;
+            std::string error;
+            if (!s.direct && s.target.fit(width, height, remade, error)) s.target.bind();
+            else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            double passMs = 0;
+            level = GraphicsProbe::run(s.upscale, width, height, passMs);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            s.redrawWhole = true;
+            Log::info(std::string("graphics: ") + graphicsLevelName(level) + " for this device (a test pass of " +
+                      std::to_string(passMs) + " ms at " + std::to_string(width) + "x" + std::to_string(height) + "; " +
+                      (s.multisampleCheap ? "multisampling" : "no multisampling: a software rasteriser") + ")");
+            if (options_.onGraphicsChosen) guard("graphics chosen", [&] { options_.onGraphicsChosen(static_cast<int>(level)); });
+        }
+    }
+    if (s.level == level) return;
+    s.level = level;
+    s.quality = RenderQuality::of(level, s.multisampleCheap);
+    if (options_.antiAliasing) s.quality.antiAliasing = *options_.antiAliasing;
+    s.scale.setBounds(s.quality.minScale, s.quality.maxScale);
+    std::string error;
+    if (!s.scene.setShadowResolutions(s.quality.shadowResolution, s.quality.movingShadowResolution, error))
+        Log::error("renderer: " + error);
+    s.scene.settings().lowDetailPixels = s.quality.lowDetailPixels;
+    Log::debug(std::string("graphics: ") + graphicsLevelName(level));
+}
+
+RenderQuality WindowLoop::quality() const { return state_ ? state_->quality : RenderQuality{}; }
+
+float WindowLoop::sceneScale() const { return state_ ? state_->scale.scale() : 1.0f; }
 
 void WindowLoop::stop() {
     if (stopped_ || !started_) return;

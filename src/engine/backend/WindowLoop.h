@@ -12,6 +12,7 @@
 // worked; the destructor stops a loop that was started and not stopped.
 
 #include "engine/backend/WindowApp.h"
+#include "engine/backend/render/RenderQuality.h"
 
 #include <glm/glm.hpp>
 #include <chrono>
@@ -41,11 +42,16 @@ public:
     // view stood still.
     std::chrono::nanoseconds framePeriod() const;
     int framesRun() const;
+    // What the Graphics setting asks of the renderer now, and the 3D
+    // view's scale for the next frame.
+    RenderQuality quality() const;
+    float sceneScale() const;
 
 private:
     void toggleFullscreen();
     void saveKeyShot(glm::ivec2 pixels);
 
+    void followGraphics(int width, int height);
     struct State;
     Engine& engine_;
     WindowOptions options_;

@@ -1,7 +1,7 @@
 #pragma once
 // The stored player record: named 32-bit integers in the platform's
 // key-value store (the game's eleven, the camera view the player chose, the two parking-aid
-// switches and the desktop window's fullscreen). An absent key reads 0, and every key uses 0 as "nothing yet".
+// switches, the desktop window's fullscreen and the Graphics setting). An absent key reads 0, and every key uses 0 as "nothing yet".
 // Keys are compared and written exactly, case-sensitively.
 
 #include "platform/KeyValueStore.h"
@@ -47,6 +47,9 @@ inline constexpr std::string_view SensorBeepsOff = "SensorBeepsOff";
 // so the next start opens so; 0, the default, opens a window. The web page
 // keeps its own fullscreen and never writes it.
 inline constexpr std::string_view Fullscreen = "Fullscreen";
+// The Graphics setting: 1 Low, 2 Medium, 3 High; 0 (nothing yet) lets the
+// first start measure the device and keep what it chose.
+inline constexpr std::string_view Graphics = "Graphics";
 // Prefix of the car-ownership keys: see carKey.
 inline constexpr std::string_view Car = "Car";
 } // namespace keys

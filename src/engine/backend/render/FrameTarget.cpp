@@ -8,7 +8,9 @@ namespace {
 
 constexpr GLenum kBgra = 0x80E1; // GL_BGRA_EXT
 
-bool hasBgra() {
+} // namespace
+
+bool FrameTarget::windowLayoutOffered() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::strncmp(version, "OpenGL ES", 9) != 0) return false;
     GLint n = 0;
@@ -19,8 +21,6 @@ bool hasBgra() {
             return true;
     return false;
 }
-
-} // namespace
 
 FrameTarget::~FrameTarget() { release(); }
 
@@ -39,7 +39,7 @@ bool FrameTarget::fit(int width, int height, bool& remade, std::string& error) {
     release();
     remade = true;
     // The window's layout where OpenGL ES offers it, so the copy needs no conversion.
-    colourIsTexture_ = hasBgra();
+    colourIsTexture_ = windowLayoutOffered();
     if (colourIsTexture_) {
         glGenTextures(1, &colour_);
         glBindTexture(GL_TEXTURE_2D, colour_);

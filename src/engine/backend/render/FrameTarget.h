@@ -32,6 +32,10 @@ public:
     void present() const;
     // Draws into the target go upside down (see above).
     static constexpr bool kUpsideDown = true;
+    // Whether OpenGL ES offers targets in the window's layout (BGRA). Other
+    // targets drawn by the same programs use it too: llvmpipe builds each
+    // program again for every layout it draws into (megabytes each).
+    static bool windowLayoutOffered();
 
 private:
     void release();

@@ -423,8 +423,18 @@ void SceneRenderer::markDamage(const ShadowState& shadow, int width, int height)
     marks_.push_back(particles);
 }
 
-void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
+bool SceneRenderer::setShadowResolutions(int still, int moving, std::string& error) {
+    if (still == settings_.shadowResolution && moving == settings_.movingShadowResolution) return true;
+    settings_.shadowResolution = still;
+    settings_.movingShadowResolution = moving;
+    if (!ready_ || !settings_.shadows) return true;
+    stillValid_ = movingValid_ = false;
+    return stillShadow_.init(still, error) && movingShadow_.init(moving, error);
+}
+
+void SceneRenderer::draw(const PixelBox& region, bool upsideDown, glm::ivec2 into) {
     if (!ready_ || width_ <= 0 || height_ <= 0 || region.empty()) return;
+    const int width = into.x > 0 ? into.x : width_, height = into.y > 0 ? into.y : height_;
     const CameraView& view = view_;
     const ShadowState& shadow = shadow_;
     // Upside down, a flip after the projection; it mirrors the winding too.
@@ -434,9 +444,9 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
 
     // Main pass. The scissor test is on for whole frames too: llvmpipe
     // compiles its pipelines for each state, and one set is 3.5 MB less.
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, width, height);
     glEnable(GL_SCISSOR_TEST);
-    const int y0 = upsideDown ? height_ - region.y1 : region.y0;
+    const int y0 = upsideDown ? height - region.y1 : region.y0;
     glScissor(region.x0, y0, region.x1 - region.x0, region.y1 - region.y0);
     glDepthMask(GL_TRUE);
     const glm::vec3 background = rgb(view.background);
@@ -446,7 +456,7 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     // own, which llvmpipe compiles and keeps (about 1 MB). A part of a frame
     // gets the sky first instead, which writes the far plane's depth as the
     // clear would; a whole frame is cleared, and its sky comes last.
-    const bool whole = region.x0 <= 0 && region.y0 <= 0 && region.x1 >= width_ && region.y1 >= height_;
+    const bool whole = region.x0 <= 0 && region.y0 <= 0 && region.x1 >= width && region.y1 >= height;
     const bool skyFirst = !settings_.reference && !whole;
     if (settings_.reference) {
         glClearColor(background.r, background.g, background.b, 1);

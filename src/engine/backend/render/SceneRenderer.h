@@ -72,8 +72,12 @@ public:
     Damage prepare(Engine& engine, int width, int height);
     // Draws the prepared frame into the bound framebuffer, only inside
     // `region` (GL window pixels), upside down for a FrameTarget; the
-    // scissor test is left off.
-    void draw(const PixelBox& region, bool upsideDown = false);
+    // scissor test is left off. `into`: the framebuffer's size when it is
+    // not the prepared one (a scaled scene target; `region` in its pixels).
+    void draw(const PixelBox& region, bool upsideDown = false, glm::ivec2 into = {0, 0});
+    // Makes the shadow maps these sizes (a changed Graphics setting); they
+    // are drawn again at the next frame. False with `error` when GL refuses.
+    bool setShadowResolutions(int still, int moving, std::string& error);
     // Forgets what was on screen: the next prepare() damages everything.
     void forgetFrame() { damage_.reset(); }
 
