@@ -12,17 +12,77 @@
   if (query.has('list-ui')) args.push('--list-ui');
 
   const status = document.getElementById('status');
+  const statusText = document.getElementById('status-text');
+  const progress = document.getElementById('progress');
+  const bar = document.getElementById('progress-bar');
   const canvas = document.getElementById('canvas');
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // This build's files under their content-hashed names (written in by the
+  // build), and their sizes for the progress bar.
+  const files = { 'baypark.wasm': '@BAYPARK_WASM@', 'baypark.data': '@BAYPARK_DATA@' };
+  // Bytes received of the total, the game's code and its data together.
+  // The data's figures are emscripten's (its download's progress events);
+  // the code's are counted as it streams into the compiler.
+  const load = { wasm: 0, wasmTotal: @BAYPARK_WASM_SIZE@, data: 0, dataTotal: @BAYPARK_DATA_SIZE@, steps: 0, done: false };
+  // Drawn at most once a frame, however many pieces arrive in between.
+  let drawPending = false;
+  function drawProgress() {
+    drawPending = false;
+    const share = Math.min(1, load.received / load.total);
+    bar.style.transform = `scaleX(${share})`;
+    progress.setAttribute('aria-valuenow', String(Math.round(share * 100)));
+  }
+  function showProgress() {
+    load.total = load.wasmTotal + load.dataTotal;
+    load.received = Math.min(load.total, load.wasm + load.data);
+    load.steps++;
+    if (!drawPending) { drawPending = true; requestAnimationFrame(drawProgress); }
+  }
+  function failed(what) {
+    statusText.textContent = 'Baypark could not start: ' + what;
+    progress.hidden = true;
+  }
+
   var Module = {
     canvas,
     arguments: args,
+    bayparkLoad: load,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: (text) => { if (text) status.textContent = text; },
-    onRuntimeInitialized: () => { status.remove(); },
+    locateFile: (path, prefix) => (files[path] || prefix + path),
+    // "Downloading data... (received/total)" while the data comes; the
+    // total is the size on the wire, which is the compressed size when the
+    // server compressed it: the share is what counts.
+    setStatus: (text) => {
+      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m && Number(m[2]) > 0) {
+        load.data = load.dataTotal * Math.min(1, Number(m[1]) / Number(m[2]));
+        showProgress();
+      }
+    },
+    // The code compiles while it streams in: the browser's streaming
+    // compiler gets the response as it comes (it needs application/wasm).
+    instantiateWasm: (imports, ready) => {
+      fetch(files['baypark.wasm'], { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error(`${files['baypark.wasm']}: ${response.status} ${response.statusText}`);
+        const counted = response.body.pipeThrough(new TransformStream({
+          transform(chunk, out) { load.wasm += chunk.byteLength; showProgress(); out.enqueue(chunk); },
+        }));
+        const streamed = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+        load.streamed = typeof WebAssembly.instantiateStreaming === 'function';
+        return load.streamed ? WebAssembly.instantiateStreaming(streamed, imports)
+                             : streamed.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+      }).then((result) => {
+        load.wasm = load.wasmTotal;
+        showProgress();
+        ready(result.instance, result.module);
+      }).catch((e) => { failed(String(e.message || e)); console.error('baypark: ' + e); });
+      return {};
+    },
+    onRuntimeInitialized: () => { load.done = true; status.remove(); },
   };
-  window.addEventListener('error', (e) => { status.textContent = 'Baypark could not start: ' + e.message; });
+  window.addEventListener('error', (e) => failed(e.message));
 
   // A touch may do what browsers allow only after one: full screen (with
   // the landscape lock that comes with it) and sound. Full screen uses the
