@@ -16,8 +16,9 @@ add_custom_command(OUTPUT ${host_sounds}
   COMMENT "Compiling the clip synthesiser for this machine")
 add_custom_command(OUTPUT ${baypark_clip_files}
   COMMAND ${host_sounds} ${PROJECT_BINARY_DIR}/sounds ${baypark_clip_names}
-  DEPENDS ${host_sounds}
-  COMMENT "Synthesising the sound clips into ${PROJECT_BINARY_DIR}/sounds")
+  COMMAND ${baypark_encode_clips}
+  DEPENDS ${host_sounds} ${PROJECT_SOURCE_DIR}/cmake/EncodeClips.cmake
+  COMMENT "Synthesising the sound clips into ${PROJECT_BINARY_DIR}/sounds, the long ones as Ogg Vorbis")
 
 # The page's icons: the desktop's launcher icon tool, built for this machine
 # against Debian's libstb.

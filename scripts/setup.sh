@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config xdg-utils
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libimgui-dev libstb-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libtomlplusplus-dev
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev vorbis-tools
   xvfb xauth xdotool python3
   appstream desktop-file-utils fakeroot dpkg-dev
   clang libclang-rt-14-dev
