@@ -32,6 +32,12 @@ public:
 
     // False when no window or drawing could be set up (the reason is logged).
     bool start();
+    // start() a step at a call, for a caller that spreads them over frames
+    // (the browser, one an animation frame, so that no task of the page's
+    // start holds them all): the window and its context, the programs, the
+    // renderers and the interface's fonts. More until the loop can run.
+    enum class Starting { More, Done, Failed };
+    Starting startStep();
     bool frame();
     void stop();
 
@@ -42,6 +48,10 @@ public:
     int framesRun() const;
 
 private:
+    bool openWindow();
+    bool preparePrograms();
+    bool startDrawing();
+
     struct State;
     Engine& engine_;
     WindowOptions options_;
@@ -49,6 +59,7 @@ private:
     std::unique_ptr<State> state_;
     bool started_ = false;
     bool stopped_ = false;
+    int startSteps_ = 0;
 };
 
 } // namespace engine::backend
