@@ -19,7 +19,8 @@ const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 // What the link step leaves in the build folder, then the page step.
 function writeBuild(dir, name) {
-  writeFileSync(join(dir, 'baypark.js'), `window.bayparkBuild = ${JSON.stringify(name)};\n`);
+  // As emscripten's loader does once the game can run.
+  writeFileSync(join(dir, 'baypark.js'), `window.bayparkBuild = ${JSON.stringify(name)}; Module.onRuntimeInitialized();\n`);
   writeFileSync(join(dir, 'baypark.wasm'), `wasm of build ${name}`);
   writeFileSync(join(dir, 'baypark.data'), `data of build ${name}`);
   for (const size of [192, 512]) {

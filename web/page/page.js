@@ -44,6 +44,34 @@
     progress.hidden = true;
   }
 
+  // The game's files are asked for once the loading screen is on the
+  // screen (the browser has recorded it as the page's largest paint), so
+  // the screen is not kept waiting behind 2 MB of downloads on a slow
+  // network; and the screen goes once the game runs, but never before that
+  // record: removed before it, the page would count as showing nothing
+  // until much later. A browser that records no such paint, or never says,
+  // gets the game after the page's first frames.
+  let painted = !(window.PerformanceObserver && PerformanceObserver.supportedEntryTypes &&
+                  PerformanceObserver.supportedEntryTypes.includes('largest-contentful-paint'));
+  let gameAsked = false;
+  function onPainted() {
+    painted = true;
+    hideStatus();
+    if (gameAsked) return;
+    gameAsked = true;
+    const script = document.createElement('script');
+    script.src = '@BAYPARK_JS@';
+    script.onerror = () => failed(`${script.src} could not be loaded`);
+    document.body.appendChild(script);
+  }
+  function hideStatus() { if (load.done && painted && status.isConnected) status.remove(); }
+  if (painted) {
+    requestAnimationFrame(() => setTimeout(onPainted, 0));
+  } else {
+    new PerformanceObserver(onPainted).observe({ type: 'largest-contentful-paint', buffered: true });
+    setTimeout(onPainted, 1000);
+  }
+
   var Module = {
     canvas,
     arguments: args,
@@ -80,7 +108,7 @@
       }).catch((e) => { failed(String(e.message || e)); console.error('baypark: ' + e); });
       return {};
     },
-    onRuntimeInitialized: () => { load.done = true; status.remove(); },
+    onRuntimeInitialized: () => { load.done = true; hideStatus(); registerWorker(); },
   };
   window.addEventListener('error', (e) => failed(e.message));
 
@@ -110,9 +138,11 @@
   window.addEventListener('touchend', touched, { capture: true, passive: true });
   window.addEventListener('pointerup', (e) => { if (e.pointerType !== 'touch') touched(); }, { capture: true, passive: true });
 
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline start is off: ' + e));
-    });
+  // The offline worker is registered once the game runs: its copy of the
+  // game's files then comes from the browser's HTTP cache (their hashed
+  // names are kept a year) rather than a second download beside the page's.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline start is off: ' + e));
   }
 }
