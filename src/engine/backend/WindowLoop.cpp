@@ -133,6 +133,7 @@ WindowLoop::Starting WindowLoop::startStep() {
     case 0: ok = openWindow(); break;
     case 1: ok = preparePrograms(); break;
     case 2: ok = startDrawing(); break;
+    case 3: ok = startInterface(); break;
     default: return Starting::Failed;
     }
     if (!ok) {
@@ -194,6 +195,12 @@ bool WindowLoop::startDrawing() {
         Log::error("renderer: " + error);
         return false;
     }
+    return true;
+}
+
+bool WindowLoop::startInterface() {
+    std::string error;
+    State& s = *state_;
     s.overlay.setProgramCache(&s.programs);
     std::string warning;
     if (!s.overlay.init(options_.fontDirectory, error, warning)) {

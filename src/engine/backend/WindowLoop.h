@@ -34,8 +34,9 @@ public:
     bool start();
     // start() a step at a call, for a caller that spreads them over frames
     // (the browser, one an animation frame, so that no task of the page's
-    // start holds them all): the window and its context, the programs, the
-    // renderers and the interface's fonts. More until the loop can run.
+    // start holds them all): the window and its context, the stored
+    // programs, the scene's renderer, the interface's drawing and fonts.
+    // More until the loop can run.
     enum class Starting { More, Done, Failed };
     Starting startStep();
     bool frame();
@@ -51,6 +52,7 @@ private:
     bool openWindow();
     bool preparePrograms();
     bool startDrawing();
+    bool startInterface();
 
     struct State;
     Engine& engine_;
