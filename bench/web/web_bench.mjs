@@ -129,7 +129,7 @@ for (const phone of phones) {
     const frames = await page.evaluate('window.__frames');
     const lastSplash = listings.filter((l) => l.splash).pop();
     const firstMenu = listings.find((l) => l.menu);
-    console.log(`  first frame          ${frames.first.toFixed(0)} ms after navigation start`);
+    console.log(`  first game callback  ${frames.first.toFixed(0)} ms after navigation start (its start steps come first, one an animation frame)`);
     const long = (await page.evaluate('window.__long')).sort((a, b) => b - a);
     console.log(`  long tasks to menu   ${long.length} over 50 ms${long.length ? `, longest ${long.slice(0, 4).map((d) => d.toFixed(0)).join(', ')} ms` : ''} (target none)`);
     if (firstMenu) {
