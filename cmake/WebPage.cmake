@@ -75,8 +75,12 @@ foreach(f ${current} index.html sw.js build.json)
   if(f MATCHES "\\.[0-9a-f]+\\." AND EXISTS "${OUT}/${f}.br" AND EXISTS "${OUT}/${f}.gz")
     continue()
   endif()
-  execute_process(COMMAND "${BROTLI}" -q 11 -f -o "${OUT}/${f}.br" "${OUT}/${f}" COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND "${GZIP}" -9 -n -c "${OUT}/${f}" OUTPUT_FILE "${OUT}/${f}.gz" COMMAND_ERROR_IS_FATAL ANY)
+  # Written under another name first: a build stopped halfway leaves no
+  # cut-off copy that a later build would take as done.
+  execute_process(COMMAND "${BROTLI}" -q 11 -f -o "${OUT}/${f}.br.part" "${OUT}/${f}" COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND "${GZIP}" -9 -n -c "${OUT}/${f}" OUTPUT_FILE "${OUT}/${f}.gz.part" COMMAND_ERROR_IS_FATAL ANY)
+  file(RENAME "${OUT}/${f}.br.part" "${OUT}/${f}.br")
+  file(RENAME "${OUT}/${f}.gz.part" "${OUT}/${f}.gz")
 endforeach()
 
 # A previous build's hashed files (and their compressed copies) go.
