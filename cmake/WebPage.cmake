@@ -23,6 +23,8 @@ set(listed "")    # the worker's list
 set(json "")
 
 # Copies FILE into OUT under its content-hashed name; VAR gets the name.
+# With SHEET the file is for the install sheet only (a screenshot): the
+# worker does not keep it for offline play.
 function(hashed_copy file var)
   get_filename_component(name "${file}" NAME)
   string(REGEX MATCH "^[^.]+" stem "${name}")
@@ -37,7 +39,9 @@ function(hashed_copy file var)
   set(${var} "${out}" PARENT_SCOPE)
   set(${var}_SIZE "${size}" PARENT_SCOPE)
   set(current "${current};${out}" PARENT_SCOPE)
-  set(listed "${listed}, '${out}'" PARENT_SCOPE)
+  if(NOT ARGV2 STREQUAL "SHEET")
+    set(listed "${listed}, '${out}'" PARENT_SCOPE)
+  endif()
   set(json "${json},\n  \"${name}\": { \"file\": \"${out}\", \"size\": ${size} }" PARENT_SCOPE)
 endfunction()
 
@@ -52,6 +56,18 @@ hashed_copy("${SRC}/page.css" PAGE_CSS)
 foreach(size 192 512)
   configure_file("${OUT}/icons/${size}x${size}/baypark.png" "${stage}/icon-${size}.png" COPYONLY)
   hashed_copy("${stage}/icon-${size}.png" ICON_${size})
+  # For a home screen that cuts its own shape (the blue to the edges).
+  configure_file("${OUT}/icons/${size}x${size}/baypark-maskable.png" "${stage}/icon-maskable-${size}.png" COPYONLY)
+  hashed_copy("${stage}/icon-maskable-${size}.png" ICON_MASKABLE_${size})
+endforeach()
+# The install sheet's screenshots the game took of itself
+# (tools/store_screenshots.py --phone): screenshot-menu.png -> SCREENSHOT_MENU.
+file(GLOB shots "${SRC}/screenshot-*.png")
+foreach(shot ${shots})
+  get_filename_component(stem "${shot}" NAME_WE)
+  string(TOUPPER "${stem}" var)
+  string(REPLACE "-" "_" var "${var}")
+  hashed_copy("${shot}" ${var} SHEET)
 endforeach()
 configure_file("${SRC}/manifest.webmanifest" "${stage}/manifest.webmanifest" @ONLY)
 hashed_copy("${stage}/manifest.webmanifest" MANIFEST)
@@ -94,4 +110,12 @@ foreach(path ${hashed_now})
   endif()
 endforeach()
 # Unhashed copies of an older page layout.
-file(REMOVE "${OUT}/page.js" "${OUT}/page.css" "${OUT}/manifest.webmanifest" "${OUT}/icon-192.png" "${OUT}/icon-512.png")
+file(GLOB pictures "${OUT}/icon-*.png" "${OUT}/screenshot-*.png")
+set(unhashed "")
+foreach(path ${pictures})
+  get_filename_component(name "${path}" NAME)
+  if(NOT name MATCHES "\\.[0-9a-f]+\\.png$")
+    list(APPEND unhashed "${path}")
+  endif()
+endforeach()
+file(REMOVE "${OUT}/page.js" "${OUT}/page.css" "${OUT}/manifest.webmanifest" ${unhashed})

@@ -6,6 +6,7 @@
 #include "engine/backend/render/MeshBuilder.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -32,7 +33,10 @@ const Case kCases[] = {
     {MeshKind::Plane, "Plane", false, {1, 0, 1}},
     {MeshKind::Sphere, "Sphere", true, {1, 1, 1}},
     {MeshKind::Wheel, "Wheel", true, {1, 1, 1}},
+    {MeshKind::WheelDeepDish, "WheelDeepDish", true, {1, 1, 1}},
+    {MeshKind::WheelLowProfile, "WheelLowProfile", true, {1, 1, 1}},
 };
+bool isWheel(MeshKind k) { return k == MeshKind::Wheel || k == MeshKind::WheelDeepDish || k == MeshKind::WheelLowProfile; }
 
 using Point = std::tuple<long, long, long>;
 Point quantise(glm::vec3 p) {
@@ -101,11 +105,30 @@ TEST(MeshBuilder, LowDetailHasFewerTrianglesAndOnlyTheWheelHasMetal) {
         bool metal = false, paint = false;
         for (const auto& v : full.vertices) (v.paint < 0.5f ? metal : paint) = true;
         EXPECT_TRUE(paint) << c.name;
-        EXPECT_EQ(metal, c.kind == MeshKind::Wheel) << c.name;
+        EXPECT_EQ(metal, isWheel(c.kind)) << c.name;
     }
     // The wheel turns about X: its tread is round in Y and Z.
     const MeshData wheel = MeshBuilder::build(MeshKind::Wheel);
     for (const auto& v : wheel.vertices) EXPECT_LE(std::hypot(v.position.y, v.position.z), 0.5f + 1e-4f);
+}
+
+// The three rim styles differ where a player sees them: how far the metal
+// reaches out towards the tread, and how deep the hub sits in the wheel.
+TEST(MeshBuilder, RimStylesDifferInReachAndDepth) {
+    struct Rim { float reach, hubDepth; };
+    auto rimOf = [](MeshKind k) {
+        Rim r{0, 1};
+        for (const auto& v : MeshBuilder::build(k).vertices) {
+            if (v.paint > 0.5f) continue;
+            r.reach = std::max(r.reach, std::hypot(v.position.y, v.position.z));
+            if (std::hypot(v.position.y, v.position.z) < 0.05f && v.position.x > -0.3f) r.hubDepth = std::min(r.hubDepth, 0.5f - v.position.x);
+        }
+        return r;
+    };
+    const Rim classic = rimOf(MeshKind::Wheel), dish = rimOf(MeshKind::WheelDeepDish), low = rimOf(MeshKind::WheelLowProfile);
+    EXPECT_GT(low.reach, classic.reach + 0.05f);
+    EXPECT_GT(dish.hubDepth, classic.hubDepth + 0.15f);
+    EXPECT_LT(low.hubDepth, classic.hubDepth);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ function writeBuild(dir, name) {
   for (const size of [192, 512]) {
     mkdirSync(join(dir, 'icons', `${size}x${size}`), { recursive: true });
     writeFileSync(join(dir, 'icons', `${size}x${size}`, 'baypark.png'), `icon ${size}`);
+    writeFileSync(join(dir, 'icons', `${size}x${size}`, 'baypark-maskable.png'), `maskable icon ${size}`);
   }
   execFileSync('cmake', [`-DSRC=${join(root, 'web', 'page')}`, `-DOUT=${dir}`, '-P', join(root, 'cmake', 'WebPage.cmake')]);
   return JSON.parse(readFileSync(join(dir, 'build.json'), 'utf8'));

@@ -7,6 +7,7 @@
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "content/gameplay/ParkingSensors.h"
+#include "content/gameplay/StoredCarLook.h"
 #include "drive/Car.h"
 #include "drive/CarViewPoints.h"
 #include "engine/audio/AudioSource.h"
@@ -97,6 +98,7 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         // Solid where the body is; only the parking core is "Player".
         addCarColliders(s, car, info, tuning.rideHeight());
         car.add<drive::Car>(tuning);
+        car.add<StoredCarLook>().car = info.index; // after the car, which makes the wheels
         viewPoints(car.add<drive::CarViewPoints>(), info, tuning.rideHeight());
         addCarSound(car, gm);
         addParkingSensors(car, gm);

@@ -8,6 +8,7 @@
 #include "content/cars/CarColliders.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "content/gameplay/SolidScenery.h"
+#include "content/gameplay/TrafficVehicles.h"
 #include "content/levels/LevelLibrary.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -490,6 +491,10 @@ void buildLevel(SceneObject& root, const LevelData& level) {
         }
     }
     standFastWhereCrowded(props);
+    if (!level.traffic.empty()) {
+        auto& traffic = s.create("Traffic", &root);
+        for (std::size_t i = 0; i < level.traffic.size(); ++i) buildTraffic(s, traffic, level.traffic[i], static_cast<int>(i));
+    }
     buildBay(s, root, level.bay, level.par);
     if (levelHasFlight(level.number)) addFlightCamera(root, level);
 }

@@ -1,5 +1,6 @@
 #include "content/scenario/ScenarioWorld.h"
 
+#include "content/cars/CarLooks.h"
 #include "content/gameplay/GuideLines.h"
 #include "content/gameplay/ParkingSensors.h"
 #include "drive/Car.h"
@@ -48,6 +49,15 @@ std::optional<runner::CarReadout> ScenarioWorld::car() const {
         r.sensorRear = std::min(99.0f, sensors->nearest(gameplay::ParkingSensors::rear));
         r.beep = sensors->beeping();
     }
+    if (const engine::SceneObject* chassis = player->find("Body/Chassis"))
+        if (const auto* mesh = chassis->get<engine::MeshRenderer>(); mesh && mesh->material)
+            r.paint = paintHex(mesh->material->color);
+    if (const engine::SceneObject* wheel = car->wheel(0))
+        if (const auto* mesh = wheel->get<engine::MeshRenderer>()) {
+            static const char* names[] = {"classic", "deep-dish", "low-profile"};
+            const int style = wheelStyleOf(mesh->mesh);
+            r.wheels = style < 0 ? "none" : names[style];
+        }
     if (engine::Engine::running())
         engine::Engine::current().forEachLiveScene([&](engine::Scene& scene) {
             const engine::SceneObject* holder = scene.find("GuideLines");

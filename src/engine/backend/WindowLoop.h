@@ -13,6 +13,7 @@
 
 #include "engine/backend/WindowApp.h"
 
+#include <glm/glm.hpp>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ private:
     bool preparePrograms();
     bool startDrawing();
     bool startInterface();
+    void toggleFullscreen();
+    void saveKeyShot(glm::ivec2 pixels);
 
     struct State;
     Engine& engine_;

@@ -9,7 +9,10 @@
 
 namespace engine {
 
-enum class MeshKind { Box, Cylinder, Cone, Plane, Sphere, Wheel };
+// The three wheels are one tyre with three rim styles: Wheel a dished rim
+// with a hub cap, WheelDeepDish a rim set deep inside a wide lip,
+// WheelLowProfile a large flat rim in a thin tyre.
+enum class MeshKind { Box, Cylinder, Cone, Plane, Sphere, Wheel, WheelDeepDish, WheelLowProfile };
 
 class MeshRenderer : public Component {
 public:

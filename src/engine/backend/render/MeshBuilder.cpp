@@ -108,7 +108,9 @@ MeshData MeshBuilder::build(MeshKind kind, MeshDetail detail) {
     case MeshKind::Cone: return weld(low ? cone(8) : cone());
     case MeshKind::Plane: return plane(4);
     case MeshKind::Sphere: return weld(low ? sphere(12, 6) : sphere());
-    case MeshKind::Wheel: return weld(low ? wheel(12, true) : wheel());
+    case MeshKind::Wheel:
+    case MeshKind::WheelDeepDish:
+    case MeshKind::WheelLowProfile: return weld(low ? wheel(12, true, kind) : wheel(20, false, kind));
     }
     throw std::invalid_argument("unknown mesh kind");
 }
@@ -192,24 +194,42 @@ MeshData MeshBuilder::sphere(int segments, int rings) {
     return m;
 }
 
-MeshData MeshBuilder::wheel(int segments, bool simple) {
+MeshData MeshBuilder::wheel(int segments, bool simple, MeshKind rim) {
     MeshData m;
+    const bool lowProfile = rim == MeshKind::WheelLowProfile;
     if (simple) {
-        // Tyre and a flat rim face on each side.
-        lathe(m, {{0.46f, 0.00f, 0}, {0.46f, 0.32f, 0}, {0.50f, 0.40f, 1}, {0.42f, 0.50f, 1},
-                  {-0.42f, 0.50f, 1}, {-0.50f, 0.40f, 1}, {-0.46f, 0.32f, 0}, {-0.46f, 0.00f, 0}},
+        // Tyre and a flat rim face on each side (a larger face for the thin tyre).
+        const float face = lowProfile ? 0.40f : 0.32f;
+        lathe(m, {{0.46f, 0.00f, 0}, {0.46f, face, 0}, {0.50f, face + 0.08f, 1}, {0.42f, 0.50f, 1},
+                  {-0.42f, 0.50f, 1}, {-0.50f, face + 0.08f, 1}, {-0.46f, face, 0}, {-0.46f, 0.00f, 0}},
               0, segments);
         return m;
     }
-    // Outer hub cap, a dished rim and its lip, then the tyre's sidewall,
+    // Outer hub, the rim's face and its lip, then the tyre's sidewall,
     // shoulder and tread, and a plain inner face. Paint 0 is the rim metal.
-    const std::vector<ProfilePoint> profile{
-        {0.30f, 0.00f, 0}, {0.30f, 0.08f, 0}, {0.20f, 0.11f, 0}, {0.26f, 0.27f, 0},
-        {0.40f, 0.31f, 0}, {0.42f, 0.33f, 0},
-        {0.46f, 0.34f, 1}, {0.50f, 0.40f, 1}, {0.48f, 0.47f, 1}, {0.42f, 0.50f, 1},
-        {-0.42f, 0.50f, 1}, {-0.48f, 0.47f, 1}, {-0.50f, 0.40f, 1}, {-0.46f, 0.34f, 1},
-        {-0.40f, 0.32f, 0}, {-0.40f, 0.00f, 0},
+    std::vector<ProfilePoint> outer;
+    switch (rim) {
+    case MeshKind::WheelDeepDish: // a small hub far inside, a steep dish, a wide flat lip
+        outer = {{0.04f, 0.00f, 0}, {0.04f, 0.07f, 0}, {0.10f, 0.09f, 0}, {0.36f, 0.25f, 0},
+                 {0.44f, 0.26f, 0}, {0.45f, 0.33f, 0}};
+        break;
+    case MeshKind::WheelLowProfile: // a flat face almost to the tread, a thin sidewall
+        outer = {{0.40f, 0.00f, 0}, {0.40f, 0.06f, 0}, {0.34f, 0.08f, 0}, {0.36f, 0.36f, 0},
+                 {0.44f, 0.39f, 0}, {0.46f, 0.40f, 0}};
+        break;
+    default: // a hub cap on a gentle dish
+        outer = {{0.30f, 0.00f, 0}, {0.30f, 0.08f, 0}, {0.20f, 0.11f, 0}, {0.26f, 0.27f, 0},
+                 {0.40f, 0.31f, 0}, {0.42f, 0.33f, 0}};
+        break;
+    }
+    const float wall = lowProfile ? 0.41f : 0.34f, shoulder = lowProfile ? 0.45f : 0.40f;
+    std::vector<ProfilePoint> profile = outer;
+    const std::vector<ProfilePoint> tyre{
+        {0.46f, wall, 1}, {0.50f, shoulder, 1}, {0.48f, 0.47f, 1}, {0.42f, 0.50f, 1},
+        {-0.42f, 0.50f, 1}, {-0.48f, 0.47f, 1}, {-0.50f, shoulder, 1}, {-0.46f, wall, 1},
+        {-0.40f, wall - 0.02f, 0}, {-0.40f, 0.00f, 0},
     };
+    profile.insert(profile.end(), tyre.begin(), tyre.end());
     lathe(m, profile, 0, segments);
     return m;
 }

@@ -22,7 +22,8 @@ public:
     static MeshData cylinder(int segments = 16);
     static MeshData cone(int segments = 16);
     static MeshData sphere(int segments = 20, int rings = 10);
-    static MeshData wheel(int segments = 20, bool simple = false);
+    // The rim style: MeshKind::Wheel, WheelDeepDish or WheelLowProfile.
+    static MeshData wheel(int segments = 20, bool simple = false, MeshKind rim = MeshKind::Wheel);
 };
 
 } // namespace engine::backend

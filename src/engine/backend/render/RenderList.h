@@ -54,7 +54,7 @@ struct ParticleInstance {
     glm::vec4 spin; // angle, 0, 0, 0
 };
 
-constexpr std::size_t kMeshKindCount = 6;
+constexpr std::size_t kMeshKindCount = 8;
 
 class RenderList {
 public:
