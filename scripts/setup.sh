@@ -2,7 +2,7 @@
 # Installs the Debian packages Baypark needs, only those missing, lets apt
 # fetch Debian's source packages (deb-src lines) and builds the libraries
 # the program links statically from them (scripts/desktop-deps.sh: SDL2 with
-# its back ends loaded at run time, SDL2_mixer with only its WAV codec,
+# its back ends loaded at run time, SDL2_mixer with only its WAV and Ogg Vorbis codecs,
 # Bullet and SQLite) into ~/.cache/baypark-desktop/.
 # Safe to run again: it does nothing when everything is present.
 set -euo pipefail
