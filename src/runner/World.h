@@ -29,7 +29,7 @@ struct CarReadout {
     std::string guides = "none";
     float guideEnd = 0;
     // The look: the body's paint as "#rrggbb" and the rim style of its
-    // wheels ("classic", "deep-dish" or "low-profile").
+    // wheels ("classic", "five-spoke" or "mesh").
     std::string paint;
     std::string wheels;
 };

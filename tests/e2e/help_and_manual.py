@@ -42,7 +42,8 @@ def main():
     options = sorted(set(re.findall(r"^  (--[a-z-]+)", text, re.M)))
     values = {"--scenario": None, "--scene": "1", "--level": "1", "--car": None, "--save": "/nonexistent",
               "--autopilot-novice": "1", "--screenshot": "1:x.png", "--screenshot-key": "x", "--frames": "1",
-              "--renderer": "full", "--program-cache": "off", "--window": "800x600"}
+              "--renderer": "full", "--program-cache": "off", "--window": "800x600",
+              "--clock": "2027-01-04"}
     for option in options:
         args = [option] + ([values[option]] if values.get(option) else [])
         if option in ("--scenario", "--car"):

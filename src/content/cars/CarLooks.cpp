@@ -1,5 +1,6 @@
 #include "content/cars/CarLooks.h"
 
+#include "content/cars/CarBody.h"
 #include "content/cars/CarCatalog.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/SceneObject.h"
@@ -28,14 +29,11 @@ float distance(const engine::Color& a, const engine::Color& b) {
     return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
 }
 
-void setWheels(engine::SceneObject& o, engine::MeshKind mesh, bool cap) {
+void setWheels(engine::SceneObject& o, engine::RimStyle rim) {
     for (engine::SceneObject* c : o.children()) {
         const std::string& n = c->name();
-        if (n == "WheelFL" || n == "WheelFR" || n == "WheelRL" || n == "WheelRR") {
-            if (auto* r = c->get<engine::MeshRenderer>()) r->mesh = mesh;
-            if (engine::SceneObject* hub = c->find("Rim")) hub->setActive(cap);
-        }
-        setWheels(*c, mesh, cap);
+        if (n == "WheelFL" || n == "WheelFR" || n == "WheelRL" || n == "WheelRR") setRimStyle(*c, rim);
+        else setWheels(*c, rim);
     }
 }
 
@@ -59,33 +57,33 @@ std::string paintHex(const engine::Color& c) {
 
 const char* wheelStyleName(int style) {
     switch (style) {
-    case 1: return "DEEP DISH";
-    case 2: return "LOW PROFILE";
+    case 1: return "FIVE SPOKE";
+    case 2: return "MESH";
     default: return "CLASSIC";
     }
 }
 
-engine::MeshKind wheelStyleMesh(int style) {
+engine::RimStyle wheelStyleRim(int style) {
     switch (style) {
-    case 1: return engine::MeshKind::WheelDeepDish;
-    case 2: return engine::MeshKind::WheelLowProfile;
-    default: return engine::MeshKind::Wheel;
+    case 1: return engine::RimStyle::FiveSpoke;
+    case 2: return engine::RimStyle::Mesh;
+    default: return engine::RimStyle::Dished;
     }
 }
 
-int wheelStyleOf(engine::MeshKind mesh) {
-    switch (mesh) {
-    case engine::MeshKind::Wheel: return 0;
-    case engine::MeshKind::WheelDeepDish: return 1;
-    case engine::MeshKind::WheelLowProfile: return 2;
-    default: return -1;
+int wheelStyleOf(engine::RimStyle rim) {
+    switch (rim) {
+    case engine::RimStyle::FiveSpoke: return 1;
+    case engine::RimStyle::Mesh: return 2;
+    case engine::RimStyle::Dished: break;
     }
+    return 0;
 }
 
 void applyCarLook(engine::SceneObject& car, const CarInfo& info, game::CarLook look) {
     const engine::Color paint = carPaint(info, look.paint);
     engine::Assets::material("car." + info.id + ".body", paint)->color = paint;
-    setWheels(car, wheelStyleMesh(look.wheels), look.wheels == 0);
+    setWheels(car, wheelStyleRim(look.wheels));
 }
 
 } // namespace content

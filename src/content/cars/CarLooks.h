@@ -3,10 +3,10 @@
 // (the first its own colour from the catalog) and the three rim styles, put
 // on a built car. The paint is the colour of the car's body material
 // ("car." + id + ".body"), shared by its turntable model and its drivable
-// car; the rim style is the mesh of its four wheels.
+// car; the rim style is the rim of its four wheels' shape.
 
 #include "engine/core/Color.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShape.h"
 #include "game/record/CarLook.h"
 
 #include <string>
@@ -25,15 +25,14 @@ engine::Color carPaint(const CarInfo& car, int paint);
 // Shown on the paint buttons and in the runner's readout: "#rrggbb".
 std::string paintHex(const engine::Color& c);
 
-// "CLASSIC", "DEEP DISH", "LOW PROFILE"; the mesh of each.
+// "CLASSIC" (a dished rim), "FIVE SPOKE", "MESH"; the rim of each.
 const char* wheelStyleName(int style);
-engine::MeshKind wheelStyleMesh(int style);
-// The style of a wheel mesh: 0, 1 or 2; -1 for a mesh that is no wheel.
-int wheelStyleOf(engine::MeshKind mesh);
+engine::RimStyle wheelStyleRim(int style);
+// The style number of a rim: 0, 1 or 2.
+int wheelStyleOf(engine::RimStyle rim);
 
 // Paints the car's body material and sets the rim style of every wheel
-// ("WheelFL" .. "WheelRR") under `car`; a wheel's hub cap ("Rim") shows
-// with the classic style only.
+// ("WheelFL" .. "WheelRR") under `car`.
 void applyCarLook(engine::SceneObject& car, const CarInfo& info, game::CarLook look);
 
 } // namespace content

@@ -12,6 +12,8 @@
 #include "content/levels/LevelLibrary.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "content/gameplay/BayGlow.h"
+#include "engine/assets/Material.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -398,6 +400,24 @@ SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay,
     const glm::vec2 g = bayGoalSize(bay.size);
     goal.add<engine::BoxCollider>(glm::vec3(g.x, 1.6f, g.y), glm::vec3(0, 0.8f, 0), true);
     goal.add<game::Complete>().par = par;
+    // The glow once parked: a light on the floor and low walls on the lines.
+    auto light = std::make_shared<engine::Material>();
+    light->name = "bayGlow";
+    light->color = {0.30f, 1.0f, 0.45f, 0.0f};
+    light->unlit = true;
+    auto& glow = child(s, o, "Glow", {0, 0, 0});
+    auto wall = [&](const char* name, glm::vec3 at, glm::vec3 size) {
+        auto& m = child(s, glow, name, at);
+        mesh(m, MeshKind::Box, light, size).castsShadow = false;
+    };
+    wall("Floor", {0, 0.03f, 0}, {w, 0.01f, l});
+    wall("WallLeft", {-w * 0.5f, 0.25f, 0}, {0.04f, 0.5f, l});
+    wall("WallRight", {w * 0.5f, 0.25f, 0}, {0.04f, 0.5f, l});
+    wall("WallEnd", {0, 0.25f, l * 0.5f}, {w, 0.5f, 0.04f});
+    glow.setActive(false);
+    auto& breathing = o.add<gameplay::BayGlow>();
+    breathing.glow = glow;
+    breathing.light = light;
     return o;
 }
 

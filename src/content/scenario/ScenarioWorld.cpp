@@ -8,6 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/GameManager.h"
@@ -52,12 +53,16 @@ std::optional<runner::CarReadout> ScenarioWorld::car() const {
     if (const engine::SceneObject* chassis = player->find("Body/Chassis"))
         if (const auto* mesh = chassis->get<engine::MeshRenderer>(); mesh && mesh->material)
             r.paint = paintHex(mesh->material->color);
-    if (const engine::SceneObject* wheel = car->wheel(0))
-        if (const auto* mesh = wheel->get<engine::MeshRenderer>()) {
-            static const char* names[] = {"classic", "deep-dish", "low-profile"};
-            const int style = wheelStyleOf(mesh->mesh);
-            r.wheels = style < 0 ? "none" : names[style];
+    if (const engine::SceneObject* wheel = car->wheel(0)) {
+        const engine::SceneObject* tyre = wheel->find("Tyre");
+        const auto* mesh = tyre ? tyre->get<engine::MeshRenderer>() : nullptr;
+        if (mesh && mesh->shape && mesh->shape->form() == engine::MeshShape::Form::Wheel) {
+            static const char* names[] = {"classic", "five-spoke", "mesh"};
+            r.wheels = names[wheelStyleOf(mesh->shape->rim())];
+        } else {
+            r.wheels = "none";
         }
+    }
     if (engine::Engine::running())
         engine::Engine::current().forEachLiveScene([&](engine::Scene& scene) {
             const engine::SceneObject* holder = scene.find("GuideLines");

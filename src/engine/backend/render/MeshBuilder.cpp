@@ -1,5 +1,7 @@
 #include "engine/backend/render/MeshBuilder.h"
 
+#include "engine/backend/render/MeshGeometry.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,98 +9,7 @@
 #include <stdexcept>
 
 namespace engine::backend {
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-
-// Adds a triangle wound counter-clockwise about the vertices' own normals,
-// so every generator can list corners in whichever order is natural. The
-// last corner stays last: the shader takes a face's normal and colour from
-// it (flat shading), so both halves of a quad name the same corner last.
-void addTriangle(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
-    const auto& va = m.vertices[a];
-    const auto& vb = m.vertices[b];
-    const auto& vc = m.vertices[c];
-    const glm::vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
-    if (glm::dot(face, face) < 1e-14f) return; // collapsed at an apex or an axis
-    const glm::vec3 n = va.normal + vb.normal + vc.normal;
-    if (glm::dot(face, n) >= 0) {
-        m.indices.insert(m.indices.end(), {a, b, c});
-    } else {
-        m.indices.insert(m.indices.end(), {b, a, c});
-    }
-}
-
-std::uint16_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, float paint = 1.0f) {
-    if (m.vertices.size() >= 65535) throw std::length_error("mesh too large for 16-bit indices");
-    m.vertices.push_back(MeshVertex{p, glm::normalize(n), paint});
-    return static_cast<std::uint16_t>(m.vertices.size() - 1);
-}
-
-struct ProfilePoint {
-    float axial; // along the axis
-    float radius;
-    float paint = 1.0f;
-};
-
-// Turns a profile about an axis (0 = X, 1 = Y). The profile runs with the
-// solid on its left, so each band's outward normal is (dr, -da). Bands are
-// flat along the profile and smooth around the axis.
-void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int axis, int segments) {
-    auto place = [axis](float axial, float radius, float angle) {
-        const float c = std::cos(angle) * radius;
-        const float s = std::sin(angle) * radius;
-        return axis == 0 ? glm::vec3(axial, c, s) : glm::vec3(c, axial, s);
-    };
-    for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
-        const ProfilePoint& a = profile[i];
-        const ProfilePoint& b = profile[i + 1];
-        const float da = b.axial - a.axial;
-        const float dr = b.radius - a.radius;
-        const float len = std::sqrt(da * da + dr * dr);
-        if (len < 1e-6f) continue;
-        const float nAxial = dr / len;
-        const float nRadial = -da / len;
-        const float paint = std::min(a.paint, b.paint);
-        const std::size_t base = m.vertices.size();
-        for (int s = 0; s <= segments; ++s) {
-            const float angle = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 n = place(nAxial, nRadial, angle);
-            addVertex(m, place(a.axial, a.radius, angle), n, paint);
-            addVertex(m, place(b.axial, b.radius, angle), n, paint);
-        }
-        for (int s = 0; s < segments; ++s) {
-            const auto i0 = static_cast<std::uint16_t>(base + 2 * s);
-            const auto i1 = static_cast<std::uint16_t>(i0 + 1);
-            const auto i2 = static_cast<std::uint16_t>(i0 + 2);
-            const auto i3 = static_cast<std::uint16_t>(i0 + 3);
-            addTriangle(m, i2, i3, i0);
-            addTriangle(m, i3, i1, i0);
-        }
-    }
-}
-
-// Merges vertices that are the same in every attribute (a cap's centre
-// ring, shared edges), so the driver shades each only once.
-MeshData weld(const MeshData& in) {
-    MeshData out;
-    std::map<std::array<float, 7>, std::uint16_t> seen;
-    std::vector<std::uint16_t> remap(in.vertices.size());
-    for (std::size_t i = 0; i < in.vertices.size(); ++i) {
-        const MeshVertex& v = in.vertices[i];
-        auto q = [](float f) { return std::round(f * 1e5f) / 1e5f; };
-        const std::array<float, 7> key{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
-                                       q(v.normal.y),   q(v.normal.z),   v.paint};
-        auto [it, added] = seen.try_emplace(key, static_cast<std::uint16_t>(out.vertices.size()));
-        if (added) out.vertices.push_back(v);
-        remap[i] = it->second;
-    }
-    out.indices.reserve(in.indices.size());
-    for (std::uint16_t i : in.indices) out.indices.push_back(remap[i]);
-    return out;
-}
-
-} // namespace
+using namespace geometry;
 
 MeshData MeshBuilder::build(MeshKind kind, MeshDetail detail) {
     const bool low = detail == MeshDetail::Low;
@@ -108,9 +19,8 @@ MeshData MeshBuilder::build(MeshKind kind, MeshDetail detail) {
     case MeshKind::Cone: return weld(low ? cone(8) : cone());
     case MeshKind::Plane: return plane(4);
     case MeshKind::Sphere: return weld(low ? sphere(12, 6) : sphere());
-    case MeshKind::Wheel:
-    case MeshKind::WheelDeepDish:
-    case MeshKind::WheelLowProfile: return weld(low ? wheel(12, true, kind) : wheel(20, false, kind));
+    case MeshKind::Wheel: return weld(low ? wheel(12, true) : wheel());
+    case MeshKind::Shaped: return box(); // a shaped renderer without its shape
     }
     throw std::invalid_argument("unknown mesh kind");
 }
@@ -194,42 +104,24 @@ MeshData MeshBuilder::sphere(int segments, int rings) {
     return m;
 }
 
-MeshData MeshBuilder::wheel(int segments, bool simple, MeshKind rim) {
+MeshData MeshBuilder::wheel(int segments, bool simple) {
     MeshData m;
-    const bool lowProfile = rim == MeshKind::WheelLowProfile;
     if (simple) {
-        // Tyre and a flat rim face on each side (a larger face for the thin tyre).
-        const float face = lowProfile ? 0.40f : 0.32f;
-        lathe(m, {{0.46f, 0.00f, 0}, {0.46f, face, 0}, {0.50f, face + 0.08f, 1}, {0.42f, 0.50f, 1},
-                  {-0.42f, 0.50f, 1}, {-0.50f, face + 0.08f, 1}, {-0.46f, face, 0}, {-0.46f, 0.00f, 0}},
+        // Tyre and a flat rim face on each side.
+        lathe(m, {{0.46f, 0.00f, 0}, {0.46f, 0.32f, 0}, {0.50f, 0.40f, 1}, {0.42f, 0.50f, 1},
+                  {-0.42f, 0.50f, 1}, {-0.50f, 0.40f, 1}, {-0.46f, 0.32f, 0}, {-0.46f, 0.00f, 0}},
               0, segments);
         return m;
     }
-    // Outer hub, the rim's face and its lip, then the tyre's sidewall,
+    // Outer hub cap, a dished rim and its lip, then the tyre's sidewall,
     // shoulder and tread, and a plain inner face. Paint 0 is the rim metal.
-    std::vector<ProfilePoint> outer;
-    switch (rim) {
-    case MeshKind::WheelDeepDish: // a small hub far inside, a steep dish, a wide flat lip
-        outer = {{0.04f, 0.00f, 0}, {0.04f, 0.07f, 0}, {0.10f, 0.09f, 0}, {0.36f, 0.25f, 0},
-                 {0.44f, 0.26f, 0}, {0.45f, 0.33f, 0}};
-        break;
-    case MeshKind::WheelLowProfile: // a flat face almost to the tread, a thin sidewall
-        outer = {{0.40f, 0.00f, 0}, {0.40f, 0.06f, 0}, {0.34f, 0.08f, 0}, {0.36f, 0.36f, 0},
-                 {0.44f, 0.39f, 0}, {0.46f, 0.40f, 0}};
-        break;
-    default: // a hub cap on a gentle dish
-        outer = {{0.30f, 0.00f, 0}, {0.30f, 0.08f, 0}, {0.20f, 0.11f, 0}, {0.26f, 0.27f, 0},
-                 {0.40f, 0.31f, 0}, {0.42f, 0.33f, 0}};
-        break;
-    }
-    const float wall = lowProfile ? 0.41f : 0.34f, shoulder = lowProfile ? 0.45f : 0.40f;
-    std::vector<ProfilePoint> profile = outer;
-    const std::vector<ProfilePoint> tyre{
-        {0.46f, wall, 1}, {0.50f, shoulder, 1}, {0.48f, 0.47f, 1}, {0.42f, 0.50f, 1},
-        {-0.42f, 0.50f, 1}, {-0.48f, 0.47f, 1}, {-0.50f, shoulder, 1}, {-0.46f, wall, 1},
-        {-0.40f, wall - 0.02f, 0}, {-0.40f, 0.00f, 0},
+    const std::vector<ProfilePoint> profile{
+        {0.30f, 0.00f, 0}, {0.30f, 0.08f, 0}, {0.20f, 0.11f, 0}, {0.26f, 0.27f, 0},
+        {0.40f, 0.31f, 0}, {0.42f, 0.33f, 0},
+        {0.46f, 0.34f, 1}, {0.50f, 0.40f, 1}, {0.48f, 0.47f, 1}, {0.42f, 0.50f, 1},
+        {-0.42f, 0.50f, 1}, {-0.48f, 0.47f, 1}, {-0.50f, 0.40f, 1}, {-0.46f, 0.34f, 1},
+        {-0.40f, 0.32f, 0}, {-0.40f, 0.00f, 0},
     };
-    profile.insert(profile.end(), tyre.begin(), tyre.end());
     lathe(m, profile, 0, segments);
     return m;
 }
