@@ -1,7 +1,7 @@
 # SDL2 and SDL2_mixer for the desktop: the static builds that
 # scripts/desktop-deps.sh makes from Debian's source packages (scripts/setup.sh
 # runs it): SDL2 with its sound and video back ends loaded at run time, and a
-# WAV-only SDL2_mixer against it. Debian's shared libSDL2 links every back end
+# WAV and Ogg Vorbis SDL2_mixer against it. Debian's shared libSDL2 links every back end
 # and their libraries (PulseAudio with sndfile, FLAC, Vorbis, systemd, dbus...;
 # Wayland, libdecor, KMS/DRM, the X extensions); its shared libSDL2_mixer
 # fifteen more, its codecs' and theirs (FluidSynth, GLib, JACK, modplug,
@@ -17,7 +17,7 @@
 # BAYPARK_MIXER is then "lean" or "debian" (tests/ checks the program's
 # linked libraries against it) and BAYPARK_MIXER_WHY says why.
 set(BAYPARK_MIXER_PREFIX "" CACHE STRING
-  "Prefix of the static SDL2 and WAV-only SDL2_mixer (scripts/desktop-deps.sh), or 'debian' for Debian's shared ones")
+  "Prefix of the static SDL2 and WAV and Ogg Vorbis SDL2_mixer (scripts/desktop-deps.sh), or 'debian' for Debian's shared ones")
 
 set(mixer_prefix "${BAYPARK_MIXER_PREFIX}")
 set(mixer_default OFF)
@@ -36,7 +36,7 @@ if(mixer_prefix STREQUAL "debian")
 elseif(mixer_prefix AND EXISTS "${mixer_prefix}/lib/libSDL2_mixer.a" AND EXISTS "${mixer_prefix}/include/SDL2/SDL_mixer.h"
        AND EXISTS "${mixer_prefix}/lib/libSDL2.a" AND EXISTS "${mixer_prefix}/lib/cmake/SDL2/SDL2Config.cmake")
   set(BAYPARK_MIXER lean)
-  set(BAYPARK_MIXER_WHY "the static SDL2 and WAV-only SDL2_mixer in ${mixer_prefix}")
+  set(BAYPARK_MIXER_WHY "the static SDL2 and WAV and Ogg Vorbis SDL2_mixer in ${mixer_prefix}")
 elseif(NOT mixer_default)
   message(FATAL_ERROR "BAYPARK_MIXER_PREFIX (${mixer_prefix}) holds no SDL2 and SDL2_mixer build "
     "(lib/libSDL2.a, lib/cmake/SDL2, lib/libSDL2_mixer.a, include/SDL2/SDL_mixer.h): run scripts/setup.sh "
@@ -47,7 +47,7 @@ else()
   message(WARNING "Linking Debian's shared SDL2 and SDL2_mixer, which load some sixty more libraries "
     "(PulseAudio, sndfile, FLAC, systemd, Wayland, FluidSynth, GLib, modplug...) into the game and cost "
     "megabytes of memory: ${BAYPARK_MIXER_WHY}. scripts/setup.sh builds the lean ones (SDL2 loading its "
-    "back ends at run time, SDL2_mixer WAV only, both static) from Debian's source packages; configure "
+    "back ends at run time, SDL2_mixer WAV and Ogg Vorbis only, both static) from Debian's source packages; configure "
     "again afterwards. -DBAYPARK_MIXER_PREFIX=debian silences this.")
 endif()
 

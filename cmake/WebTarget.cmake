@@ -16,8 +16,9 @@ add_custom_command(OUTPUT ${host_sounds}
   COMMENT "Compiling the clip synthesiser for this machine")
 add_custom_command(OUTPUT ${baypark_clip_files}
   COMMAND ${host_sounds} ${PROJECT_BINARY_DIR}/sounds ${baypark_clip_names}
-  DEPENDS ${host_sounds}
-  COMMENT "Synthesising the sound clips into ${PROJECT_BINARY_DIR}/sounds")
+  COMMAND ${baypark_encode_clips}
+  DEPENDS ${host_sounds} ${PROJECT_SOURCE_DIR}/cmake/EncodeClips.cmake
+  COMMENT "Synthesising the sound clips into ${PROJECT_BINARY_DIR}/sounds, the long ones as Ogg Vorbis")
 
 # The page's icons: the desktop's launcher icon tool, built for this machine
 # against Debian's libstb.
@@ -61,12 +62,13 @@ target_link_options(baypark PRIVATE
   "SHELL:--preload-file ${PROJECT_BINARY_DIR}/sounds@/baypark/sounds")
 set_property(TARGET baypark APPEND PROPERTY LINK_DEPENDS ${web_js} ${web_pre_js} ${packed_assets} ${baypark_clip_files})
 
-# The page, its manifest, icons and service worker. The worker's cache is
-# named after the built files' hash, so a new build replaces the old cache.
-# Written on every build (it is quick), so a changed page or a new game
-# build always reaches the folder.
+# The page, its manifest, icons and service worker, under content-hashed
+# names and compressed beside themselves (cmake/WebPage.cmake). Written on
+# every build (quick once a content is compressed), so a changed page or a
+# new game build always reaches the folder.
+find_program(BAYPARK_BROTLI brotli REQUIRED)
 add_custom_target(baypark_page ALL
-  COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/web/page -DOUT=${PROJECT_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/web/page -DOUT=${PROJECT_BINARY_DIR} -DBROTLI=${BAYPARK_BROTLI}
     -P ${PROJECT_SOURCE_DIR}/cmake/WebPage.cmake
   COMMENT "Writing the page, its icons and its service worker")
 add_dependencies(baypark_page baypark baypark_page_icons)

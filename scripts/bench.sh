@@ -18,8 +18,9 @@ for b in "$BAYPARK_BUILD_DIR"/bench/*; do
   fi
 done
 
-# The web build's figures, in headless Chromium (sizes, start-up, frames, memory).
+# The web build's figures, in headless Chromium (sizes, Lighthouse's mobile
+# report, start-up, frames, memory).
 echo "== web_bench"
-"$root/scripts/setup-web.sh"
+"$root/scripts/setup-web.sh" --bench
 "$root/scripts/build-web.sh"
 node "$root/bench/web/web_bench.mjs" "${BAYPARK_WEB_BUILD_DIR:-$root/build-web}"

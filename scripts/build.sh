@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $BAYPARK_BUILD_DIR), with $BAYPARK_JOBS
-# compile jobs (all cores by default), linking the static SDL2 and WAV-only
-# SDL2_mixer of scripts/desktop-deps.sh (built first if they are not there
+# compile jobs (all cores by default), linking the static SDL2 and the WAV and
+# Ogg Vorbis SDL2_mixer of scripts/desktop-deps.sh (built first if they are not there
 # yet).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

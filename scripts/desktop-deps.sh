@@ -7,8 +7,9 @@
 #   them libpulse's own (sndfile, FLAC, Vorbis, mp3lame, Opus, systemd, dbus,
 #   gcrypt...): 3 MB of memory in a game that draws through X11 alone and,
 #   under a null sound card, plays through none of them.
-# - SDL2_mixer with only its WAV codec (the game's clips and music are WAV),
-#   against that SDL2. Debian's shared libSDL2_mixer brings fifteen libraries
+# - SDL2_mixer with only its WAV codec and its built-in Ogg Vorbis decoder
+#   (stb_vorbis, inside SDL2_mixer's own source: the effects are WAV, the
+#   music and the long clips Ogg Vorbis), against that SDL2. Debian's shared libSDL2_mixer brings fifteen libraries
 #   of its own, its codecs' and theirs (FluidSynth, GLib, JACK, modplug,
 #   Vorbis, Opus...), that every start would load and map.
 # - Bullet (LinearMath, BulletCollision, BulletDynamics) and SQLite, static.
@@ -34,7 +35,7 @@ SDL2_MIXER_VERSION="$(debian_pkg_version libsdl2-mixer-dev)"
 BULLET_VERSION="$(debian_pkg_version libbullet-dev)"
 SQLITE3_VERSION="$(debian_pkg_version libsqlite3-dev)"
 # Bump the leading number when this script changes how a library is built.
-key="$(echo "3-sdl${SDL2_VERSION}-mix${SDL2_MIXER_VERSION}-bullet${BULLET_VERSION}-sqlite${SQLITE3_VERSION}" |
+key="$(echo "4-sdl${SDL2_VERSION}-mix${SDL2_MIXER_VERSION}-bullet${BULLET_VERSION}-sqlite${SQLITE3_VERSION}" |
   tr -c 'A-Za-z0-9.+\n-' '_')"
 cache="${BAYPARK_DESKTOP_CACHE:-$HOME/.cache/baypark-desktop}"
 prefix="$cache/$key"
@@ -85,7 +86,7 @@ if ! done_mark sdl2; then
 fi
 
 if ! done_mark sdl2-mixer; then
-  say "SDL2_mixer $SDL2_MIXER_VERSION, WAV only, static (once, a few seconds)"
+  say "SDL2_mixer $SDL2_MIXER_VERSION, WAV and Ogg Vorbis (stb_vorbis), static (once, a few seconds)"
   s="$(debian_source_fetch libsdl2-mixer "$SDL2_MIXER_VERSION")"
   # Against the SDL2 above. Position-independent, for the game's PIE
   # executable.
@@ -93,7 +94,7 @@ if ! done_mark sdl2-mixer; then
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-    -DSDL2MIXER_VORBIS= -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF
+    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF
   if [ ! -e "$prefix/lib/libSDL2_mixer.a" ] || [ ! -e "$prefix/include/SDL2/SDL_mixer.h" ]; then
     say "the SDL2_mixer build installed no lib/libSDL2_mixer.a and include/SDL2/SDL_mixer.h into $prefix"
     exit 1

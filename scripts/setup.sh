@@ -2,7 +2,7 @@
 # Installs the Debian packages Baypark needs, only those missing, lets apt
 # fetch Debian's source packages (deb-src lines) and builds the libraries
 # the program links statically from them (scripts/desktop-deps.sh: SDL2 with
-# its back ends loaded at run time, SDL2_mixer with only its WAV codec,
+# its back ends loaded at run time, SDL2_mixer with only its WAV and Ogg Vorbis codecs,
 # Bullet and SQLite) into ~/.cache/baypark-desktop/.
 # Safe to run again: it does nothing when everything is present.
 set -euo pipefail
@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config xdg-utils
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libimgui-dev libstb-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libtomlplusplus-dev
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev vorbis-tools
   xvfb xauth xdotool openbox python3
   appstream desktop-file-utils fakeroot dpkg-dev lintian
   clang libclang-rt-14-dev

@@ -41,11 +41,12 @@ fi
 if ! done_mark sdl2-mixer; then
   say "SDL2_mixer $SDL2_MIXER_VERSION"
   s="$(fetch libsdl2-mixer "$SDL2_MIXER_VERSION")"
-  # The game's clips are WAV: every other codec stays out.
+  # The game's effects are WAV, its music and long clips Ogg Vorbis through
+  # the mixer's own stb_vorbis: every other codec stays out.
   emcmake_build sdl2-mixer "$s" -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_WAVE=ON \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_DEPS_SHARED=OFF
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_DEPS_SHARED=OFF
   mark_done sdl2-mixer
 fi
 

@@ -14,6 +14,6 @@ IMGUI_VERSION="$(web_pkg_version libimgui-dev)"
 # One folder name for the lot; bump the leading number when web-deps.sh
 # changes how a library is built.
 web_versions_key() {
-  echo "1-em${EMSCRIPTEN_VERSION}-sdl${SDL2_VERSION}-mix${SDL2_MIXER_VERSION}-bt${BULLET_VERSION}-sq${SQLITE3_VERSION}-ig${IMGUI_VERSION}" |
+  echo "2-em${EMSCRIPTEN_VERSION}-sdl${SDL2_VERSION}-mix${SDL2_MIXER_VERSION}-bt${BULLET_VERSION}-sq${SQLITE3_VERSION}-ig${IMGUI_VERSION}" |
     tr -c 'A-Za-z0-9.+\n-' '_'
 }

@@ -1,12 +1,15 @@
 // The web build's figures, in Debian's headless Chromium on SwiftShader:
-// transfer size (raw and brotli), time to the first frame and to the
-// interactive menu, frame time p50/p95 in the menu and in level 1 at pixel
-// ratio 3, and memory. Targets: 6 MB brotli in total, the menu interactive
-// in the first listing after the splash, p50 16.7 ms at 844x390.
+// transfer size (raw, and as served: the build's brotli copies), Lighthouse's
+// mobile report of the first load (performance score, total blocking time,
+// Speed Index, bytes transferred), the page's own long tasks while it
+// starts, time to the first frame and to the interactive menu, frame time
+// p50/p95 in the menu and in level 1 at pixel ratio 3, and memory.
+// Targets: 3 MB brotli in total; Lighthouse performance >= 90 and total
+// blocking time <= 200 ms; no task over 50 ms; p50 16.7 ms at 844x390.
 //
 // usage: node bench/web/web_bench.mjs BUILD_WEB_DIR
-import { readFileSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
-import { brotliCompressSync, gzipSync, constants } from 'node:zlib';
+import { readFileSync, mkdtempSync, rmSync, existsSync, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import os, { tmpdir } from 'node:os';
 import { launchChromium } from '../../tests/web/lib/chromium.mjs';
@@ -14,25 +17,51 @@ import { serveFolder } from '../../tests/web/lib/server.mjs';
 import { GamePage, sleep } from '../../tests/web/lib/game.mjs';
 
 const [dir] = process.argv.slice(2);
-if (!dir || !existsSync(join(dir, 'baypark.wasm'))) {
+if (!dir || !existsSync(join(dir, 'build.json'))) {
   console.error('usage: web_bench.mjs BUILD_WEB_DIR (run scripts/build-web.sh first)');
   process.exit(2);
 }
+const build = JSON.parse(readFileSync(join(dir, 'build.json'), 'utf8'));
 
 const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
 let total = 0, totalBrotli = 0;
-console.log('file                raw         gzip -9     brotli -q11');
-for (const f of ['baypark.wasm', 'baypark.data', 'baypark.js', 'index.html', 'sw.js', 'manifest.webmanifest',
-                 'icon-192.png', 'icon-512.png']) {
+console.log('file                                     raw         gzip -9     served (brotli copy, or as it is)');
+const names = [...Object.values(build).filter((f) => typeof f === 'object').map((f) => f.file), 'index.html', 'sw.js'];
+for (const f of names) {
   const bytes = readFileSync(join(dir, f));
-  const br = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11,
-                                                   [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }).length;
+  const brFile = join(dir, f + '.br');
+  const br = existsSync(brFile) ? statSync(brFile).size : bytes.length;
   const gz = gzipSync(bytes, { level: 9 }).length;
   total += bytes.length;
   totalBrotli += br;
-  console.log(`${f.padEnd(20)}${mb(bytes.length).padEnd(12)}${mb(gz).padEnd(12)}${mb(br)}`);
+  console.log(`${f.padEnd(41)}${mb(bytes.length).padEnd(12)}${mb(gz).padEnd(12)}${mb(br)}`);
 }
-console.log(`${'total'.padEnd(20)}${mb(total).padEnd(24)}${mb(totalBrotli)}  (target 6 MB brotli: ${totalBrotli <= 6e6 ? 'met' : 'MISSED'})`);
+console.log(`${'total'.padEnd(41)}${mb(total).padEnd(24)}${mb(totalBrotli)}  (target 3 MB brotli: ${totalBrotli <= 3e6 ? 'met' : 'MISSED'})`);
+
+// Lighthouse's mobile report on the first load, served as a host would
+// (compressed, hashed names cached a year). Its numbers are simulated from
+// what it saw on this machine, so a busy machine lowers them.
+{
+  const { lighthouseRun } = await import('../../tests/web/lib/lighthouse.mjs').catch((e) => {
+    console.error(`Lighthouse is not installed (scripts/setup-web.sh installs tests/web's npm tools): ${e.message}`);
+    process.exit(1);
+  });
+  const server = await serveFolder(dir);
+  try {
+    const lh = await lighthouseRun(`${server.url}index.html?offline`);
+    const score = Math.round(lh.score * 100);
+    console.log(`\nLighthouse ${lh.formFactor}, ${lh.throttling} throttling (load ${os.loadavg()[0].toFixed(1)})`);
+    console.log(`  performance          ${score} (target 90: ${score >= 90 ? 'met' : 'MISSED'})`);
+    console.log(`  total blocking time  ${lh.totalBlockingTime.toFixed(0)} ms (target 200 ms: ${lh.totalBlockingTime <= 200 ? 'met' : 'MISSED'})`);
+    console.log(`  Speed Index          ${(lh.speedIndex / 1000).toFixed(1)} s`);
+    console.log(`  first / largest contentful paint ${(lh.firstContentfulPaint / 1000).toFixed(1)} s / ${(lh.largestContentfulPaint / 1000).toFixed(1)} s`);
+    console.log(`  transferred          ${mb(lh.transferred)} (target 3 MB: ${lh.transferred <= 3e6 ? 'met' : 'MISSED'})`);
+    console.log(`  longest tasks        ${lh.longTasks.slice(0, 5).map((t) => `${t.ms.toFixed(0)} ms (${t.url.split('/').pop()})`).join(', ') || 'none'}`);
+    for (const w of lh.warnings) console.log(`  warning: ${w}`);
+  } finally {
+    await server.close();
+  }
+}
 
 const pct = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
 
@@ -69,6 +98,9 @@ for (const phone of phones) {
     // Every animation-frame callback is the game's once its loop runs: the
     // first one to finish is the first frame drawn.
     await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.__long = [];
+      new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__long.push(e.duration); })
+        .observe({ type: 'longtask', buffered: true });
       window.__frames = { count: 0, first: null };
       const raf = window.requestAnimationFrame.bind(window);
       window.requestAnimationFrame = (cb) => raf((t) => {
@@ -97,7 +129,9 @@ for (const phone of phones) {
     const frames = await page.evaluate('window.__frames');
     const lastSplash = listings.filter((l) => l.splash).pop();
     const firstMenu = listings.find((l) => l.menu);
-    console.log(`  first frame          ${frames.first.toFixed(0)} ms after navigation start`);
+    console.log(`  first game callback  ${frames.first.toFixed(0)} ms after navigation start (its start steps come first, one an animation frame)`);
+    const long = (await page.evaluate('window.__long')).sort((a, b) => b - a);
+    console.log(`  long tasks to menu   ${long.length} over 50 ms${long.length ? `, longest ${long.slice(0, 4).map((d) => d.toFixed(0)).join(', ')} ms` : ''} (target none)`);
     if (firstMenu) {
       console.log(`  interactive menu     ${(firstMenu.at - origin).toFixed(0)} ms after navigation start (frame ${firstMenu.frame}); ` +
                   `the last listing with the splash was frame ${lastSplash ? lastSplash.frame : '-'} ` +

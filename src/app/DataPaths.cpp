@@ -15,7 +15,7 @@ bool isAssetFolder(const fs::path& p) {
 
 bool hasClips(const fs::path& p) {
     std::error_code ec;
-    return fs::is_regular_file(p / "music.wav", ec);
+    return fs::is_regular_file(p / "music.ogg", ec) || fs::is_regular_file(p / "music.wav", ec);
 }
 
 bool sameFolder(const fs::path& a, const fs::path& b) {

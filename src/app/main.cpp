@@ -59,10 +59,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -228,32 +230,46 @@ struct Game {
 #ifdef __EMSCRIPTEN__
 // The browser owns the loop: main() returns at once and the game, handed to
 // the loop, goes when the loop stops.
-int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w) {
+// The start's own steps (the sound, the first scene) run in the page's
+// first animation frames, one each, before the window's.
+int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w, std::vector<std::function<void()>> before) {
     engine::Engine& engine = *game->engine;
     auto held = std::shared_ptr<Game>(std::move(game));
-    return engine::backend::startWindowInBrowser(engine, w, {}, [held](int) mutable { held.reset(); }) ? 0 : 1;
+    return engine::backend::startWindowInBrowser(engine, w, {}, [held](int) mutable { held.reset(); }, std::move(before))
+               ? 0
+               : 1;
 }
 #else
-int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w) {
+int runLoop(std::unique_ptr<Game> game, const engine::backend::WindowOptions& w, std::vector<std::function<void()>>) {
     return engine::backend::runWindow(*game->engine, w);
 }
 #endif
 
 int runWindowed(std::unique_ptr<Game> game) {
     const app::Options& o = game->options;
-    try {
-        game->audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(game->data, game->saveDir));
-        engine::AudioSource::setDevice(game->audio.get());
+    Game* g = game.get();
+    auto openSound = [g] {
+        try {
+            g->audio = std::make_unique<engine::backend::MixerAudioDevice>(soundFolder(g->data, g->saveDir));
+            engine::AudioSource::setDevice(g->audio.get());
 #ifdef __EMSCRIPTEN__
-        engine::backend::startSoundReadout(*game->audio);
+            engine::backend::startSoundReadout(*g->audio);
 #endif
-    } catch (const std::exception& e) {
-        engine::Log::error(std::string("sound is off: ") + e.what());
-    }
+        } catch (const std::exception& e) {
+            engine::Log::error(std::string("sound is off: ") + e.what());
+        }
 #ifdef __EMSCRIPTEN__
-    app::startPlayReadout();
+        app::startPlayReadout();
 #endif
-    game->engine->scenes().loadNow(firstScene(o));
+    };
+    auto firstLoad = [g, scene = firstScene(o)] { g->engine->scenes().loadNow(scene); };
+#ifdef __EMSCRIPTEN__
+    std::vector<std::function<void()>> before{openSound, firstLoad};
+#else
+    openSound();
+    firstLoad();
+    std::vector<std::function<void()>> before;
+#endif
 
     engine::backend::WindowOptions w;
     w.screenshotFrame = o.screenshotFrame;
@@ -288,7 +304,7 @@ int runWindowed(std::unique_ptr<Game> game) {
     } else if (o.frameLog) {
         w.onFramePresented = [log](int frame) { log->frame(frame); };
     }
-    return runLoop(std::move(game), w);
+    return runLoop(std::move(game), w, std::move(before));
 }
 
 } // namespace

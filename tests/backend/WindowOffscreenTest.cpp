@@ -173,6 +173,26 @@ TEST_F(WindowOffscreenTest, AnOutsideDriverRunsTheLoopFrameByFrame) {
         EXPECT_FALSE(loop.frame());
     } // not stopped by hand: the loop stops itself
     EXPECT_EQ(quits, 2);
+    {
+        // The browser's start, a step an animation frame: no frame runs
+        // before the last step, and the steps end there.
+        using Starting = engine::backend::WindowLoop::Starting;
+        o.maxFrames = 2;
+        engine::backend::WindowLoop loop(*engine_, o, [&] { ++quits; });
+        std::vector<Starting> steps;
+        while (steps.size() < 8 && (steps.empty() || steps.back() == Starting::More)) {
+            EXPECT_FALSE(loop.frame()) << "a frame ran after " << steps.size() << " steps of the start";
+            steps.push_back(loop.startStep());
+        }
+        EXPECT_EQ(steps, (std::vector<Starting>{Starting::More, Starting::More, Starting::More, Starting::Done}));
+        EXPECT_EQ(loop.startStep(), Starting::Done);
+        EXPECT_TRUE(loop.frame());
+        EXPECT_FALSE(loop.frame());
+        EXPECT_EQ(presented, 2);
+        loop.stop();
+        EXPECT_EQ(loop.startStep(), Starting::Failed) << "a stopped loop started again";
+    }
+    EXPECT_EQ(quits, 3);
 }
 
 TEST_F(WindowOffscreenTest, TheLoopCountsFramesAndHonoursAQuitRequest) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game links the static SDL2 and the WAV-only static SDL2_mixer
+# The game links the static SDL2 and the static SDL2_mixer with only WAV and Ogg Vorbis
 # (scripts/desktop-deps.sh), not Debian's shared ones with their back-end and
 # codec libraries: nothing in the program's NEEDED names libSDL2 or
 # libSDL2_mixer, and none of the libraries only those bring (PulseAudio,

@@ -59,7 +59,7 @@ for f in usr/games/baypark usr/share/applications/io.github.baypark.Baypark.desk
          usr/share/doc/baypark/copyright usr/share/doc/baypark/changelog.Debian.gz \
          usr/share/icons/hicolor/256x256/apps/io.github.baypark.Baypark.png \
          usr/share/icons/hicolor/scalable/apps/io.github.baypark.Baypark.svg \
-         usr/share/baypark/assets/levels/001.json usr/share/baypark/sounds/music.wav; do
+         usr/share/baypark/assets/levels/001.json usr/share/baypark/sounds/music.ogg; do
   [ -e "$rootfs/$f" ] || fail "the package did not install /$f"
 done
 

@@ -8,7 +8,7 @@
 //
 // usage: node tests/web/play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
 // Prints one line per check and "N passed, M failed"; exits 1 on a failure.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { launchChromium } from './lib/chromium.mjs';
@@ -17,10 +17,12 @@ import { GamePage, sleep } from './lib/game.mjs';
 import { readRecord } from './lib/record.mjs';
 
 const [buildDir, shotDir = join(buildDir || '.', 'web-test-shots')] = process.argv.slice(2);
-if (!buildDir || !existsSync(join(buildDir, 'baypark.wasm'))) {
-  console.error(`usage: play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR] (no baypark.wasm in ${buildDir}: run scripts/build-web.sh)`);
+if (!buildDir || !existsSync(join(buildDir, 'build.json'))) {
+  console.error(`usage: play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR] (no build.json in ${buildDir}: run scripts/build-web.sh)`);
   process.exit(2);
 }
+// The build's files under their content-hashed names (cmake/WebPage.cmake).
+const build = JSON.parse(readFileSync(join(buildDir, 'build.json'), 'utf8'));
 mkdirSync(shotDir, { recursive: true });
 
 // Landscape phones at pixel ratio 3: an iPhone's 844x390 and a 2400x1080
@@ -81,6 +83,29 @@ async function playPhone(phone) {
       expect(splashSeen, 'the first frames showed no splash');
     });
     if (!ok) return;
+    await check(p('the first load: compressed, compiled while it streams, its progress bar filled'), async () => {
+      const got = await page.evaluate(`({
+        load: Module.bayparkLoad,
+        bar: document.getElementById('progress-bar') ? 'still shown' : 'gone',
+        files: performance.getEntriesByType('resource').map((r) => ({
+          name: r.name.split('/').pop(), sent: r.encodedBodySize, size: r.decodedBodySize })),
+      })`);
+      const wasm = build['baypark.wasm'], data = build['baypark.data'];
+      expect(got.load.streamed === true && got.load.wasm === wasm.size,
+             `the code was not compiled from the stream: ${JSON.stringify(got.load)}`);
+      expect(got.load.total === wasm.size + data.size && got.load.received === got.load.total && got.load.done,
+             `the bar's bytes: ${got.load.received} of ${got.load.total}, for ${wasm.size + data.size} (${JSON.stringify(got.load)})`);
+      expect(got.load.steps >= 3, `the bar moved ${got.load.steps} times`);
+      expect(got.bar === 'gone', 'the progress bar is still on the page');
+      // The first visit's files came from the network, brotli-compressed.
+      for (const f of [wasm, data, build['baypark.js']]) {
+        const r = got.files.find((e) => e.name === f.file);
+        expect(r && r.size === f.size && r.sent > 0 && r.sent < 0.8 * r.size,
+               `${f.file}: ${r ? `${r.sent} bytes sent for ${r.size}` : 'not loaded'}`);
+      }
+      const sent = got.files.reduce((n, r) => n + r.sent, 0);
+      return `${(sent / 1e6).toFixed(2)} MB sent, bar in ${got.load.steps} steps`;
+    });
     const keepsToItsPolicy = () => check(p('the page keeps to its Content-Security-Policy: nothing refused'), async () => {
       const policy = await page.evaluate(
         '(document.querySelector(\'meta[http-equiv="Content-Security-Policy"]\') || {}).content || ""');

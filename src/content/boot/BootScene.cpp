@@ -3,9 +3,11 @@
 #include "content/ui/TurnPhoneCard.h"
 #include "content/boot/FrontEndSettings.h"
 #include "content/boot/MusicKeeper.h"
+#include "content/levels/LevelLibrary.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/ValueAnimation.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -69,6 +71,14 @@ void buildSplashArt(engine::Scene& s, engine::SceneObject& splash) {
 
 void buildBootScene(engine::Scene& s) {
     const sdk::Settings& settings = frontEndSettings();
+
+    // The hundred level files are checked behind the splash, a few
+    // milliseconds a frame, before the menu (whose level grid needs them)
+    // is built: on a phone's browser, checking them in the menu's build
+    // held one frame for a tenth of a second.
+    engine::Scenes::addLoadWork("checking the level files", [] {
+        return LevelLibrary::checkShippedAhead(std::chrono::milliseconds(4));
+    });
 
     buildMusicKeeper(s);
 

@@ -1,23 +1,17 @@
 #include "content/levels/LevelLibrary.h"
 
 #include "content/levels/AssetDirectory.h"
+#include "content/levels/LevelFolderCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 namespace content {
 namespace {
-
-// 007.json -> 7; other names -> nullopt.
-std::optional<int> numberInName(const std::filesystem::path& p) {
-    const std::string stem = p.stem().string();
-    if (stem.empty() || stem.size() > 6 || !std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
-    return std::stoi(stem);
-}
 
 std::string fileName(int number) {
     std::string digits = std::to_string(number);
@@ -56,53 +50,26 @@ bool LevelLibrary::hasNoFile(int number) const {
 }
 
 LevelLibrary LevelLibrary::readFolder(const std::string& folder, int expected) {
-    LevelLibrary lib;
-    lib.folder_ = folder;
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-    if (ec) {
-        const std::string why = folder + ": cannot read the level folder: " + ec.message();
-        engine::Log::error(why);
-        engine::Notices::post("Levels could not be loaded: " + why);
-        lib.errors_.push_back(why);
-        return lib;
-    }
-    std::sort(files.begin(), files.end());
+    return LevelFolderCheck(folder, expected).finish();
+}
 
-    auto reject = [&lib](std::optional<int> number, const std::string& why) {
-        engine::Log::error("level file left out: " + why);
-        engine::Notices::post("A level could not be loaded and was left out: " + why);
-        lib.errors_.push_back(why);
-        if (number) {
-            lib.broken_.emplace_back(*number, why);
-            lib.highest_ = std::max(lib.highest_, *number);
-        }
-    };
-    for (const auto& path : files) {
-        const auto named = numberInName(path);
-        try {
-            const LevelData level = readLevelFile(path.string());
-            if (named && *named != level.number)
-                throw LevelFileError(path.string() + ": /number: is " + std::to_string(level.number) +
-                                     " but the file name says level " + std::to_string(*named));
-            if (const Entry* before = lib.entry(level.number))
-                throw LevelFileError(path.string() + ": /number: level " + std::to_string(level.number) +
-                                     " is already defined by " + before->file);
-            lib.highest_ = std::max(lib.highest_, level.number);
-            lib.entries_.push_back({level.number, level.file, level.placement, level.placementYaw});
-        } catch (const LevelFileError& e) {
-            reject(named, e.what());
-        }
-    }
-    std::sort(lib.entries_.begin(), lib.entries_.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
-    lib.tellMissing(std::max(lib.highest_, expected));
-    return lib;
+namespace {
+// The shipped folder's check, begun behind the splash or by the first use.
+std::optional<LevelFolderCheck>& shippedCheck() {
+    static std::optional<LevelFolderCheck> check;
+    if (!check) check.emplace(assetPath("levels"), LevelLibrary::shippedLevelCount);
+    return check;
+}
+} // namespace
+
+bool LevelLibrary::checkShippedAhead(std::chrono::nanoseconds budget) {
+    static bool finished = false;
+    if (!finished) finished = shippedCheck()->step(budget);
+    return finished;
 }
 
 const LevelLibrary& LevelLibrary::shipped() {
-    static const LevelLibrary lib = readFolder(assetPath("levels"), shippedLevelCount);
+    static const LevelLibrary lib = shippedCheck()->finish();
     return lib;
 }
 

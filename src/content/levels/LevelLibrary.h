@@ -11,6 +11,7 @@
 #include "content/levels/LevelData.h"
 
 #include <glm/glm.hpp>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ public:
     static LevelLibrary readFolder(const std::string& folder, int expected = 0);
     // The shipped levels (assets/levels), checked once per process.
     static const LevelLibrary& shipped();
+    // Checks more of the shipped level files, for about `budget` of real
+    // time (at least one file), so that the first shipped() has little or
+    // nothing left to do; the boot scene calls it a slice a frame behind the
+    // splash. True once every file is checked.
+    static bool checkShippedAhead(std::chrono::nanoseconds budget);
 
     // A level file that passed the check.
     struct Entry {
@@ -54,6 +60,7 @@ public:
     std::string whyMissing(int number) const;
 
 private:
+    friend class LevelFolderCheck;
     void tellMissing(int upTo) const;
     bool hasNoFile(int number) const;
 

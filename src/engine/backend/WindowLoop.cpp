@@ -181,6 +181,31 @@ WindowLoop::~WindowLoop() {
 }
 
 bool WindowLoop::start() {
+    for (;;) {
+        const Starting step = startStep();
+        if (step != Starting::More) return step == Starting::Done;
+    }
+}
+
+WindowLoop::Starting WindowLoop::startStep() {
+    if (stopped_) return Starting::Failed;
+    if (started_) return Starting::Done;
+    bool ok = false;
+    switch (startSteps_++) {
+    case 0: ok = openWindow(); break;
+    case 1: ok = preparePrograms(); break;
+    case 2: ok = startDrawing(); break;
+    case 3: ok = startInterface(); break;
+    default: return Starting::Failed;
+    }
+    if (!ok) {
+        startSteps_ = 99; // failed: no step runs again
+        return Starting::Failed;
+    }
+    return started_ ? Starting::Done : Starting::More;
+}
+
+bool WindowLoop::openWindow() {
     std::string error;
     state_ = std::make_unique<State>();
     State& s = *state_;
@@ -200,7 +225,12 @@ bool WindowLoop::start() {
     Input::setTouchDevice(fingersOnly());
     const glm::ivec2 startPixels = s.window.drawableSize();
     s.router->setPixels(startPixels.x, startPixels.y);
+    return true;
+}
 
+bool WindowLoop::preparePrograms() {
+    std::string error;
+    State& s = *state_;
     s.programs = ProgramCache(options_.programCache);
     // A first start compiles its programs, and Mesa keeps what its GLSL
     // compiler built for the first compile (the built-in functions, some
@@ -218,6 +248,12 @@ bool WindowLoop::start() {
         giveBackFreedMemory();
         Log::debug("renderer: programs compiled and stored; drawing with a fresh context");
     }
+    return true;
+}
+
+bool WindowLoop::startDrawing() {
+    std::string error;
+    State& s = *state_;
     s.scene.settings().reference = options_.referenceRenderer;
     s.scene.setProgramCache(&s.programs);
     if (!s.scene.init(error)) {
@@ -230,6 +266,12 @@ bool WindowLoop::start() {
     }
     s.multisampleCheap = multisampleCheapHere();
     s.scale.fix(options_.renderScale);
+    return true;
+}
+
+bool WindowLoop::startInterface() {
+    std::string error;
+    State& s = *state_;
     s.overlay.setProgramCache(&s.programs);
     std::string warning;
     if (!s.overlay.init(options_.fontDirectory, error, warning)) {

@@ -34,6 +34,13 @@ public:
 
     // False when no window or drawing could be set up (the reason is logged).
     bool start();
+    // start() a step at a call, for a caller that spreads them over frames
+    // (the browser, one an animation frame, so that no task of the page's
+    // start holds them all): the window and its context, the stored
+    // programs, the scene's renderer, the interface's drawing and fonts.
+    // More until the loop can run.
+    enum class Starting { More, Done, Failed };
+    Starting startStep();
     bool frame();
     void stop();
 
@@ -48,6 +55,10 @@ public:
     float sceneScale() const;
 
 private:
+    bool openWindow();
+    bool preparePrograms();
+    bool startDrawing();
+    bool startInterface();
     void toggleFullscreen();
     void saveKeyShot(glm::ivec2 pixels);
 
@@ -59,6 +70,7 @@ private:
     std::unique_ptr<State> state_;
     bool started_ = false;
     bool stopped_ = false;
+    int startSteps_ = 0;
 };
 
 } // namespace engine::backend

@@ -51,6 +51,10 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int index) {
     return async_;
 }
 
+void SceneManager::addLoadWork(std::string name, std::function<bool()> slice) {
+    loadWork_.push_back({std::move(name), std::move(slice)});
+}
+
 void SceneManager::loadNow(int index) { switchTo(build(index)); }
 
 void SceneManager::switchTo(std::unique_ptr<Scene> next) {
@@ -71,6 +75,13 @@ void SceneManager::endOfFrame() {
         async_.reset();
         staged_.reset();
         switchTo(build(index));
+        return;
+    }
+    if (!loadWork_.empty()) {
+        bool finished = true;
+        if (!guard(loadWork_.front().name, [&] { finished = loadWork_.front().slice(); }))
+            Log::error(loadWork_.front().name + " stopped; loading goes on without it");
+        if (finished) loadWork_.erase(loadWork_.begin());
         return;
     }
     if (!async_) return;

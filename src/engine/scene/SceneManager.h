@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,13 @@ public:
     // Makes loading of a scene take at least this long in real time, to
     // show what a slow device does.
     void setMinimumLoadTime(int index, double realSeconds);
+    // Work a background load waits for, done a slice at the end of each
+    // frame (one frame's slice of the first work, answering true when it is
+    // finished) so that no frame holds it all; a scene loaded in the
+    // background is built once every such work is finished. A load that
+    // replaces the scene at once does not wait. A slice that throws is
+    // logged and that work dropped.
+    void addLoadWork(std::string name, std::function<bool()> slice);
 
     Scene* active() { return active_.get(); }
     int activeIndex() const { return active_ ? active_->index() : -1; }
@@ -75,6 +83,11 @@ private:
     std::shared_ptr<AsyncLoad> async_;
     std::unique_ptr<Scene> staged_;
     std::int64_t stagedReadyNs_ = 0;
+    struct Work {
+        std::string name;
+        std::function<bool()> slice;
+    };
+    std::vector<Work> loadWork_;
 };
 
 } // namespace engine

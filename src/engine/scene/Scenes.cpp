@@ -16,6 +16,9 @@ SceneManager& scenes() {
 
 void Scenes::load(int index) { scenes().load(index); }
 std::shared_ptr<AsyncLoad> Scenes::loadAsync(int index) { return scenes().loadAsync(index); }
+void Scenes::addLoadWork(std::string name, std::function<bool()> slice) {
+    scenes().addLoadWork(std::move(name), std::move(slice));
+}
 int Scenes::activeIndex() { return scenes().activeIndex(); }
 Scene& Scenes::active() {
     if (Scene* s = scenes().active()) return *s;

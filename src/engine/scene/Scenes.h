@@ -3,7 +3,9 @@
 
 #include "engine/scene/AsyncLoad.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -13,6 +15,8 @@ class Scenes {
 public:
     static void load(int index);
     static std::shared_ptr<AsyncLoad> loadAsync(int index);
+    // SceneManager::addLoadWork on the running engine.
+    static void addLoadWork(std::string name, std::function<bool()> slice);
     static int activeIndex();
     static Scene& active();
 };

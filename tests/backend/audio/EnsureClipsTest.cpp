@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using engine::LogLevel;
 using engine::backend::ensureClips;
 using engine::backend::Synth;
@@ -66,17 +68,31 @@ TEST_F(EnsureClipsTest, ReportsWhatItCouldNotWriteAndWritesTheRest) {
     EXPECT_EQ(log.count(LogLevel::Error, (dir / "file" / "sounds").string()), 1);
 }
 
-// The build writes the same clips into <build>/sounds; the test program
-// lives in <build>/tests.
+// The build writes the same clips into <build>/sounds (the test program
+// lives in <build>/tests): the effects and loops as the same WAV bytes, the
+// music and the long one-shot clips as Ogg Vorbis only, a fraction of the
+// size (MixerAudioDeviceTest plays them).
 TEST_F(EnsureClipsTest, TheBuildFolderHoldsTheSameClips) {
     const char* env = std::getenv("BAYPARK_BINARY_DIR");
     std::error_code ec;
     const fs::path build = env ? fs::path(env) : fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
     const fs::path folder = build / "sounds";
-    if (!fs::exists(folder / "music.wav")) GTEST_SKIP() << "no clips built in " << folder << " (target baypark_clips)";
-    for (const auto& name : Synth::names())
-        EXPECT_EQ(contents(folder / (name + ".wav")), rendered(name))
-            << name << ": stale or wrong; rebuild the target baypark_clips";
+    if (!fs::exists(folder / "click.wav")) GTEST_SKIP() << "no clips built in " << folder << " (target baypark_clips)";
+    const std::set<std::string> ogg = {"music", "complete", "fail"};
+    for (const auto& name : Synth::names()) {
+        SCOPED_TRACE(name);
+        const fs::path wav = folder / (name + ".wav"), vorbis = folder / (name + ".ogg");
+        if (!ogg.count(name)) {
+            EXPECT_FALSE(fs::exists(vorbis));
+            EXPECT_EQ(contents(wav), rendered(name)) << "stale or wrong; rebuild the target baypark_clips";
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(wav)) << "the WAV stays beside its Ogg";
+        const auto bytes = contents(vorbis);
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "OggS");
+        EXPECT_LT(bytes.size(), rendered(name).size() / 5) << "hardly compressed";
+    }
 }
 
 } // namespace

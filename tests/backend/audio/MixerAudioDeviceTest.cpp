@@ -191,30 +191,73 @@ TEST_F(MixerAudioDeviceTest, AClipThatCannotLoadLogsOnceAndStaysSilent) {
     {
         std::ofstream broken(clips() / "broken.wav");
         broken << "not a wave file";
+        // An Ogg page header with no Vorbis stream behind it, as a cut-off
+        // download would leave.
+        std::ofstream damaged(clips() / "damaged.ogg", std::ios::binary);
+        damaged << "OggS" << std::string(60, '\x01') << "not vorbis";
     }
     // Lies outside the clip folder: a clip name must not reach it.
     engine::backend::Synth::writeWav(engine::backend::Synth::render("coin"), dir / "outside.wav");
     struct Case {
         const char* clip;
+        bool music;
         std::string inMessage;
     };
     const Case cases[] = {
-        {"missing", (clips() / "missing.wav").string()},
-        {"broken", (clips() / "broken.wav").string()},
-        {"../outside", "not a plain file name"},
-        {"", "not a plain file name"},
+        {"missing", false, (clips() / "missing.wav").string() + " (nor missing.ogg): no such file"},
+        {"missing", true, (clips() / "missing.wav").string() + " (nor missing.ogg): no such file"},
+        {"broken", false, (clips() / "broken.wav").string()},
+        {"damaged", false, (clips() / "damaged.ogg").string()},
+        {"damaged", true, (clips() / "damaged.ogg").string()},  // music: neither streams nor loads
+        {"../outside", false, "not a plain file name"},
+        {"", false, "not a plain file name"},
     };
-    MixerAudioDevice device(clips());
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.clip);
+        SCOPED_TRACE(std::string(c.clip) + (c.music ? " as music" : ""));
+        MixerAudioDevice device(clips());
         log.lines.clear();
-        for (int frame = 0; frame < 3; ++frame) device.play(7, c.clip, false, 1.0f, false);
+        for (int frame = 0; frame < 3; ++frame) device.play(7, c.clip, false, 1.0f, c.music);
         EXPECT_FALSE(device.isPlaying(7));
         ASSERT_EQ(log.count(LogLevel::Error), 1);
         EXPECT_NE(log.lines.front().text.find(c.inMessage), std::string::npos) << log.lines.front().text;
+        device.play(8, "coin", false, 1.0f, false);
+        EXPECT_TRUE(device.isPlaying(8)) << "one bad clip spoils the others";
     }
-    device.play(7, "coin", false, 1.0f, false);
-    EXPECT_TRUE(device.isPlaying(7)) << "one bad clip spoils the others";
+}
+
+// The build encodes the music and the long clips as Ogg Vorbis
+// (<build>/sounds, next to the test program's folder): the mixer decodes
+// them and they sound as the synthesiser made them.
+TEST_F(MixerAudioDeviceTest, TheBuiltOggClipsPlayAsTheSynthesiserMadeThem) {
+    const char* env = std::getenv("BAYPARK_BINARY_DIR");
+    std::error_code ec;
+    const fs::path build = env ? fs::path(env) : fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+    const fs::path built = build / "sounds";
+    if (!fs::exists(built / "music.ogg")) GTEST_SKIP() << "no clips built in " << built << " (target baypark_clips)";
+    const auto made = engine::backend::Synth::render("complete");
+    int madePeak = 0;
+    for (auto v : made.samples) madePeak = std::max(madePeak, std::abs(static_cast<int>(v)));
+    std::uintmax_t clipTo = 0, musicFrom = 0, musicTo = 0;
+    {
+        MixerAudioDevice device(built);
+        ASSERT_EQ(device.driver(), "disk");
+        device.play(1, "complete", false, 1.0f, false);
+        ASSERT_TRUE(device.isPlaying(1)) << "complete.ogg did not load";
+        ASSERT_TRUE(waitFor([&] { return !device.isPlaying(1); })) << "a one-shot clip never ended";
+        pump(0.2);
+        clipTo = written();
+        device.play(2, "music", true, 1.0f, true);  // streamed from the file
+        ASSERT_TRUE(device.isPlaying(2));
+        pump(0.1);
+        musicFrom = written();
+        pump(0.5);
+        musicTo = written();
+    }
+    const Recording out(raw());
+    EXPECT_NEAR(out.soundSpan(0, clipTo), made.seconds(), 0.1) << "the Ogg clip's length is the clip's";
+    EXPECT_NEAR(out.peak(0, clipTo), madePeak, madePeak * 0.2) << "the Ogg clip's loudness is the clip's";
+    EXPECT_GT(out.rms(musicFrom, musicTo), 0.02) << "the streamed Ogg music is silent";
+    EXPECT_EQ(log.count(LogLevel::Error), 0) << (log.lines.empty() ? "" : log.lines.front().text);
 }
 
 TEST_F(MixerAudioDeviceTest, VoicesGetChannelsOfTheirOwnAndMusicIsNeverDisplaced) {

@@ -5,6 +5,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
+#include <stdexcept>
+#include <vector>
+
 namespace {
 
 using testsupport::Journal;
@@ -82,6 +85,42 @@ TEST_F(SceneLoadingTest, SlowLoadActivatesAsSoonAsLoadingEndsOnceAllowed) {
     EXPECT_EQ(engine->scenes().activeIndex(), 0) << "still loading";
     EXPECT_TRUE(clock->runUntil([&] { return engine->scenes().activeIndex() == 1; }, 1.0));
     EXPECT_NEAR(engine->clock().realNs() * 1e-9, 4.0, 2.0 / 60);
+}
+
+// Work a background load waits for runs a slice at the end of each frame;
+// the held scene is built only after the last slice, a slice that throws is
+// dropped with a log line, and a load that replaces the scene at once does
+// not wait.
+TEST_F(SceneLoadingTest, ABackgroundLoadWaitsForItsWorkDoneASliceAFrame) {
+    int built = 0;
+    load([](engine::Scene& s) { s.create("Splash"); }, 0);
+    engine->scenes().registerScene(1, "menu", [&](engine::Scene& s) {
+        ++built;
+        s.create("Menu");
+    });
+    int slices = 0;
+    std::vector<int> builtAtSlice;
+    engine->scenes().addLoadWork("counting", [&] {
+        builtAtSlice.push_back(built);
+        return ++slices == 3;
+    });
+    engine->scenes().addLoadWork("failing", []() -> bool { throw std::runtime_error("a broken file"); });
+    auto op = engine->scenes().loadAsync(1);
+    clock->frames(3);
+    EXPECT_EQ(slices, 3) << "one slice a frame";
+    EXPECT_EQ(built, 0) << "the scene was built before its work was done";
+    clock->frames(1); // the throwing slice
+    EXPECT_EQ(built, 0);
+    clock->frames(1);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(engine->scenes().activeIndex(), 1);
+    EXPECT_EQ(builtAtSlice, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(slices, 3) << "finished work ran again";
+
+    engine->scenes().addLoadWork("never done", [] { return false; });
+    engine->scenes().load(0);
+    clock->frames(1);
+    EXPECT_EQ(engine->scenes().activeIndex(), 0) << "a direct load waited for background work";
 }
 
 TEST_F(SceneLoadingTest, SharedMaterialOutlivesScenesAndKeepsAColourChangedInPlay) {

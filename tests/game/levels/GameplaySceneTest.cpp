@@ -7,6 +7,7 @@
 #include "content/gameplay/LevelMaterials.h"
 #include "content/gameplay/LevelTemplates.h"
 #include "engine/render/MeshRenderer.h"
+#include "content/levels/LevelFolderCheck.h"
 #include "content/levels/LevelLibrary.h"
 #include "engine/core/Notices.h"
 #include "game/car/BrakeLights.h"
@@ -16,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -151,6 +153,26 @@ TEST(LevelLibrary, ABrokenFileIsLeftOutWithItsFilePointerAndFault) {
     EXPECT_NE(engine::Notices::all()[2].find((dir / "004.json").string() + " is missing: level 4 cannot be played"),
               std::string::npos)
         << engine::Notices::all()[2];
+
+    // Checked a file a step (no time to spare), the folder gives the same
+    // library and tells the player the same things, once, at the end.
+    {
+        const auto told = engine::Notices::all();
+        engine::Notices::clear();
+        content::LevelFolderCheck check(dir.string(), 0);
+        std::vector<bool> steps;
+        for (int i = 0; i < 6 && (steps.empty() || !steps.back()); ++i) steps.push_back(check.step(std::chrono::nanoseconds(0)));
+        EXPECT_EQ(steps, (std::vector<bool>{false, false, false, true})) << "one file a step, four files";
+        EXPECT_EQ(engine::Notices::all().size(), 2u) << "the broken files are told as they are met, the missing one at the end";
+        const auto sliced = check.finish();
+        EXPECT_EQ(engine::Notices::all(), told);
+        EXPECT_EQ(sliced.errors(), lib.errors());
+        EXPECT_EQ(sliced.highestNumber(), lib.highestNumber());
+        for (int n = 1; n <= 6; ++n) {
+            EXPECT_EQ(sliced.whyMissing(n), lib.whyMissing(n)) << n;
+            EXPECT_EQ(sliced.entry(n) != nullptr, lib.entry(n) != nullptr) << n;
+        }
+    }
 
     // Missing files past the highest, up to the grid's length, in one notice.
     engine::Notices::clear();

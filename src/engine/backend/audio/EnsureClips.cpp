@@ -19,7 +19,9 @@ bool ensureClips(const std::filesystem::path& folder) {
     bool complete = true;
     int written = 0;
     for (const auto& name : Synth::names()) {
-        const fs::path file = folder / (name + ".wav");
+        // A clip the build encoded as Ogg Vorbis counts as there.
+        const fs::path ogg = folder / (name + ".ogg");
+        const fs::path file = fs::exists(ogg, ec) ? ogg : folder / (name + ".wav");
         if (fs::exists(file, ec)) {
             if (!fs::is_regular_file(file, ec)) {
                 Log::error("sound clips: " + file.string() + " is there but is not a file; clip \"" + name +

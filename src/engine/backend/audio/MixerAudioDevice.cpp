@@ -49,6 +49,15 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
+// A clip's file: <name>.ogg (the music and the long clips, Ogg Vorbis) when
+// there is one, else <name>.wav.
+std::filesystem::path clipFile(const std::filesystem::path& folder, std::string_view name) {
+    std::error_code ec;
+    auto ogg = folder / (std::string(name) + ".ogg");
+    if (std::filesystem::exists(ogg, ec)) return ogg;
+    return folder / (std::string(name) + ".wav");
+}
+
 // Mix_LoadWAV converts a clip to the output format in a buffer sized for the
 // worst step of the conversion (four times a mono clip, twice what stereo
 // needs) and keeps all of it: give back what the clip does not use.
@@ -197,12 +206,14 @@ struct MixerAudioDevice::Impl {
                        " is not a plain file name (letters, digits, '_', '-', '.'); it stays silent");
             return nullptr;
         }
-        const auto file = folder / (std::string(name) + ".wav");
+        const auto file = clipFile(folder, name);
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
         if (!chunk) {
             std::error_code ec;
-            const std::string fault = std::filesystem::exists(file, ec) ? Mix_GetError() : "no such file";
-            Log::error("audio: cannot load clip " + quoted(name) + " from " + file.string() + ": " + fault +
+            const bool there = std::filesystem::exists(file, ec);
+            const std::string where = there ? file.string() : file.string() + " (nor " + std::string(name) + ".ogg)";
+            const std::string fault = there ? Mix_GetError() : "no such file";
+            Log::error("audio: cannot load clip " + quoted(name) + " from " + where + ": " + fault +
                        "; it stays silent");
             return nullptr;
         }
@@ -216,7 +227,7 @@ struct MixerAudioDevice::Impl {
     Mix_Music* piece(std::string_view name) {
         if (auto it = pieces.find(name); it != pieces.end()) return it->second;
         if (unstreamable.count(name) || !plainName(name)) return nullptr;
-        const auto file = folder / (std::string(name) + ".wav");
+        const auto file = clipFile(folder, name);
         Mix_Music* music = Mix_LoadMUS(file.c_str());
         if (!music) {
             Log::debug("audio: " + quoted(name) + " cannot stream (" + Mix_GetError() + "); it plays from memory");

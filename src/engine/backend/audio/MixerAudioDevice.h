@@ -1,7 +1,8 @@
 #pragma once
 // The sound output of the windowed game: SDL2_mixer, 44.1 kHz stereo.
 //
-// A clip name plays <clip folder>/<name>.wav, loaded on its first play and
+// A clip name plays <clip folder>/<name>.ogg (Ogg Vorbis, through the
+// mixer's own decoder) or else <name>.wav, loaded on its first play and
 // kept. Each voice gets a mixer channel of its own. Music streams from its
 // file instead (a minute of it decoded would hold 10 MB); a second music
 // voice while one streams plays from memory on a channel like a clip, so any
