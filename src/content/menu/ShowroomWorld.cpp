@@ -21,11 +21,12 @@ namespace {
 using engine::MeshKind;
 
 std::shared_ptr<engine::Material> material(const std::string& name, engine::Color c, float shine = 0.2f,
-                                           bool unlit = false) {
+                                           bool unlit = false, const char* texture = "") {
     auto m = engine::Assets::material(name, c);
     if (m->name.empty()) m->name = name;
     m->shininess = shine;
     m->unlit = unlit;
+    m->texture = texture;
     return m;
 }
 
@@ -69,13 +70,13 @@ void buildShowroom(MenuBuild& b) {
     engine::Scene& s = b.scene;
     auto& root = s.create("Showroom");
 
-    const auto ground = material("menu.ground", {0.30f, 0.42f, 0.30f, 1});
-    const auto asphalt = material("menu.asphalt", {0.24f, 0.25f, 0.29f, 1});
-    const auto paint = material("menu.lines", {0.95f, 0.93f, 0.85f, 1}, 0.1f, true);
-    const auto kerb = material("menu.kerb", {0.85f, 0.85f, 0.82f, 1});
+    const auto ground = material("menu.ground", {0.30f, 0.42f, 0.30f, 1}, 0.2f, false, "grass");
+    const auto asphalt = material("menu.asphalt", {0.25f, 0.26f, 0.30f, 1}, 0.2f, false, "asphalt");
+    const auto paint = material("menu.lines", {0.95f, 0.93f, 0.85f, 1}, 0.1f, true, "paint");
+    const auto kerb = material("menu.kerb", {0.85f, 0.85f, 0.82f, 1}, 0.2f, false, "kerb");
     const auto deck = material("menu.deck", {0.18f, 0.20f, 0.26f, 1}, 0.6f);
     const auto rim = material("menu.deckrim", {1.0f, 0.58f, 0.12f, 1}, 0.3f, true);
-    const auto cone = material("menu.cone", {1.0f, 0.42f, 0.08f, 1});
+    const auto cone = material("menu.cone", {1.0f, 0.42f, 0.08f, 1}, 0.2f, false, "cone");
     const auto pole = material("menu.pole", {0.55f, 0.57f, 0.62f, 1}, 0.5f);
     const auto lamp = material("menu.lamp", {1.0f, 0.93f, 0.70f, 1}, 0.9f, true);
 

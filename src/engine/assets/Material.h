@@ -13,6 +13,9 @@ struct Material {
     Color color;
     float shininess = 0.2f; // 0 matte .. 1 glossy
     bool unlit = false;     // markings and glowing lights ignore the sun
+    // The generated surface it wears ("asphalt", "kerb", "cone"...: the
+    // renderer's list of surface layers); empty is the plain colour.
+    std::string texture;
 };
 
 } // namespace engine

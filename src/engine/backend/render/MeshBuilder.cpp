@@ -29,9 +29,10 @@ void addTriangle(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c)
     }
 }
 
-std::uint16_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, float paint = 1.0f) {
+// `u` runs along the surface; v is always the height (see MeshData).
+std::uint16_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, float paint = 1.0f, float u = 0.0f) {
     if (m.vertices.size() >= 65535) throw std::length_error("mesh too large for 16-bit indices");
-    m.vertices.push_back(MeshVertex{p, glm::normalize(n), paint});
+    m.vertices.push_back(MeshVertex{p, glm::normalize(n), paint, {u, p.y + 0.5f}});
     return static_cast<std::uint16_t>(m.vertices.size() - 1);
 }
 
@@ -64,8 +65,9 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int axis, int 
         for (int s = 0; s <= segments; ++s) {
             const float angle = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const glm::vec3 n = place(nAxial, nRadial, angle);
-            addVertex(m, place(a.axial, a.radius, angle), n, paint);
-            addVertex(m, place(b.axial, b.radius, angle), n, paint);
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
+            addVertex(m, place(a.axial, a.radius, angle), n, paint, u);
+            addVertex(m, place(b.axial, b.radius, angle), n, paint, u);
         }
         for (int s = 0; s < segments; ++s) {
             const auto i0 = static_cast<std::uint16_t>(base + 2 * s);
@@ -82,13 +84,14 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int axis, int 
 // ring, shared edges), so the driver shades each only once.
 MeshData weld(const MeshData& in) {
     MeshData out;
-    std::map<std::array<float, 7>, std::uint16_t> seen;
+    std::map<std::array<float, 9>, std::uint16_t> seen;
     std::vector<std::uint16_t> remap(in.vertices.size());
     for (std::size_t i = 0; i < in.vertices.size(); ++i) {
         const MeshVertex& v = in.vertices[i];
         auto q = [](float f) { return std::round(f * 1e5f) / 1e5f; };
-        const std::array<float, 7> key{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
-                                       q(v.normal.y),   q(v.normal.z),   v.paint};
+        // The texture's seam round a lathe keeps both its columns.
+        const std::array<float, 9> key{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x), q(v.normal.y),
+                                       q(v.normal.z),   v.paint,         q(v.uv.x),       q(v.uv.y)};
         auto [it, added] = seen.try_emplace(key, static_cast<std::uint16_t>(out.vertices.size()));
         if (added) out.vertices.push_back(v);
         remap[i] = it->second;
@@ -126,7 +129,8 @@ MeshData MeshBuilder::box() {
                 glm::vec3 p = n * 0.5f;
                 p[u] = (k == 1 || k == 2) ? 0.5f : -0.5f;
                 p[v] = (k >= 2) ? 0.5f : -0.5f;
-                corner[k] = addVertex(m, p, n);
+                // Along the face: x, or z on the faces that look along x.
+                corner[k] = addVertex(m, p, n, 1.0f, (axis == 0 ? p.z : p.x) + 0.5f);
             }
             addTriangle(m, corner[0], corner[1], corner[2]);
             addTriangle(m, corner[0], corner[2], corner[3]);
@@ -143,7 +147,8 @@ MeshData MeshBuilder::plane(int cells) {
     const int n = std::max(1, cells);
     for (int z = 0; z <= n; ++z)
         for (int x = 0; x <= n; ++x)
-            addVertex(m, {-0.5f + static_cast<float>(x) / n, 0, -0.5f + static_cast<float>(z) / n}, up);
+            addVertex(m, {-0.5f + static_cast<float>(x) / n, 0, -0.5f + static_cast<float>(z) / n}, up, 1.0f,
+                      static_cast<float>(x) / n);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             const auto a = static_cast<std::uint16_t>(z * (n + 1) + x);
@@ -175,7 +180,7 @@ MeshData MeshBuilder::sphere(int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
-            addVertex(m, n * 0.5f, n);
+            addVertex(m, n * 0.5f, n, 1.0f, static_cast<float>(s) / static_cast<float>(segments));
         }
     }
     const int row = segments + 1;

@@ -83,6 +83,8 @@ bool SceneRenderer::init(std::string& error) {
     if (!sky_.build(kSkyProgram, error, programs_)) return false;
     if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
     if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
+    // Without the textures the game still draws, in plain colours.
+    if (std::string why; !surfaces_.init(why)) Log::error("renderer: " + why + "; surfaces are drawn in plain colours");
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         for (std::size_t d = 0; d < 2; ++d)
             meshes_[k][d] = MeshBuilder::build(static_cast<MeshKind>(k), d == 0 ? MeshDetail::Full : MeshDetail::Low);
@@ -474,6 +476,11 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, movingShadow_.texture());
         glUniform1i(lit_.uniform("uMovingShadow"), 1);
+        const bool textured = settings_.textures && surfaces_.made();
+        glUniform1f(lit_.uniform("uTextures"), textured ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.texture());
+        glUniform1i(lit_.uniform("uSurfaces"), 2);
         glActiveTexture(GL_TEXTURE0);
     }
     if (stats_) stats_->begin(Pass::Opaque);

@@ -16,6 +16,7 @@
 #include "engine/backend/render/MeshData.h"
 #include "engine/backend/render/RenderList.h"
 #include "engine/backend/render/ShadowMap.h"
+#include "engine/backend/render/SurfaceAtlas.h"
 
 #include <GLES3/gl3.h>
 #include <array>
@@ -43,6 +44,9 @@ struct RenderSettings {
     float fogStart = 70.0f;
     float fogEnd = 260.0f;
     bool shadows = true;
+    // The generated surface textures; off, every mesh is its plain colour
+    // (the cheapest setting).
+    bool textures = true;
     // Objects smaller than this radius on screen (pixels) use low detail.
     float lowDetailPixels = 28.0f;
     // The minimal renderer benchmarks compare against: every mesh in its
@@ -124,6 +128,7 @@ private:
     ProgramCache* programs_ = nullptr;
     bool flatFailed_ = false, particlesFailed_ = false;
     ShadowMap stillShadow_, movingShadow_;
+    SurfaceAtlas surfaces_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
     bool stillValid_ = false, movingValid_ = false;
     int stillRedraws_ = 0;
