@@ -127,7 +127,7 @@ void grass(Canvas& c) {
 void hedge(Canvas& c) {
     each(c, [](int x, int y, std::array<int, 4>& t) {
         const int leaves = (noise(x, y, 8, 51u) * 2 + noise(x, y, 4, 52u)) / 3;
-        t[0] = 62 + leaves * 3 / 4 + grain(x, y, 53u, 12);
+        t[0] = 36 + leaves * 3 / 4 + grain(x, y, 53u, 12);
         if (leaves < 70) t[0] -= 30; // a gap between the clumps
     });
 }
