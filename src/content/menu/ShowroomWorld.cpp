@@ -94,9 +94,14 @@ void buildShowroom(MenuBuild& b) {
         mesh(s, "Cone" + std::to_string(i), &root, MeshKind::Cone, cone, {x, 0.4f, -1.5f + 0.8f * (i % 2)},
              {0.5f, 0.8f, 0.5f});
     }
-    for (float x : {-12.0f, 12.0f}) {
+    // The lamps stand to the right, behind the turntable: on the left they
+    // would rise through the title in the menu camera's view.
+    for (float x : {9.0f, 21.0f}) {
         auto& p = mesh(s, "LampPost", &root, MeshKind::Cylinder, pole, {x, 3.0f, 10}, {0.18f, 6.0f, 0.18f});
-        mesh(s, "Lamp", &p, MeshKind::Box, lamp, {0, 3.0f, -0.3f}, {0.6f, 0.15f, 0.9f});
+        mesh(s, "LampFoot", &p, MeshKind::Cylinder, pole, {0, -2.85f, 0}, {0.42f, 0.3f, 0.42f});
+        mesh(s, "LampArm", &p, MeshKind::Box, pole, {0, 2.9f, -0.45f}, {0.1f, 0.1f, 0.9f});
+        mesh(s, "LampHood", &p, MeshKind::Box, pole, {0, 2.92f, -0.95f}, {0.5f, 0.12f, 0.7f});
+        mesh(s, "Lamp", &p, MeshKind::Box, lamp, {0, 2.84f, -0.95f}, {0.4f, 0.06f, 0.6f});
     }
 
     // The turntable shows with the main menu and car selection only.
