@@ -23,7 +23,7 @@ std::uint64_t fnv1a(const std::vector<std::vector<std::uint8_t>>& levels) {
 
 TEST(SurfaceTextures, EveryLayerIsTheSameBytesOnEveryBuild) {
     const std::pair<const char*, std::uint64_t> expected[] = {
-        {"asphalt", 0x575bf6a03a0e19d5ull},   {"wet asphalt", 0x31a4228f4725872dull}, {"paint", 0xa7fe77e2a713f25dull},     {"kerb", 0xa8de0bdf7bb4edb7ull}, {"grass", 0x9e3823564cf2022ull},
+        {"asphalt", 0x761511d7afc2f4a1ull},   {"wet asphalt", 0x3835036f156686b5ull}, {"paint", 0xa7fe77e2a713f25dull},     {"kerb", 0xa8de0bdf7bb4edb7ull}, {"grass", 0x9e3823564cf2022ull},
         {"hedge", 0xc37ddca6c27f79e4ull},     {"concrete", 0x77ea0978781ab280ull},    {"rust", 0x96cca095307a9933ull},      {"container", 0xce25af4dc1b348eaull}, {"cone", 0x7ce5113182bfc02eull},
     };
     ASSERT_EQ(std::size(expected), SurfaceTextures::layers().size()) << "a layer without a hash here";

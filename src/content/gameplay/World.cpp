@@ -107,6 +107,65 @@ void perimeter(engine::Scene& s, Obj& root, M wall, M trim, float height, bool s
     }
 }
 
+// The horizon round a lot, so that it sits somewhere: low calm shapes far
+// past the walls (140-190 m out, half lost in the haze), on open land that
+// reaches the fog. Only to look at: no colliders, no shadows.
+enum class Horizon { Town, Woods, Port };
+
+void far(engine::Scene& s, Obj& parent, const char* name, M m, glm::vec3 centre, glm::vec3 size, MeshKind kind = MeshKind::Box) {
+    box(s, parent, name, std::move(m), centre, size, kind).get<engine::MeshRenderer>()->castsShadow = false;
+}
+
+void horizon(engine::Scene& s, Obj& root, Horizon kind, M land, float landHeight = -0.04f) {
+    auto& h = s.create("Horizon", &root);
+    flat(s, h, "Land", std::move(land), {0, landHeight, 12}, {620, 620});
+    constexpr float from = -180.0f, to = 180.0f;
+    auto townA = col("farTownA", 0.52f, 0.58f, 0.68f, 0.05f), townB = col("farTownB", 0.62f, 0.64f, 0.70f, 0.05f);
+    auto pine = col("farPine", 0.16f, 0.34f, 0.22f, 0.05f), leaf = col("farLeaf", 0.24f, 0.42f, 0.24f, 0.05f);
+    auto craneSteel = col("farCrane", 0.78f, 0.36f, 0.16f, 0.05f);
+    const int count = 40;
+    for (int i = 0; i < count; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float angle = from + (to - from) * t;
+        // A fixed scatter (no random source: every run the same skyline).
+        const int k = (i * 37 + 11) % 17;
+        const glm::vec3 at = ring(angle, 150.0f + static_cast<float>(k % 5) * 10.0f);
+        const glm::vec3 out = glm::normalize(at - glm::vec3(0, 0, 12));
+        switch (kind) {
+        case Horizon::Town: {
+            const float height = 10.0f + static_cast<float>(k) * 2.2f;
+            const float width = 12.0f + static_cast<float>(k % 4) * 4.0f;
+            far(s, h, "Block", i % 2 ? townA : townB, at + glm::vec3(0, height * 0.5f, 0), {width, height, width * 0.8f});
+            if (k % 3 == 0) far(s, h, "Roof", townB, at + glm::vec3(0, height + 1.0f, 0), {width * 0.4f, 2.0f, width * 0.3f});
+            break;
+        }
+        case Horizon::Woods:
+            for (int j = 0; j < 3; ++j) {
+                const glm::vec3 p = at + glm::vec3(out.z, 0, -out.x) * (static_cast<float>(j) - 1.0f) * 9.0f;
+                const float height = 9.0f + static_cast<float>((k + j * 5) % 7);
+                if ((k + j) % 3 == 0)
+                    far(s, h, "Crown", leaf, p + glm::vec3(0, height * 0.55f, 0), {height * 0.8f, height * 0.8f, height * 0.8f},
+                        MeshKind::Sphere);
+                else
+                    far(s, h, "Pine", pine, p + glm::vec3(0, height * 0.5f, 0), {height * 0.45f, height, height * 0.45f}, MeshKind::Cone);
+            }
+            break;
+        case Horizon::Port:
+            if (i % 4 == 0 && std::abs(angle) < 80.0f) {
+                // A quay crane: two legs, the beam, the boom out over the water.
+                for (float side : {-1.0f, 1.0f})
+                    far(s, h, "CraneLeg", craneSteel, at + glm::vec3(side * 5.0f, 11, 0), {1.2f, 22, 1.2f});
+                far(s, h, "CraneBeam", craneSteel, at + glm::vec3(0, 22.5f, 0), {12, 1.6f, 2});
+                far(s, h, "CraneBoom", craneSteel, at + glm::vec3(0, 24.5f, 0) - out * 14.0f, {2, 1.2f, 30});
+            } else {
+                const float height = 6.0f + static_cast<float>(k % 6) * 3.0f;
+                far(s, h, "Shed", i % 2 ? townA : townB, at + glm::vec3(0, height * 0.5f, 0), {22, height, 14});
+            }
+            break;
+        }
+    }
+}
+
 void classic(engine::Scene& s, Obj& root) {
     flat(s, root, "Asphalt", worn("asphalt", "asphalt", 0.25f, 0.26f, 0.28f), {0, 0, 12}, {170, 170});
     auto line = col("paint", 0.92f, 0.92f, 0.90f, 0.1f, true, "paint");
@@ -132,6 +191,7 @@ void classic(engine::Scene& s, Obj& root) {
     solidBox(s, kiosk, "Awning", col("awning", 0.9f, 0.3f, 0.2f), {0, 1.8f, -3.3f}, {10.4f, 0.2f, 1.4f});
     solidBox(s, kiosk, "Sign", col("sign", 0.2f, 0.5f, 0.9f, 0.2f, true), {0, 2.4f, -3.05f}, {3, 0.8f, 0.1f});
     for (int i = 0; i < 10; ++i) tree(s, root, ring(i * 36.0f, 62), 5 + (i % 3));
+    horizon(s, root, Horizon::Town, col("farField", 0.40f, 0.52f, 0.34f));
     perimeter(s, root, worn("brick", "kerb", 0.62f, 0.30f, 0.22f), col("coping", 0.78f, 0.76f, 0.72f), 1.2f);
 }
 
@@ -154,6 +214,7 @@ void modern(engine::Scene& s, Obj& root) {
     auto& fountain = solidBox(s, root, "Fountain", col("stone", 0.8f, 0.78f, 0.74f), {0, 0.5f, 68}, {10, 1, 10}, MeshKind::Cylinder);
     box(s, fountain, "Water", col("water", 0.3f, 0.6f, 0.95f, 0.9f), {0, 0.52f, 0}, {9, 0.05f, 9}, MeshKind::Cylinder);
     solidBox(s, fountain, "Jet", col("jet", 0.8f, 0.93f, 1.0f, 0.9f, true), {0, 1.5f, 0}, {0.6f, 3, 0.6f}, MeshKind::Cylinder);
+    horizon(s, root, Horizon::Town, col("farPaving", 0.60f, 0.59f, 0.56f));
     perimeter(s, root, worn("stoneWall", "concrete", 0.66f, 0.64f, 0.60f), col("railing", 0.25f, 0.26f, 0.28f), 1.0f);
 }
 
@@ -184,6 +245,7 @@ void training(engine::Scene& s, Obj& root) {
             {1.4f, 0.9f, 0.05f});
     }
     for (int i = 0; i < 8; ++i) tree(s, root, ring(i * 45.0f, 70), 6);
+    horizon(s, root, Horizon::Woods, col("farMeadow", 0.34f, 0.55f, 0.30f));
     // A track's edge: a red and white crash wall.
     perimeter(s, root, col("crashWall", 0.85f, 0.18f, 0.15f), col("crashWallWhite", 0.95f, 0.95f, 0.95f), 1.0f);
 }
@@ -218,6 +280,9 @@ void docks(engine::Scene& s, Obj& root) {
     for (int i = 0; i < 16; ++i)
         solidBox(s, root, "Bollard", col("bollard", 0.15f, 0.15f, 0.16f), {-75 + i * 10.0f, 0.4f, WorldBounds::quayEdgeZ - 1.0f},
                  {0.5f, 0.8f, 0.5f}, MeshKind::Cylinder);
+    // Over the water, the far quays' cranes; behind the yard, sheds. The
+    // land lies under the sea.
+    horizon(s, root, Horizon::Port, col("farQuay", 0.52f, 0.53f, 0.53f), -0.6f);
     perimeter(s, root, col("fence", 0.55f, 0.58f, 0.60f), col("fencePost", 0.30f, 0.32f, 0.34f), 1.6f, true);
 }
 

@@ -104,6 +104,23 @@ void buildShowroom(MenuBuild& b) {
         mesh(s, "Lamp", &p, MeshKind::Box, lamp, {0, 2.84f, -0.95f}, {0.4f, 0.06f, 0.6f});
     }
 
+    // A low skyline and trees past the field, to the right of the title:
+    // hazy shapes, only to look at (no shadows).
+    const auto farA = material("menu.farTownA", {0.50f, 0.56f, 0.68f, 1}, 0.05f);
+    const auto farB = material("menu.farTownB", {0.60f, 0.62f, 0.70f, 1}, 0.05f);
+    const auto farTrees = material("menu.farTrees", {0.20f, 0.38f, 0.24f, 1}, 0.05f);
+    for (int i = 0; i < 14; ++i) {
+        const int k = (i * 37 + 11) % 17;
+        const float x = 50.0f + static_cast<float>(i) * 18.0f, z = 170.0f + static_cast<float>(k % 5) * 10.0f;
+        const float h = 6.0f + static_cast<float>(k) * 1.0f, w = 12.0f + static_cast<float>(k % 4) * 3.0f;
+        mesh(s, "FarBlock", &root, MeshKind::Box, i % 2 ? farA : farB, {x, h * 0.5f, z}, {w, h, w * 0.8f})
+            .get<engine::MeshRenderer>()
+            ->castsShadow = false;
+        mesh(s, "FarTree", &root, MeshKind::Sphere, farTrees, {x + 8.0f, 4.0f, z - 20.0f}, {8, 8, 8})
+            .get<engine::MeshRenderer>()
+            ->castsShadow = false;
+    }
+
     // The turntable shows with the main menu and car selection only.
     auto& turntable = s.create("Turntable", &root);
     mesh(s, "Deck", &turntable, MeshKind::Cylinder, deck, {0, 0.08f, 0}, {6.4f, 0.16f, 6.4f});

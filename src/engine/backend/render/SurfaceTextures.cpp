@@ -69,7 +69,7 @@ void cracks(Canvas& c, int count, int length, std::uint32_t seed) {
         const std::uint32_t h = hash(static_cast<std::uint32_t>(k), 17u, seed);
         int x = static_cast<int>(h % N), y = static_cast<int>((h >> 8) % N), dir = static_cast<int>((h >> 16) % 8);
         for (int step = 0; step < length; ++step) {
-            c.at(x, y)[0] -= 36;
+            c.at(x, y)[0] -= 28;
             c.at(x + 1, y)[0] -= 8;
             c.at(x, y + 1)[0] -= 8;
             const std::uint32_t turn = hash(static_cast<std::uint32_t>(step), static_cast<std::uint32_t>(k), seed + 5u) % 8u;
@@ -87,10 +87,10 @@ void asphalt(Canvas& c, bool wet) {
         t[0] = 128 + patch / 8 + grain(x, y, 12u, 9);
         if (hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 13u) % 41u == 0) t[0] += 22; // a light stone
         const int stain = fbm(x, y, 64, 16, 14u);
-        if (stain > 172) t[0] -= (stain - 172); // an oil stain
+        if (stain > 176) t[0] -= (stain - 176) * 3 / 4; // an oil stain
         if (stain < 76) t[2] = (76 - stain); // dust
     });
-    cracks(c, 4, 70, 15u);
+    cracks(c, 3, 70, 15u);
     if (!wet) return;
     each(c, [](int x, int y, std::array<int, 4>& t) {
         const int pool = fbm(x, y, 64, 8, 16u);
