@@ -478,6 +478,7 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
         glUniform1i(lit_.uniform("uMovingShadow"), 1);
         const bool textured = settings_.textures && surfaces_.made();
         glUniform1f(lit_.uniform("uTextures"), textured ? 1.0f : 0.0f);
+        if (textured) surfaces_.setAnisotropy(settings_.anisotropy);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.texture());
         glUniform1i(lit_.uniform("uSurfaces"), 2);

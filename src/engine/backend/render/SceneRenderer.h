@@ -47,6 +47,10 @@ struct RenderSettings {
     // The generated surface textures; off, every mesh is its plain colour
     // (the cheapest setting).
     bool textures = true;
+    // Their samples along a slant (4 keeps the far ground sharp), where the
+    // driver offers it; 1 is plain trilinear. On llvmpipe each sample costs
+    // about a fetch over the whole ground, so it is for the costliest setting.
+    float anisotropy = 1.0f;
     // Objects smaller than this radius on screen (pixels) use low detail.
     float lowDetailPixels = 28.0f;
     // The minimal renderer benchmarks compare against: every mesh in its

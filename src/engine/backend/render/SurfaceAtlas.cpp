@@ -11,9 +11,6 @@ namespace {
 // From EXT_texture_filter_anisotropic (also WebGL 2's).
 constexpr GLenum kMaxAnisotropy = 0x84FE;
 constexpr GLenum kMaxAnisotropyLimit = 0x84FF;
-// Four samples along the slant keep the far ground sharp; more cost
-// llvmpipe a fetch each for little a phone's screen shows.
-constexpr float kAnisotropyWanted = 4.0f;
 
 bool offersAnisotropy() {
     GLint count = 0;
@@ -53,8 +50,7 @@ bool SurfaceAtlas::init(std::string& error) {
     if (offersAnisotropy()) {
         GLfloat limit = 1.0f;
         glGetFloatv(kMaxAnisotropyLimit, &limit);
-        anisotropy_ = std::clamp(limit, 1.0f, kAnisotropyWanted);
-        glTexParameterf(GL_TEXTURE_2D_ARRAY, kMaxAnisotropy, anisotropy_);
+        limit_ = std::max(limit, 1.0f);
     }
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -64,6 +60,15 @@ bool SurfaceAtlas::init(std::string& error) {
         return false;
     }
     return true;
+}
+
+void SurfaceAtlas::setAnisotropy(float wanted) {
+    const float a = std::clamp(wanted, 1.0f, limit_);
+    if (!texture_ || a == anisotropy_) return;
+    anisotropy_ = a;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+    glTexParameterf(GL_TEXTURE_2D_ARRAY, kMaxAnisotropy, a);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
 } // namespace engine::backend

@@ -1,6 +1,7 @@
 #pragma once
 // The generated surface layers (SurfaceTextures) as one mipmapped GL
-// texture array, filtered anisotropically where the driver offers it.
+// texture array, trilinear, and anisotropic where asked and the driver
+// offers it (EXT_texture_filter_anisotropic, WebGL 2's too).
 
 #include <GLES3/gl3.h>
 #include <string>
@@ -19,11 +20,14 @@ public:
     bool init(std::string& error);
     bool made() const { return texture_ != 0; }
     GLuint texture() const { return texture_; }
-    // The anisotropy it filters with (1 when the driver offers none).
+    // Samples along a slant (1 is none): `wanted`, up to what the driver
+    // offers. On llvmpipe each costs about as much as the plain fetch.
+    void setAnisotropy(float wanted);
     float anisotropy() const { return anisotropy_; }
 
 private:
     GLuint texture_ = 0;
+    float limit_ = 1.0f; // the driver's most; 1 when it offers none
     float anisotropy_ = 1.0f;
 };
 
