@@ -128,9 +128,9 @@ private:
     MeshBatch transparentBatch_{MeshBatch::Layout::Lit};
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
-    GlProgram lit_, flat_, depth_, sky_, particles_;
+    GlProgram lit_, litPlain_, flat_, depth_, sky_, particles_;
     ProgramCache* programs_ = nullptr;
-    bool flatFailed_ = false, particlesFailed_ = false;
+    bool flatFailed_ = false, particlesFailed_ = false, litPlainFailed_ = false;
     ShadowMap stillShadow_, movingShadow_;
     SurfaceAtlas surfaces_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};

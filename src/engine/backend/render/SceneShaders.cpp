@@ -1,5 +1,7 @@
 #include "engine/backend/render/SceneShaders.h"
 
+#include <string>
+
 namespace engine::backend::shaders {
 namespace {
 
@@ -35,7 +37,10 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
+// Two programs from one text: with the surface textures, and without
+// (llvmpipe runs every branch of a shader with its pixels masked off, so
+// only a program without the fetch saves its cost).
+const char* const kLitFragmentBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 precision mediump sampler2DArray;
@@ -56,8 +61,9 @@ uniform vec2 uFog;
 uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
 uniform sampler2DShadow uStillShadow;
 uniform sampler2DShadow uMovingShadow;
+#ifdef SURFACES
 uniform sampler2DArray uSurfaces;
-uniform float uTextures; // 1 draws the surface textures, 0 the plain colours
+#endif
 out vec4 fragColor;
 
 // The surface's own colour: the material's, changed as its texture says
@@ -66,7 +72,7 @@ out vec4 fragColor;
 // so that the repeats do not show. `wet` is how much of a puddle stands there.
 vec3 surfaceColor(vec3 base, out float wet) {
     wet = 0.0;
-    if (uTextures < 0.5) return base;
+#ifdef SURFACES
     // Fetched before the test of the layer: a fetch needs its neighbours'
     // coordinates, which a branch that differs between them would lose.
     vec4 t = texture(uSurfaces, vSurface.xyz);
@@ -75,6 +81,9 @@ vec3 surfaceColor(vec3 base, out float wet) {
     float slow = sin(vWorld.x * 0.071 + sin(vWorld.z * 0.053) * 2.1) * sin(vWorld.z * 0.087 + vWorld.x * 0.031);
     wet = t.a * clamp(0.6 + slow * 1.2, 0.0, 1.0);
     return c * (t.r * 2.0) * (1.0 + slow * 0.09 * vSurface.w) * (1.0 - 0.45 * wet);
+#else
+    return base;
+#endif
 }
 
 // One filtered tap (the sampler compares four texels and blends them):
@@ -226,9 +235,13 @@ void main() {
 }
 )";
 
+const std::string kLitFragmentTextured = std::string("#version 300 es\n#define SURFACES 1\n") + kLitFragmentBody;
+const std::string kLitFragmentPlain = std::string("#version 300 es\n") + kLitFragmentBody;
+
 } // namespace
 
-const ProgramSource kLitProgram{"lit meshes", kLitVertex, kLitFragment};
+const ProgramSource kLitProgram{"lit meshes", kLitVertex, kLitFragmentTextured.c_str()};
+const ProgramSource kLitPlainProgram{"lit plain meshes", kLitVertex, kLitFragmentPlain.c_str()};
 const ProgramSource kFlatProgram{"flat meshes", kFlatVertex, kFlatFragment};
 const ProgramSource kDepthProgram{"shadow depth", kDepthVertex, kDepthFragment};
 const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};
