@@ -241,3 +241,33 @@ TEST(MeshBuilder, LowDetailHasFewerTrianglesAndOnlyTheWheelHasMetal) {
 }
 
 } // namespace
+
+namespace {
+
+// Texture coordinates: v is the height in the unit cube (0 the foot, 1 the
+// top, so a cone's stripe sits at one height all round), and no triangle
+// reaches across the seam where u starts again (welded there, a strip of
+// the round meshes would show the whole texture squeezed backwards).
+TEST(MeshBuilder, TextureCoordinatesRunUpTheMeshAndNeverAcrossTheSeam) {
+    for (const Case& c : kCases) {
+        for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Low}) {
+            const MeshData m = MeshBuilder::build(c.kind, detail);
+            for (const auto& v : m.vertices) {
+                EXPECT_NEAR(v.uv.y, v.position.y + 0.5f, 1e-5f) << c.name;
+                EXPECT_GE(v.uv.x, -1e-5f) << c.name;
+                EXPECT_LE(v.uv.x, 1.0f + 1e-5f) << c.name;
+            }
+            const bool round = c.kind != MeshKind::Box && c.kind != MeshKind::Plane; // flat faces span 0..1
+            for (std::size_t i = 0; round && i < m.indices.size(); i += 3) {
+                float lo = 2, hi = -1;
+                for (int k = 0; k < 3; ++k) {
+                    lo = std::min(lo, m.vertices[m.indices[i + k]].uv.x);
+                    hi = std::max(hi, m.vertices[m.indices[i + k]].uv.x);
+                }
+                EXPECT_LT(hi - lo, 0.5f) << c.name << " triangle " << i / 3 << " spans the seam";
+            }
+        }
+    }
+}
+
+} // namespace

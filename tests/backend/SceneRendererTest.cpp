@@ -10,6 +10,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 
@@ -199,3 +200,55 @@ TEST_F(SceneRendererTest, ACasterAtTheFarEndOfWhatIsSeenStillCasts) {
 }
 
 } // namespace
+
+namespace {
+
+// Texels that differ from the one to their left along the bottom rows of
+// the frame (the ground just in front of the camera: one distance, so fog
+// and light are the same along a row; only a texture changes it).
+int groundGrain(SceneRenderer& renderer, engine::Engine& engine) {
+    renderer.render(engine, 320, 180);
+    std::vector<unsigned char> pixels(320 * 20 * 4);
+    glReadPixels(0, 0, 320, 20, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int changes = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 1; x < 320; ++x) {
+            const auto* p = &pixels[static_cast<std::size_t>((y * 320 + x) * 4)];
+            changes += std::abs(p[0] - p[-4]) + std::abs(p[1] - p[-3]) + std::abs(p[2] - p[-2]) > 3;
+        }
+    return changes;
+}
+
+} // namespace
+
+// A material that names a surface wears its texture; the renderer's
+// textures setting turns them off, and a name no surface has is drawn
+// plain, with one error naming the material and the texture.
+TEST_F(SceneRendererTest, AMaterialWearsTheSurfaceItNamesUnlessTexturesAreOff) {
+    auto ground = Assets::material("ground");
+    ground->color = {0.3f, 0.3f, 0.32f, 1};
+    const int plain = groundGrain(renderer, *engine);
+    EXPECT_LT(plain, 200) << "an untextured ground is even along a row";
+
+    ground->texture = "asphalt";
+    const int textured = groundGrain(renderer, *engine);
+    EXPECT_GT(textured, plain + 1000) << "the asphalt's grain does not show";
+
+    renderer.settings().textures = false;
+    EXPECT_LT(groundGrain(renderer, *engine), 200) << "the textures setting is off, yet the grain shows";
+    renderer.settings().textures = true;
+
+    std::vector<std::string> errors;
+    engine::Log::setSink([&](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(m);
+    });
+    ground->name = "ground";
+    ground->texture = "marble";
+    const int unknown = groundGrain(renderer, *engine);
+    groundGrain(renderer, *engine);
+    engine::Log::setSink({});
+    EXPECT_LT(unknown, 200) << "an unknown surface is drawn plain";
+    ASSERT_EQ(errors.size(), 1u) << "told once, not once a frame";
+    EXPECT_NE(errors[0].find("\"ground\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"marble\""), std::string::npos) << errors[0];
+}

@@ -7,20 +7,35 @@
 
 namespace content::looks {
 
-std::shared_ptr<engine::Material> get(const std::string& name, engine::Color colour, float shininess, bool unlit) {
+std::shared_ptr<engine::Material> get(const std::string& name, engine::Color colour, float shininess, bool unlit,
+                                      const std::string& texture) {
     const bool fresh = !engine::Assets::hasMaterial(name);
     auto m = engine::Assets::material(name, colour);
     if (fresh) {
         m->name = name;
         m->shininess = shininess;
         m->unlit = unlit;
+        m->texture = texture;
     }
     return m;
 }
 
+namespace {
+
+// The surface a prop's paint wears; plain paints (steel, the barriers' red
+// and white) wear none.
+std::string surfaceOf(const std::string& name) {
+    if (name == "cone" || name == "concrete" || name == "kerb" || name == "hedge") return name;
+    if (name.rfind("container", 0) == 0) return "container";
+    return "";
+}
+
+} // namespace
+
 std::shared_ptr<engine::Material> prop(const std::string& name) {
     for (const auto& e : levelPalette())
-        if (name == e.name) return get("level." + name, {e.r, e.g, e.b, 1}, name.rfind("container", 0) == 0 ? 0.35f : 0.15f);
+        if (name == e.name) return get("level." + name, {e.r, e.g, e.b, 1}, name.rfind("container", 0) == 0 ? 0.35f : 0.15f, false,
+                       surfaceOf(name));
     throw std::invalid_argument("no prop material named \"" + name + "\"");
 }
 

@@ -10,8 +10,10 @@
 
 namespace content::looks {
 
+// Made on the first call by that name, with `texture` its generated surface
+// (none when empty).
 std::shared_ptr<engine::Material> get(const std::string& name, engine::Color colour, float shininess = 0.2f,
-                                      bool unlit = false);
+                                      bool unlit = false, const std::string& texture = "");
 // A prop material by its level-file name ("cone", "barrierRed"...).
 std::shared_ptr<engine::Material> prop(const std::string& name);
 

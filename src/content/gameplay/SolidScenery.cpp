@@ -1,5 +1,7 @@
 #include "content/gameplay/SolidScenery.h"
 
+#include "content/gameplay/WorldBounds.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +14,14 @@ struct Cover {
     bool zone = false;
 };
 
+// Past the walls (and the sea wall), where the car cannot go: the horizon.
+bool outOfReach(const engine::SceneObject& o) {
+    const glm::vec3 p = o.transform().position();
+    constexpr float margin = 10.0f;
+    return p.x < gameplay::WorldBounds::minX - margin || p.x > gameplay::WorldBounds::maxX + margin || p.z < gameplay::WorldBounds::minZ - margin ||
+           p.z > gameplay::WorldBounds::quayEdgeZ + margin;
+}
+
 void walk(const engine::SceneObject& o, const std::string& path, Cover above, std::vector<std::string>& out) {
     for (const engine::Collider* c : o.getAll<engine::Collider>()) {
         if (!c->enabled()) continue;
@@ -20,7 +30,7 @@ void walk(const engine::SceneObject& o, const std::string& path, Cover above, st
     }
     if (const auto* r = o.get<engine::MeshRenderer>(); r && !above.solid && !above.zone) {
         const bool flat = r->mesh == engine::MeshKind::Plane || r->size.y * o.transform().localScale.y <= flatHeight;
-        if (!flat) out.push_back(path);
+        if (!flat && !outOfReach(o)) out.push_back(path);
     }
     for (const engine::SceneObject* child : o.children()) walk(*child, path + "/" + child->name(), above, out);
 }

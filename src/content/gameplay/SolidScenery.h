@@ -3,7 +3,8 @@
 // every drawn piece that is not flat (a plane, or no higher than a kerb
 // stone the wheels ride over) must have a solid collider on itself or on a
 // parent. Pieces of a pick-up or zone (under a trigger, with nothing solid
-// above them) are not scenery.
+// above them) are not scenery, nor is the horizon past the lot's walls,
+// which the car cannot reach.
 
 #include <string>
 #include <vector>

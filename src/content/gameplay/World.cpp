@@ -53,8 +53,13 @@ Obj& flat(engine::Scene& s, Obj& parent, const char* name, M m, glm::vec3 centre
     return o;
 }
 
-M col(const char* name, float r, float g, float b, float shine = 0.15f, bool unlit = false) {
-    return looks::get(std::string("world.") + name, {r, g, b, 1}, shine, unlit);
+M col(const char* name, float r, float g, float b, float shine = 0.15f, bool unlit = false, const char* texture = "") {
+    return looks::get(std::string("world.") + name, {r, g, b, 1}, shine, unlit, texture);
+}
+
+// A paint with a generated surface (a matte one, lit by the sun).
+M worn(const char* name, const char* texture, float r, float g, float b, float shine = 0.15f) {
+    return col(name, r, g, b, shine, false, texture);
 }
 
 // Points on a ring around the play area (levels stay within about 32 m of
@@ -102,9 +107,68 @@ void perimeter(engine::Scene& s, Obj& root, M wall, M trim, float height, bool s
     }
 }
 
+// The horizon round a lot, so that it sits somewhere: low calm shapes far
+// past the walls (140-190 m out, half lost in the haze), on open land that
+// reaches the fog. Only to look at: no colliders, no shadows.
+enum class Horizon { Town, Woods, Port };
+
+void far(engine::Scene& s, Obj& parent, const char* name, M m, glm::vec3 centre, glm::vec3 size, MeshKind kind = MeshKind::Box) {
+    box(s, parent, name, std::move(m), centre, size, kind).get<engine::MeshRenderer>()->castsShadow = false;
+}
+
+void horizon(engine::Scene& s, Obj& root, Horizon kind, M land, float landHeight = -0.04f) {
+    auto& h = s.create("Horizon", &root);
+    flat(s, h, "Land", std::move(land), {0, landHeight, 12}, {620, 620});
+    constexpr float from = -180.0f, to = 180.0f;
+    auto townA = col("farTownA", 0.52f, 0.58f, 0.68f, 0.05f), townB = col("farTownB", 0.62f, 0.64f, 0.70f, 0.05f);
+    auto pine = col("farPine", 0.16f, 0.34f, 0.22f, 0.05f), leaf = col("farLeaf", 0.24f, 0.42f, 0.24f, 0.05f);
+    auto craneSteel = col("farCrane", 0.78f, 0.36f, 0.16f, 0.05f);
+    const int count = 40;
+    for (int i = 0; i < count; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float angle = from + (to - from) * t;
+        // A fixed scatter (no random source: every run the same skyline).
+        const int k = (i * 37 + 11) % 17;
+        const glm::vec3 at = ring(angle, 150.0f + static_cast<float>(k % 5) * 10.0f);
+        const glm::vec3 out = glm::normalize(at - glm::vec3(0, 0, 12));
+        switch (kind) {
+        case Horizon::Town: {
+            const float height = 10.0f + static_cast<float>(k) * 2.2f;
+            const float width = 12.0f + static_cast<float>(k % 4) * 4.0f;
+            far(s, h, "Block", i % 2 ? townA : townB, at + glm::vec3(0, height * 0.5f, 0), {width, height, width * 0.8f});
+            if (k % 3 == 0) far(s, h, "Roof", townB, at + glm::vec3(0, height + 1.0f, 0), {width * 0.4f, 2.0f, width * 0.3f});
+            break;
+        }
+        case Horizon::Woods:
+            for (int j = 0; j < 3; ++j) {
+                const glm::vec3 p = at + glm::vec3(out.z, 0, -out.x) * (static_cast<float>(j) - 1.0f) * 9.0f;
+                const float height = 9.0f + static_cast<float>((k + j * 5) % 7);
+                if ((k + j) % 3 == 0)
+                    far(s, h, "Crown", leaf, p + glm::vec3(0, height * 0.55f, 0), {height * 0.8f, height * 0.8f, height * 0.8f},
+                        MeshKind::Sphere);
+                else
+                    far(s, h, "Pine", pine, p + glm::vec3(0, height * 0.5f, 0), {height * 0.45f, height, height * 0.45f}, MeshKind::Cone);
+            }
+            break;
+        case Horizon::Port:
+            if (i % 4 == 0 && std::abs(angle) < 80.0f) {
+                // A quay crane: two legs, the beam, the boom out over the water.
+                for (float side : {-1.0f, 1.0f})
+                    far(s, h, "CraneLeg", craneSteel, at + glm::vec3(side * 5.0f, 11, 0), {1.2f, 22, 1.2f});
+                far(s, h, "CraneBeam", craneSteel, at + glm::vec3(0, 22.5f, 0), {12, 1.6f, 2});
+                far(s, h, "CraneBoom", craneSteel, at + glm::vec3(0, 24.5f, 0) - out * 14.0f, {2, 1.2f, 30});
+            } else {
+                const float height = 6.0f + static_cast<float>(k % 6) * 3.0f;
+                far(s, h, "Shed", i % 2 ? townA : townB, at + glm::vec3(0, height * 0.5f, 0), {22, height, 14});
+            }
+            break;
+        }
+    }
+}
+
 void classic(engine::Scene& s, Obj& root) {
-    flat(s, root, "Asphalt", col("asphalt", 0.23f, 0.24f, 0.26f), {0, 0, 12}, {170, 170});
-    auto line = col("paint", 0.92f, 0.92f, 0.90f, 0.1f, true);
+    flat(s, root, "Asphalt", worn("asphalt", "asphalt", 0.25f, 0.26f, 0.28f), {0, 0, 12}, {170, 170});
+    auto line = col("paint", 0.92f, 0.92f, 0.90f, 0.1f, true, "paint");
     // Rows of painted bays on both sides of the lot, some taken.
     for (int side : {-1, 1})
         for (int i = 0; i < 14; ++i) {
@@ -120,19 +184,20 @@ void classic(engine::Scene& s, Obj& root) {
     for (int i = 0; i < 8; ++i) streetLamp(s, root, ring(i * 45.0f + 22.5f, 40));
     // Kerb stones and hedges along the sides; a kiosk at the far end.
     for (float x : {-52.0f, 52.0f}) {
-        box(s, root, "Kerb", col("kerb", 0.8f, 0.78f, 0.72f), {x, 0.06f, 12}, {0.5f, 0.12f, 120});
-        solidBox(s, root, "Hedge", col("hedge", 0.2f, 0.45f, 0.2f), {x * 1.06f, 0.6f, 12}, {1.6f, 1.2f, 118});
+        box(s, root, "Kerb", worn("kerb", "kerb", 0.8f, 0.78f, 0.72f), {x, 0.06f, 12}, {0.5f, 0.12f, 120});
+        solidBox(s, root, "Hedge", worn("hedge", "hedge", 0.2f, 0.45f, 0.2f), {x * 1.06f, 0.6f, 12}, {1.6f, 1.2f, 118});
     }
     auto& kiosk = solidBox(s, root, "Kiosk", col("kiosk", 0.95f, 0.92f, 0.85f), {0, 1.6f, 70}, {10, 3.2f, 6});
     solidBox(s, kiosk, "Awning", col("awning", 0.9f, 0.3f, 0.2f), {0, 1.8f, -3.3f}, {10.4f, 0.2f, 1.4f});
     solidBox(s, kiosk, "Sign", col("sign", 0.2f, 0.5f, 0.9f, 0.2f, true), {0, 2.4f, -3.05f}, {3, 0.8f, 0.1f});
     for (int i = 0; i < 10; ++i) tree(s, root, ring(i * 36.0f, 62), 5 + (i % 3));
-    perimeter(s, root, col("brick", 0.62f, 0.30f, 0.22f), col("coping", 0.78f, 0.76f, 0.72f), 1.2f);
+    horizon(s, root, Horizon::Town, col("farField", 0.40f, 0.52f, 0.34f));
+    perimeter(s, root, worn("brick", "kerb", 0.62f, 0.30f, 0.22f), col("coping", 0.78f, 0.76f, 0.72f), 1.2f);
 }
 
 void modern(engine::Scene& s, Obj& root) {
-    flat(s, root, "Paving", col("paving", 0.72f, 0.70f, 0.66f), {0, 0, 12}, {170, 170});
-    flat(s, root, "Road", col("road", 0.28f, 0.29f, 0.31f), {0, 0.005f, 12}, {70, 80});
+    flat(s, root, "Paving", worn("paving", "concrete", 0.72f, 0.70f, 0.66f), {0, 0, 12}, {170, 170});
+    flat(s, root, "Road", worn("road", "asphalt", 0.28f, 0.29f, 0.31f), {0, 0.005f, 12}, {70, 80});
     for (int i = 0; i < 9; ++i) {
         const glm::vec3 at = ring(i * 40.0f + 10, 58);
         const float h = 18 + 9 * ((i * 5) % 4);
@@ -149,13 +214,14 @@ void modern(engine::Scene& s, Obj& root) {
     auto& fountain = solidBox(s, root, "Fountain", col("stone", 0.8f, 0.78f, 0.74f), {0, 0.5f, 68}, {10, 1, 10}, MeshKind::Cylinder);
     box(s, fountain, "Water", col("water", 0.3f, 0.6f, 0.95f, 0.9f), {0, 0.52f, 0}, {9, 0.05f, 9}, MeshKind::Cylinder);
     solidBox(s, fountain, "Jet", col("jet", 0.8f, 0.93f, 1.0f, 0.9f, true), {0, 1.5f, 0}, {0.6f, 3, 0.6f}, MeshKind::Cylinder);
-    perimeter(s, root, col("stoneWall", 0.66f, 0.64f, 0.60f), col("railing", 0.25f, 0.26f, 0.28f), 1.0f);
+    horizon(s, root, Horizon::Town, col("farPaving", 0.60f, 0.59f, 0.56f));
+    perimeter(s, root, worn("stoneWall", "concrete", 0.66f, 0.64f, 0.60f), col("railing", 0.25f, 0.26f, 0.28f), 1.0f);
 }
 
 void training(engine::Scene& s, Obj& root) {
-    flat(s, root, "Grass", col("grass", 0.36f, 0.62f, 0.30f), {0, 0, 12}, {170, 170});
-    flat(s, root, "Pad", col("pad", 0.33f, 0.34f, 0.36f), {0, 0.005f, 12}, {76, 84});
-    auto white = col("paint", 0.92f, 0.92f, 0.90f, 0.1f, true);
+    flat(s, root, "Grass", worn("grass", "grass", 0.36f, 0.62f, 0.30f), {0, 0, 12}, {170, 170});
+    flat(s, root, "Pad", worn("pad", "wet asphalt", 0.30f, 0.31f, 0.33f), {0, 0.005f, 12}, {76, 84});
+    auto white = col("paint", 0.92f, 0.92f, 0.90f, 0.1f, true, "paint");
     flat(s, root, "EdgeL", white, {-38, 0.01f, 12}, {0.3f, 84});
     flat(s, root, "EdgeR", white, {38, 0.01f, 12}, {0.3f, 84});
     // Tyre stacks, a grandstand and flags.
@@ -179,15 +245,16 @@ void training(engine::Scene& s, Obj& root) {
             {1.4f, 0.9f, 0.05f});
     }
     for (int i = 0; i < 8; ++i) tree(s, root, ring(i * 45.0f, 70), 6);
+    horizon(s, root, Horizon::Woods, col("farMeadow", 0.34f, 0.55f, 0.30f));
     // A track's edge: a red and white crash wall.
     perimeter(s, root, col("crashWall", 0.85f, 0.18f, 0.15f), col("crashWallWhite", 0.95f, 0.95f, 0.95f), 1.0f);
 }
 
 void docks(engine::Scene& s, Obj& root) {
-    flat(s, root, "Quay", col("quay", 0.62f, 0.62f, 0.60f), {0, 0, 12}, {170, 170});
+    flat(s, root, "Quay", worn("quay", "concrete", 0.60f, 0.60f, 0.58f), {0, 0, 12}, {170, 170});
     flat(s, root, "Water", col("sea", 0.12f, 0.35f, 0.55f, 0.9f), {0, -0.3f, 140}, {400, 90});
     // The quay ends in a sea wall the car cannot get over.
-    auto& edge = solidBox(s, root, "SeaWall", col("edge", 0.9f, 0.75f, 0.1f), {0, 0.45f, WorldBounds::quayEdgeZ + 0.3f},
+    auto& edge = solidBox(s, root, "SeaWall", worn("edge", "rust", 0.9f, 0.75f, 0.1f), {0, 0.45f, WorldBounds::quayEdgeZ + 0.3f},
                           {WorldBounds::maxX - WorldBounds::minX + 2 * WorldBounds::wallThickness, 0.9f, 0.6f});
     box(s, edge, "Stripe", col("edgeStripe", 0.15f, 0.15f, 0.16f), {0, 0.3f, -0.31f}, {edge.get<engine::MeshRenderer>()->size.x, 0.12f, 0.01f});
     const char* cols[] = {"boxRed", "boxBlue", "boxGreen", "boxYellow"};
@@ -197,14 +264,14 @@ void docks(engine::Scene& s, Obj& root) {
         const int high = 1 + (i % 3);
         for (int k = 0; k < high; ++k) {
             const int c = (i + k) % 4;
-            solidBox(s, root, "Stacked", col(cols[c], rgb[c][0], rgb[c][1], rgb[c][2], 0.35f), at + glm::vec3(0, 1.3f + k * 2.6f, 0),
+            solidBox(s, root, "Stacked", worn(cols[c], "container", rgb[c][0], rgb[c][1], rgb[c][2], 0.35f), at + glm::vec3(0, 1.3f + k * 2.6f, 0),
                      {6, 2.6f, 2.45f});
         }
     }
     // A gantry crane over the quay.
     auto& crane = s.create("Crane", &root);
     crane.transform().localPosition = {0, 0, 88};
-    auto steel = col("crane", 0.9f, 0.45f, 0.1f, 0.3f);
+    auto steel = worn("crane", "rust", 0.9f, 0.45f, 0.1f, 0.3f);
     for (float x : {-14.0f, 14.0f})
         for (float z : {-4.0f, 4.0f}) solidBox(s, crane, "Leg", steel, {x, 9, z}, {0.8f, 18, 0.8f});
     solidBox(s, crane, "Beam", steel, {0, 18.5f, 0}, {30, 1.2f, 9});
@@ -213,6 +280,9 @@ void docks(engine::Scene& s, Obj& root) {
     for (int i = 0; i < 16; ++i)
         solidBox(s, root, "Bollard", col("bollard", 0.15f, 0.15f, 0.16f), {-75 + i * 10.0f, 0.4f, WorldBounds::quayEdgeZ - 1.0f},
                  {0.5f, 0.8f, 0.5f}, MeshKind::Cylinder);
+    // Over the water, the far quays' cranes; behind the yard, sheds. The
+    // land lies under the sea.
+    horizon(s, root, Horizon::Port, col("farQuay", 0.52f, 0.53f, 0.53f), -0.6f);
     perimeter(s, root, col("fence", 0.55f, 0.58f, 0.60f), col("fencePost", 0.30f, 0.32f, 0.34f), 1.6f, true);
 }
 

@@ -29,15 +29,18 @@ void buildMainMenu(MenuBuild& b) {
     auto& screen = fill(s, "MainMenu", &b.canvas);
     b.manager.mainMenu = screen;
 
-    // Title, top left, with the parking sign.
+    // Title, top left, with the parking sign, on a plate of its own so that
+    // it reads over whatever sky or ground the lot puts behind it (the lot's
+    // scenery keeps out of it, ShowroomWorld).
     auto& title = group(s, "Title", &screen, {{0, 0}, {40, 28}, {460, 150}});
+    card(s, "Plate", &title, {{0, 0.5f}, {40, 0}, {440, 132}}, palette::hud, 28);
     auto& sign = card(s, "Sign", &title, {{0, 0.5f}, {56, 0}, {96, 96}}, palette::blue, 18);
     sign.get<engine::Image>()->outline = palette::white;
     label(s, "P", &sign, {{0.5f, 0.5f}, {0, 0}, {96, 96}}, "P", 70, palette::white, true);
     auto& name = label(s, "Name", &title, {{0, 0.5f}, {172, -14}, {300, 80}}, "Baypark", 72, palette::white, true);
     name.align = engine::TextAlign::Left;
-    auto& tagline = label(s, "Tagline", &title, {{0, 0.5f}, {176, 42}, {300, 32}}, "park it perfect", 24,
-                          palette::muted);
+    auto& tagline = label(s, "Tagline", &title, {{0, 0.5f}, {176, 40}, {300, 34}}, "park it perfect", 26,
+                          palette::gold, true);
     tagline.align = engine::TextAlign::Left;
 
     // The big play button and the round buttons under it.

@@ -21,11 +21,12 @@ namespace {
 using engine::MeshKind;
 
 std::shared_ptr<engine::Material> material(const std::string& name, engine::Color c, float shine = 0.2f,
-                                           bool unlit = false) {
+                                           bool unlit = false, const char* texture = "") {
     auto m = engine::Assets::material(name, c);
     if (m->name.empty()) m->name = name;
     m->shininess = shine;
     m->unlit = unlit;
+    m->texture = texture;
     return m;
 }
 
@@ -69,13 +70,13 @@ void buildShowroom(MenuBuild& b) {
     engine::Scene& s = b.scene;
     auto& root = s.create("Showroom");
 
-    const auto ground = material("menu.ground", {0.30f, 0.42f, 0.30f, 1});
-    const auto asphalt = material("menu.asphalt", {0.24f, 0.25f, 0.29f, 1});
-    const auto paint = material("menu.lines", {0.95f, 0.93f, 0.85f, 1}, 0.1f, true);
-    const auto kerb = material("menu.kerb", {0.85f, 0.85f, 0.82f, 1});
+    const auto ground = material("menu.ground", {0.30f, 0.42f, 0.30f, 1}, 0.2f, false, "grass");
+    const auto asphalt = material("menu.asphalt", {0.25f, 0.26f, 0.30f, 1}, 0.2f, false, "asphalt");
+    const auto paint = material("menu.lines", {0.95f, 0.93f, 0.85f, 1}, 0.1f, true, "paint");
+    const auto kerb = material("menu.kerb", {0.85f, 0.85f, 0.82f, 1}, 0.2f, false, "kerb");
     const auto deck = material("menu.deck", {0.18f, 0.20f, 0.26f, 1}, 0.6f);
     const auto rim = material("menu.deckrim", {1.0f, 0.58f, 0.12f, 1}, 0.3f, true);
-    const auto cone = material("menu.cone", {1.0f, 0.42f, 0.08f, 1});
+    const auto cone = material("menu.cone", {1.0f, 0.42f, 0.08f, 1}, 0.2f, false, "cone");
     const auto pole = material("menu.pole", {0.55f, 0.57f, 0.62f, 1}, 0.5f);
     const auto lamp = material("menu.lamp", {1.0f, 0.93f, 0.70f, 1}, 0.9f, true);
 
@@ -93,9 +94,31 @@ void buildShowroom(MenuBuild& b) {
         mesh(s, "Cone" + std::to_string(i), &root, MeshKind::Cone, cone, {x, 0.4f, -1.5f + 0.8f * (i % 2)},
              {0.5f, 0.8f, 0.5f});
     }
-    for (float x : {-12.0f, 12.0f}) {
+    // The lamps stand to the right, behind the turntable: on the left they
+    // would rise through the title in the menu camera's view.
+    for (float x : {9.0f, 21.0f}) {
         auto& p = mesh(s, "LampPost", &root, MeshKind::Cylinder, pole, {x, 3.0f, 10}, {0.18f, 6.0f, 0.18f});
-        mesh(s, "Lamp", &p, MeshKind::Box, lamp, {0, 3.0f, -0.3f}, {0.6f, 0.15f, 0.9f});
+        mesh(s, "LampFoot", &p, MeshKind::Cylinder, pole, {0, -2.85f, 0}, {0.42f, 0.3f, 0.42f});
+        mesh(s, "LampArm", &p, MeshKind::Box, pole, {0, 2.9f, -0.45f}, {0.1f, 0.1f, 0.9f});
+        mesh(s, "LampHood", &p, MeshKind::Box, pole, {0, 2.92f, -0.95f}, {0.5f, 0.12f, 0.7f});
+        mesh(s, "Lamp", &p, MeshKind::Box, lamp, {0, 2.84f, -0.95f}, {0.4f, 0.06f, 0.6f});
+    }
+
+    // A low skyline and trees past the field, to the right of the title:
+    // hazy shapes, only to look at (no shadows).
+    const auto farA = material("menu.farTownA", {0.50f, 0.56f, 0.68f, 1}, 0.05f);
+    const auto farB = material("menu.farTownB", {0.60f, 0.62f, 0.70f, 1}, 0.05f);
+    const auto farTrees = material("menu.farTrees", {0.20f, 0.38f, 0.24f, 1}, 0.05f);
+    for (int i = 0; i < 14; ++i) {
+        const int k = (i * 37 + 11) % 17;
+        const float x = 50.0f + static_cast<float>(i) * 18.0f, z = 170.0f + static_cast<float>(k % 5) * 10.0f;
+        const float h = 6.0f + static_cast<float>(k) * 1.0f, w = 12.0f + static_cast<float>(k % 4) * 3.0f;
+        mesh(s, "FarBlock", &root, MeshKind::Box, i % 2 ? farA : farB, {x, h * 0.5f, z}, {w, h, w * 0.8f})
+            .get<engine::MeshRenderer>()
+            ->castsShadow = false;
+        mesh(s, "FarTree", &root, MeshKind::Sphere, farTrees, {x + 8.0f, 4.0f, z - 20.0f}, {8, 8, 8})
+            .get<engine::MeshRenderer>()
+            ->castsShadow = false;
     }
 
     // The turntable shows with the main menu and car selection only.

@@ -14,6 +14,9 @@ struct Material {
     float shininess = 0.2f; // 0 matte .. 1 glossy
     bool unlit = false;     // markings and glowing lights ignore the sun
     float reflect = 0.0f; // 0 none .. 1 mirror of the sky (glass, clear-coat)
+    // The generated surface it wears ("asphalt", "kerb", "cone"...: the
+    // renderer's list of surface layers); empty is the plain colour.
+    std::string texture;
 };
 
 } // namespace engine

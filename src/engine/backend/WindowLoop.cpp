@@ -530,6 +530,8 @@ void WindowLoop::followGraphics(int width, int height) {
     if (!s.scene.setShadowResolutions(s.quality.shadowResolution, s.quality.movingShadowResolution, error))
         Log::error("renderer: " + error);
     s.scene.settings().lowDetailPixels = s.quality.lowDetailPixels;
+    s.scene.settings().textures = s.quality.textures;
+    s.scene.settings().anisotropy = s.quality.anisotropy;
     Log::debug(std::string("graphics: ") + graphicsLevelName(level));
 }
 

@@ -298,6 +298,15 @@ TEST_F(SolidWorld, TheSceneryCheckerNamesWhatTheCarWouldDriveThrough) {
     auto& sign = s.create("Sign", &post);
     sign.add<engine::MeshRenderer>(engine::MeshKind::Box, nullptr).size = {1, 0.5f, 0.05f};
     EXPECT_TRUE(content::collisionlessScenery(prop).empty()) << "a piece on a solid part moves with it";
+    // The horizon, past the lot's walls, is out of the car's reach; a piece
+    // just inside them is not.
+    auto& horizon = s.create("Horizon");
+    for (glm::vec3 at : {glm::vec3(0, 0, 200), glm::vec3(-150, 0, 12), glm::vec3(30, 5, 85)}) {
+        auto& block = s.create("Block", &horizon);
+        block.transform().localPosition = at;
+        block.add<engine::MeshRenderer>(engine::MeshKind::Box, nullptr).size = {10, 30, 10};
+    }
+    EXPECT_EQ(content::collisionlessScenery(horizon), (std::vector<std::string>{"Horizon/Block"}));
 }
 
 TEST_F(SolidWorld, EveryPieceOfTheWorldAndOfEveryShippedLevelIsSolid) {

@@ -43,6 +43,19 @@ LitVertex litVertex(const MeshVertex& v, const MeshInstance& in) {
     const glm::vec3 color(in.color);
     const glm::vec3 c = v.paint >= 1.0f ? color : glm::mix(kRimMetal, color, v.paint);
     out.color = glm::vec4(c, in.color.a);
+    if (in.texture < 0.0f) {
+        out.surface = glm::vec4(0, 0, -1, 0);
+    } else if (in.tile > 0.0f) {
+        // Laid out over the world, seen from the side the face looks to
+        // most: the ground from above, walls from the front; faces are
+        // flat, so a face keeps one projection.
+        const glm::vec3 p(out.positionUnlit);
+        const glm::vec3 a = glm::abs(n);
+        const glm::vec2 uv = a.y >= a.x && a.y >= a.z ? glm::vec2(p.x, p.z) : a.x > a.z ? glm::vec2(p.z, p.y) : glm::vec2(p.x, p.y);
+        out.surface = glm::vec4(uv / in.tile, in.texture, 1);
+    } else {
+        out.surface = glm::vec4(v.uv, in.texture, 0);
+    }
     return out;
 }
 
@@ -135,7 +148,8 @@ void MeshBatch::draw() {
         if (layout_ == Layout::Lit)
             vertices_.make(static_cast<GLsizei>(sizeof(LitVertex)), {{0, 4, GL_FLOAT, GL_FALSE, 0},
                                                                     {1, 4, GL_FLOAT, GL_FALSE, v4},
-                                                                    {2, 4, GL_FLOAT, GL_FALSE, 2 * v4}});
+                                                                    {2, 4, GL_FLOAT, GL_FALSE, 2 * v4},
+                                                                    {3, 4, GL_FLOAT, GL_FALSE, 3 * v4}});
         else
             vertices_.make(sizeof(glm::vec3), {{0, 3, GL_FLOAT, GL_FALSE, 0}});
     }

@@ -17,13 +17,16 @@
 
 namespace engine::backend {
 
-// What the lit shader reads: three float vectors a vertex. Floats, not
+// What the lit shader reads: four float vectors a vertex. Floats, not
 // packed bytes: llvmpipe fetches them markedly faster, and the vertex work
 // is what a big scene spends its main-thread time on.
 struct LitVertex {
     glm::vec4 positionUnlit; // world position, 1 when the sun is ignored
     glm::vec4 normalShine;   // world normal, shininess
     glm::vec4 color;         // the material colour (rims already metal)
+    // Texture coordinates, surface layer (-1 none) and how much of the
+    // slow variation over the world it takes (1 on the ground and walls).
+    glm::vec4 surface;
 };
 
 class MeshBatch {

@@ -38,7 +38,8 @@ MeshData MeshBuilder::box() {
                 glm::vec3 p = n * 0.5f;
                 p[u] = (k == 1 || k == 2) ? 0.5f : -0.5f;
                 p[v] = (k >= 2) ? 0.5f : -0.5f;
-                corner[k] = addVertex(m, p, n);
+                // Along the face: x, or z on the faces that look along x.
+                corner[k] = addVertex(m, p, n, 1.0f, (axis == 0 ? p.z : p.x) + 0.5f);
             }
             addTriangle(m, corner[0], corner[1], corner[2]);
             addTriangle(m, corner[0], corner[2], corner[3]);
@@ -55,7 +56,8 @@ MeshData MeshBuilder::plane(int cells) {
     const int n = std::max(1, cells);
     for (int z = 0; z <= n; ++z)
         for (int x = 0; x <= n; ++x)
-            addVertex(m, {-0.5f + static_cast<float>(x) / n, 0, -0.5f + static_cast<float>(z) / n}, up);
+            addVertex(m, {-0.5f + static_cast<float>(x) / n, 0, -0.5f + static_cast<float>(z) / n}, up, 1.0f,
+                      static_cast<float>(x) / n);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             const auto a = static_cast<std::uint16_t>(z * (n + 1) + x);
@@ -87,7 +89,7 @@ MeshData MeshBuilder::sphere(int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             const float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
-            addVertex(m, n * 0.5f, n);
+            addVertex(m, n * 0.5f, n, 1.0f, static_cast<float>(s) / static_cast<float>(segments));
         }
     }
     const int row = segments + 1;

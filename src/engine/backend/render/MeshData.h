@@ -1,7 +1,8 @@
 #pragma once
 // Vertex data of one procedural mesh, ready to upload: interleaved
-// position, normal and paint (1 takes the material colour, 0 the fixed
-// metal of wheel rims).
+// position, normal, paint (1 takes the material colour, 0 the fixed metal
+// of wheel rims) and the mesh's own texture coordinates: u around a round
+// mesh or along a box's face, v up it (its height in the unit cube + 0.5).
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -13,6 +14,7 @@ struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
     float paint = 1.0f;
+    glm::vec2 uv{0.0f};
 };
 
 struct MeshData {

@@ -34,9 +34,10 @@ inline void addTriangle(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint
     }
 }
 
-inline std::uint16_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, float paint = 1.0f) {
+// `u` runs along the surface; v is always the height (see MeshData).
+inline std::uint16_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, float paint = 1.0f, float u = 0.0f) {
     if (m.vertices.size() >= 65535) throw std::length_error("mesh too large for 16-bit indices");
-    m.vertices.push_back(MeshVertex{p, glm::normalize(n), paint});
+    m.vertices.push_back(MeshVertex{p, glm::normalize(n), paint, {u, p.y + 0.5f}});
     return static_cast<std::uint16_t>(m.vertices.size() - 1);
 }
 
@@ -70,8 +71,9 @@ inline void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int axi
             // The seam closes exactly: the last column is the first again.
             const float angle = s == segments ? 0.0f : 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const glm::vec3 n = place(nAxial, nRadial, angle);
-            addVertex(m, place(a.axial, a.radius, angle), n, paint);
-            addVertex(m, place(b.axial, b.radius, angle), n, paint);
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
+            addVertex(m, place(a.axial, a.radius, angle), n, paint, u);
+            addVertex(m, place(b.axial, b.radius, angle), n, paint, u);
         }
         for (int s = 0; s < segments; ++s) {
             const auto i0 = static_cast<std::uint16_t>(base + 2 * s);
@@ -88,13 +90,14 @@ inline void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int axi
 // ring, shared edges), so the driver shades each only once.
 inline MeshData weld(const MeshData& in) {
     MeshData out;
-    std::map<std::array<float, 7>, std::uint16_t> seen;
+    std::map<std::array<float, 9>, std::uint16_t> seen;
     std::vector<std::uint16_t> remap(in.vertices.size());
     for (std::size_t i = 0; i < in.vertices.size(); ++i) {
         const MeshVertex& v = in.vertices[i];
         auto q = [](float f) { return std::round(f * 1e5f) / 1e5f; };
-        const std::array<float, 7> key{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
-                                       q(v.normal.y),   q(v.normal.z),   v.paint};
+        // The texture's seam round a lathe keeps both its columns.
+        const std::array<float, 9> key{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x), q(v.normal.y),
+                                       q(v.normal.z),   v.paint,         q(v.uv.x),       q(v.uv.y)};
         auto [it, added] = seen.try_emplace(key, static_cast<std::uint16_t>(out.vertices.size()));
         if (added) out.vertices.push_back(v);
         remap[i] = it->second;

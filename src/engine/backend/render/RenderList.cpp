@@ -2,6 +2,8 @@
 
 #include "engine/anim/ParticleEffect.h"
 #include "engine/backend/render/CameraView.h"
+#include "engine/backend/render/SurfaceTextures.h"
+#include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
 
@@ -13,7 +15,7 @@ namespace engine::backend {
 namespace {
 
 const Material& fallbackMaterial() {
-    static const Material grey{"(none)", Color{0.6f, 0.6f, 0.6f, 1.0f}};
+    static const Material grey{"(none)", Color{0.6f, 0.6f, 0.6f, 1.0f}, 0.2f, false, 0.0f, ""};
     return grey;
 }
 
@@ -71,6 +73,18 @@ void RenderList::collect(Engine& engine, const CameraView& view) {
                     inst.color = {m.color.r, m.color.g, m.color.b, m.color.a};
                     inst.shininess = std::clamp(m.shininess, 0.0f, 1.0f);
                     inst.unlit = m.unlit ? 1.0f : 0.0f;
+                    inst.texture = -1.0f;
+                    inst.tile = 0.0f;
+                    if (!m.texture.empty()) {
+                        const int layer = SurfaceTextures::layerOf(m.texture);
+                        if (layer >= 0) {
+                            inst.texture = static_cast<float>(layer);
+                            inst.tile = SurfaceTextures::layers()[static_cast<std::size_t>(layer)].metres;
+                        } else if (unknownTextures_.insert(m.texture).second) {
+                            Log::error("renderer: material \"" + m.name + "\" wears the texture \"" + m.texture +
+                                       "\", which no surface layer has; it is drawn in its plain colour");
+                        }
+                    }
                     inst.radius = 0.5f * std::sqrt(glm::dot(c0, c0) + glm::dot(c1, c1) + glm::dot(c2, c2));
                     // New renderers count as still until they move.
                     auto [it, added] = motion_.try_emplace(r, Motion{inst.model, kStillFrames, frame_});

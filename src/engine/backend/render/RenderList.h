@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <glm/glm.hpp>
 #include <vector>
@@ -32,6 +34,8 @@ struct MeshInstance {
     glm::vec4 color;
     float shininess;
     float unlit;  // 1 ignores the sun
+    float texture; // surface layer, -1 none
+    float tile;    // metres per repeat of it over the world; 0 the mesh's own coordinates
     float radius; // of a sphere holding the mesh (culling)
     float still;  // 1 when unmoved for a while
     float spare = 0;
@@ -84,6 +88,7 @@ private:
         std::uint64_t seen;
     };
     std::unordered_map<const void*, Motion> motion_;
+    std::set<std::string> unknownTextures_; // told once each
     std::uint64_t frame_ = 0;
 };
 

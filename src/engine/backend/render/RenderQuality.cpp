@@ -15,6 +15,7 @@ RenderQuality RenderQuality::of(GraphicsLevel level, bool multisampleCheap) {
         q.shadowResolution = 512;
         q.movingShadowResolution = 256;
         q.lowDetailPixels = 56.0f;
+        q.textures = false;
         break;
     case GraphicsLevel::Medium:
         q.minScale = 0.5f;
@@ -27,6 +28,9 @@ RenderQuality RenderQuality::of(GraphicsLevel level, bool multisampleCheap) {
         q.antiAliasing = smooth;
         q.shadowResolution = 2048;
         q.movingShadowResolution = 1024;
+        // Filtering the ground's grain at a slant is nearly free on a GPU
+        // and most of a frame on a software rasteriser.
+        q.anisotropy = multisampleCheap ? 4.0f : 1.0f;
         break;
     }
     return q;

@@ -29,6 +29,10 @@ struct RenderQuality {
     int movingShadowResolution = 512; // the car's, every frame
     // Objects smaller than this on screen (pixels) draw their low detail.
     float lowDetailPixels = 28.0f;
+    // The generated surface textures (off: every mesh its plain colour),
+    // and their anisotropic filtering (1 none).
+    bool textures = true;
+    float anisotropy = 1.0f;
 
     // The options of a level. `multisampleCheap`: the GPU resolves
     // multisampling at little cost (see multisampleIsCheap); Medium and

@@ -63,7 +63,8 @@ struct Frustum {
 SceneRenderer::SceneRenderer() = default;
 
 const std::vector<ProgramSource>& SceneRenderer::programs() {
-    static const std::vector<ProgramSource> all{kLitProgram, kDepthProgram, kSkyProgram, kFlatProgram, kParticleProgram};
+    static const std::vector<ProgramSource> all{kLitProgram,  kDepthProgram,    kSkyProgram,
+                                                kFlatProgram, kParticleProgram, kLitPlainProgram};
     return all;
 }
 
@@ -83,6 +84,8 @@ bool SceneRenderer::init(std::string& error) {
     if (!sky_.build(kSkyProgram, error, programs_)) return false;
     if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
     if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
+    // Without the textures the game still draws, in plain colours.
+    if (std::string why; !surfaces_.init(why)) Log::error("renderer: " + why + "; surfaces are drawn in plain colours");
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         for (std::size_t d = 0; d < 2; ++d)
             meshes_[k][d] = MeshBuilder::build(static_cast<MeshKind>(k), d == 0 ? MeshDetail::Full : MeshDetail::Low);
@@ -471,28 +474,39 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown, glm::ivec2 int
     }
 
     solidState(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
-    GlProgram& meshes = settings_.reference ? flat_ : lit_;
+    // Without the textures, a program without their fetch (built when first
+    // needed; should it fail, the textured one with the textures still on).
+    const bool textured = settings_.textures && surfaces_.made();
+    const bool plain = !settings_.reference && !textured && builtOnce(litPlain_, litPlainFailed_, kLitPlainProgram);
+    GlProgram& lit = plain ? litPlain_ : lit_;
+    GlProgram& meshes = settings_.reference ? flat_ : lit;
     const bool meshesReady = !settings_.reference || builtOnce(flat_, flatFailed_, kFlatProgram);
     meshes.use();
     glUniformMatrix4fv(meshes.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     if (!settings_.reference) {
-        glUniformMatrix4fv(lit_.uniform("uStillLight"), 1, GL_FALSE, glm::value_ptr(shadow.still.lightMatrix));
-        glUniformMatrix4fv(lit_.uniform("uMovingLight"), 1, GL_FALSE, glm::value_ptr(shadow.moving.lightMatrix));
-        glUniform4f(lit_.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
+        glUniformMatrix4fv(lit.uniform("uStillLight"), 1, GL_FALSE, glm::value_ptr(shadow.still.lightMatrix));
+        glUniformMatrix4fv(lit.uniform("uMovingLight"), 1, GL_FALSE, glm::value_ptr(shadow.moving.lightMatrix));
+        glUniform4f(lit.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
                     shadow.movingOn ? 1.0f : 0.0f, shadow.moving.texelWorld * 1.5f);
-        glUniform3fv(lit_.uniform("uEye"), 1, glm::value_ptr(view.position));
-        glUniform3fv(lit_.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
-        glUniform3fv(lit_.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
-        glUniform3f(lit_.uniform("uSkyLight"), 0.30f, 0.36f, 0.46f);
-        glUniform3f(lit_.uniform("uGroundLight"), 0.20f, 0.18f, 0.15f);
-        glUniform3fv(lit_.uniform("uFogColor"), 1, glm::value_ptr(horizon));
-        glUniform2f(lit_.uniform("uFog"), settings_.fogStart, settings_.fogEnd);
+        glUniform3fv(lit.uniform("uEye"), 1, glm::value_ptr(view.position));
+        glUniform3fv(lit.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
+        glUniform3fv(lit.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
+        glUniform3f(lit.uniform("uSkyLight"), 0.30f, 0.36f, 0.46f);
+        glUniform3f(lit.uniform("uGroundLight"), 0.20f, 0.18f, 0.15f);
+        glUniform3fv(lit.uniform("uFogColor"), 1, glm::value_ptr(horizon));
+        glUniform2f(lit.uniform("uFog"), settings_.fogStart, settings_.fogEnd);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, stillShadow_.texture());
-        glUniform1i(lit_.uniform("uStillShadow"), 0);
+        glUniform1i(lit.uniform("uStillShadow"), 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, movingShadow_.texture());
-        glUniform1i(lit_.uniform("uMovingShadow"), 1);
+        glUniform1i(lit.uniform("uMovingShadow"), 1);
+        if (!plain) {
+            surfaces_.setAnisotropy(settings_.anisotropy);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.texture());
+            glUniform1i(lit.uniform("uSurfaces"), 2);
+        }
         glActiveTexture(GL_TEXTURE0);
     }
     if (stats_) stats_->begin(Pass::Opaque);

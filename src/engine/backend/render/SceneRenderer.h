@@ -16,6 +16,7 @@
 #include "engine/backend/render/MeshData.h"
 #include "engine/backend/render/RenderList.h"
 #include "engine/backend/render/ShadowMap.h"
+#include "engine/backend/render/SurfaceAtlas.h"
 
 #include <GLES3/gl3.h>
 #include <array>
@@ -44,6 +45,13 @@ struct RenderSettings {
     float fogStart = 70.0f;
     float fogEnd = 260.0f;
     bool shadows = true;
+    // The generated surface textures; off, every mesh is its plain colour
+    // (the cheapest setting).
+    bool textures = true;
+    // Their samples along a slant (4 keeps the far ground sharp), where the
+    // driver offers it; 1 is plain trilinear. On llvmpipe each sample costs
+    // about a fetch over the whole ground, so it is for the costliest setting.
+    float anisotropy = 1.0f;
     // Objects smaller than this radius on screen (pixels) use low detail.
     float lowDetailPixels = 28.0f;
     // The minimal renderer benchmarks compare against: every mesh in its
@@ -128,10 +136,11 @@ private:
     MeshBatch transparentBatch_{MeshBatch::Layout::Lit};
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
-    GlProgram lit_, flat_, depth_, sky_, particles_;
+    GlProgram lit_, litPlain_, flat_, depth_, sky_, particles_;
     ProgramCache* programs_ = nullptr;
-    bool flatFailed_ = false, particlesFailed_ = false;
+    bool flatFailed_ = false, particlesFailed_ = false, litPlainFailed_ = false;
     ShadowMap stillShadow_, movingShadow_;
+    SurfaceAtlas surfaces_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
     bool stillValid_ = false, movingValid_ = false;
     int stillRedraws_ = 0;

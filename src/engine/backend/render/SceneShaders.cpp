@@ -1,5 +1,7 @@
 #include "engine/backend/render/SceneShaders.h"
 
+#include <string>
+
 namespace engine::backend::shaders {
 namespace {
 
@@ -7,6 +9,7 @@ const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec4 aPositionUnlit;
 layout(location = 1) in vec4 aNormalShine;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aSurface;
 uniform mat4 uViewProjection;
 // Normal and colour are the same over a face: flat, they cost nothing per
 // pixel, which on a software rasteriser is most of the frame. The last
@@ -17,6 +20,7 @@ uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
 flat out vec4 vNormalLook; // normal, shininess (or -1 when unlit)
 flat out vec4 vColor;
 out vec3 vWorld;
+out vec4 vSurface; // texture coordinates, layer (-1 none), slow variation
 // Where the fragment falls in each shadow map. The maps' projections are
 // orthographic, so the position in them is linear over a triangle and is
 // worked out here, per vertex, not per pixel.
@@ -26,18 +30,24 @@ void main() {
     vNormalLook = vec4(aNormalShine.xyz, aPositionUnlit.w > 0.5 ? -1.0 : aNormalShine.w);
     vColor = aColor;
     vWorld = aPositionUnlit.xyz;
+    vSurface = aSurface;
     vStill = (uStillLight * vec4(vWorld + aNormalShine.xyz * uShadowParams.y, 1.0)).xyz * 0.5 + 0.5;
     vMoving = (uMovingLight * vec4(vWorld + aNormalShine.xyz * uShadowParams.w, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * vec4(aPositionUnlit.xyz, 1.0);
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
+// Two programs from one text: with the surface textures, and without
+// (llvmpipe runs every branch of a shader with its pixels masked off, so
+// only a program without the fetch saves its cost).
+const char* const kLitFragmentBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
+precision mediump sampler2DArray;
 flat in vec4 vNormalLook;
 flat in vec4 vColor;
 in vec3 vWorld;
+in vec4 vSurface;
 in vec3 vStill;
 in vec3 vMoving;
 uniform vec3 uEye;
@@ -51,7 +61,30 @@ uniform vec2 uFog;
 uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
 uniform sampler2DShadow uStillShadow;
 uniform sampler2DShadow uMovingShadow;
+#ifdef SURFACES
+uniform sampler2DArray uSurfaces;
+#endif
 out vec4 fragColor;
+
+// The surface's own colour: the material's, changed as its texture says
+// (one fetch: brightness, white paint, rust, puddles; see SurfaceTextures)
+// and, on the ground and walls, a slow change of tone over tens of metres
+// so that the repeats do not show. `wet` is how much of a puddle stands there.
+vec3 surfaceColor(vec3 base, out float wet) {
+    wet = 0.0;
+#ifdef SURFACES
+    // Fetched before the test of the layer: a fetch needs its neighbours'
+    // coordinates, which a branch that differs between them would lose.
+    vec4 t = texture(uSurfaces, vSurface.xyz);
+    if (vSurface.z < -0.5) return base;
+    vec3 c = mix(mix(base, vec3(0.36, 0.21, 0.11), t.b), vec3(0.93, 0.93, 0.90), t.g);
+    float slow = sin(vWorld.x * 0.071 + sin(vWorld.z * 0.053) * 2.1) * sin(vWorld.z * 0.087 + vWorld.x * 0.031);
+    wet = t.a * clamp(0.6 + slow * 1.2, 0.0, 1.0);
+    return c * (t.r * 2.0) * (1.0 + slow * 0.09 * vSurface.w) * (1.0 - 0.45 * wet);
+#else
+    return base;
+#endif
+}
 
 // One filtered tap (the sampler compares four texels and blends them):
 // more taps soften edges but the ground, shaded on every pixel, pays each.
@@ -71,11 +104,13 @@ void main() {
         return;
     }
     vec3 color;
+    float wet;
+    vec3 surface = surfaceColor(vColor.rgb, wet);
     if (vNormalLook.w < 0.0) {
-        color = vColor.rgb;
+        color = surface;
     } else {
         // Lighting in (roughly) linear light: gamma 2 keeps it to a square and a root.
-        vec3 albedo = vColor.rgb * vColor.rgb;
+        vec3 albedo = surface * surface;
         vec3 n = vNormalLook.xyz; // unit length from the batch
         float lambert = dot(n, uTowardSun);
         float sun = 0.0;
@@ -87,7 +122,7 @@ void main() {
         }
         vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
         vec3 lit = albedo * (uSunColor * sun + ambient);
-        float shine = vNormalLook.w;
+        float shine = max(vNormalLook.w, wet); // a puddle shines
         if (shine > 0.0 && sun > 0.0) {
             vec3 halfway = normalize(uTowardSun + normalize(uEye - world));
             float h = max(dot(n, halfway), 0.0);
@@ -200,9 +235,13 @@ void main() {
 }
 )";
 
+const std::string kLitFragmentTextured = std::string("#version 300 es\n#define SURFACES 1\n") + kLitFragmentBody;
+const std::string kLitFragmentPlain = std::string("#version 300 es\n") + kLitFragmentBody;
+
 } // namespace
 
-const ProgramSource kLitProgram{"lit meshes", kLitVertex, kLitFragment};
+const ProgramSource kLitProgram{"lit meshes", kLitVertex, kLitFragmentTextured.c_str()};
+const ProgramSource kLitPlainProgram{"lit plain meshes", kLitVertex, kLitFragmentPlain.c_str()};
 const ProgramSource kFlatProgram{"flat meshes", kFlatVertex, kFlatFragment};
 const ProgramSource kDepthProgram{"shadow depth", kDepthVertex, kDepthFragment};
 const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};

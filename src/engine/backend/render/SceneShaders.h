@@ -6,7 +6,8 @@
 
 namespace engine::backend::shaders {
 
-extern const ProgramSource kLitProgram;
+extern const ProgramSource kLitProgram;      // with the surface textures
+extern const ProgramSource kLitPlainProgram; // the same in plain colours
 extern const ProgramSource kFlatProgram;
 extern const ProgramSource kDepthProgram;
 extern const ProgramSource kSkyProgram;
