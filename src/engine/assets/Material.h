@@ -13,6 +13,7 @@ struct Material {
     Color color;
     float shininess = 0.2f; // 0 matte .. 1 glossy
     bool unlit = false;     // markings and glowing lights ignore the sun
+    float reflect = 0.0f; // 0 none .. 1 mirror of the sky (glass, clear-coat)
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // the live particles. Colours are read from the shared materials as the
 // frame is gathered, so a changed material shows on the next frame.
 
+#include "engine/render/LightSet.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
@@ -30,6 +31,7 @@ struct MeshInstance {
     glm::vec4 color;
     float shininess;
     float unlit;  // 1 ignores the sun
+    float reflect; // 0 none .. 1 mirrors the sky
     float radius; // of a sphere holding the mesh (culling)
     float still;  // 1 when unmoved for a while
 
@@ -46,6 +48,24 @@ struct TransparentInstance {
     MeshKind kind;
     MeshInstance instance;
     float distance; // from the eye, for back-to-front order
+};
+
+// A lamp in world space: a point (cone 0) or a spot along `direction`.
+struct LampInstance {
+    glm::vec3 position;
+    glm::vec3 direction;
+    glm::vec3 color;
+    float range;
+    float cosCone; // -1: all round
+};
+
+// A contact blob on the ground: its centre and its axes over its half sizes.
+struct BlobInstance {
+    glm::vec2 centre;
+    glm::vec2 across; // world x, z per unit of the blob's width
+    glm::vec2 along;
+    float strength;
+    float ground; // the height of the ground under it
 };
 
 struct ParticleInstance {
@@ -67,6 +87,11 @@ public:
     std::array<KindList, kMeshKindCount> opaque;
     std::vector<TransparentInstance> transparent; // farthest first
     std::vector<ParticleInstance> particles;
+    std::vector<LampInstance> lamps;
+    std::vector<BlobInstance> blobs;
+    // The scene's light (its SceneLight of the highest priority), if any.
+    bool hasLight = false;
+    LightSet light;
     std::size_t meshCount() const;
     std::size_t casterCount() const;
 

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the 3D part of a frame: the solid meshes merged into one draw, lit
-// by the sun and the sky with shadows and fog, then the sky gradient where
-// nothing was drawn, see-through meshes and particle billboards.
+// by the scene's light (engine/render/SceneLight.h: the sun, the sky and
+// ground ambient, lamps at night) with soft shadows, a contact blob under
+// the car and fog, then the sky with its sun and clouds where nothing was
+// drawn, see-through meshes and particle billboards.
 //
 // Shadows come from two maps: still casters in a cached map over the part
 // of the near view that can be seen (drawn again only when that moves on by
@@ -32,8 +34,6 @@ class PassStats;
 class ProgramCache;
 
 struct RenderSettings {
-    glm::vec3 towardSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
-    glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
     float shadowDistance = 60.0f;
     // Still casters, cached. Its texels are never coarser than those of a
     // map twice as wide over the whole near view: where what is seen needs
@@ -43,6 +43,13 @@ struct RenderSettings {
     float fogStart = 70.0f;
     float fogEnd = 260.0f;
     bool shadows = true;
+    // Taps of the still and moving shadow maps per pixel: 4 soften the
+    // edges over a few texels, 1 (one filtered tap) is the cheapest.
+    int shadowTaps = 4;
+    // Street lamps lighting the ground at once when the scene's light has
+    // them on (the nearest the view, 0 .. 4); a car's two headlights come
+    // on top unless this is 0.
+    int pointLights = 4;
     // Objects smaller than this radius on screen (pixels) use low detail.
     float lowDetailPixels = 28.0f;
     // The minimal renderer benchmarks compare against: every mesh in its
@@ -90,6 +97,10 @@ public:
     // last fit.
     int stillShadowResolution() const { return stillShadow_.resolution(); }
     float stillShadowTexel() const { return shadow_.still.texelWorld; }
+    // The light of the last prepared frame, and how many lamps (street
+    // lamps and headlights) lit it.
+    const LightSet& light() const { return light_; }
+    int lampsLit() const { return lampCount_; }
 
 private:
     struct Drawn {
@@ -107,7 +118,10 @@ private:
     void drawBatch(MeshBatch& batch);
     // `resetsDepth`: drawn first over the whole region, writing the far
     // plane's depth as it goes, in place of a depth clear.
-    void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith, bool resetsDepth = false);
+    void drawSky(const glm::mat4& viewProjection, bool resetsDepth = false);
+    void chooseLight();
+    void chooseLamps();
+    void setLitUniforms(GlProgram& program, const glm::mat4& viewProjection);
     void drawParticles(const CameraView& view, const glm::mat4& projection);
     // Builds `program` on its first use; false (logged once) when it cannot be.
     bool builtOnce(GlProgram& program, bool& failed, const ProgramSource& source);
@@ -120,9 +134,14 @@ private:
     MeshBatch transparentBatch_{MeshBatch::Layout::Lit};
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
-    GlProgram lit_, flat_, depth_, sky_, particles_;
+    GlProgram lit_, lamp_, flat_, depth_, sky_, particles_;
     ProgramCache* programs_ = nullptr;
-    bool flatFailed_ = false, particlesFailed_ = false;
+    bool flatFailed_ = false, particlesFailed_ = false, lampFailed_ = false;
+    LightSet light_;
+    int lampCount_ = 0;
+    std::array<LampInstance, 6> lamps_{};
+    BlobInstance blob_{};
+    bool blobOn_ = false;
     ShadowMap stillShadow_, movingShadow_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
     bool stillValid_ = false, movingValid_ = false;

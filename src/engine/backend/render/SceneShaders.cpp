@@ -1,106 +1,252 @@
 #include "engine/backend/render/SceneShaders.h"
 
+#include <string>
+
 namespace engine::backend::shaders {
 namespace {
 
-const char* const kLitVertex = R"(#version 300 es
-layout(location = 0) in vec4 aPositionUnlit;
-layout(location = 1) in vec4 aNormalShine;
-layout(location = 2) in vec4 aColor;
+// The output end of every lit colour, shared by the meshes and the sky: a
+// filmic curve (a fitted ACES, exposure first), then sRGB's encoding.
+// engine/render/ToneMap.h holds the same curve for the C++ side.
+#define BAYPARK_OUTPUT                                                                  \
+    "vec3 filmic(vec3 x) {\n"                                                           \
+    "    x *= uExposure;\n"                                                             \
+    "    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n" \
+    "}\n"                                                                               \
+    "vec3 encodeSrgb(vec3 c) {\n"                                                       \
+    "    vec3 low = c * 12.92;\n"                                                       \
+    "    vec3 high = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;\n"                        \
+    "    return mix(high, low, vec3(lessThanEqual(c, vec3(0.0031308))));\n"             \
+    "}\n"                                                                               \
+    "vec3 toScreen(vec3 linear) { return encodeSrgb(filmic(linear)); }\n"
+
+// Light that is the same over a flat face is worked out here, per vertex,
+// and handed on flat (the last vertex of a triangle gives it): the sun,
+// the sky and ground ambient, the highlight and the sky's reflection. The
+// fragment shader is left the shadow lookup, the contact blob and the fog.
+// By day the two colours a face can take, in the sun and in shadow, leave
+// here already tone mapped; by lamplight (LAMPS) they stay linear, since
+// the lamps add light per pixel before the tone map.
+const char* const kLitVertexBody = R"(
+layout(location = 0) in vec4 aPositionLook; // world position; -1 unlit, else how much it mirrors the sky
+layout(location = 1) in vec4 aNormalShine;  // normal scaled by its contact shade, shininess
+layout(location = 2) in vec4 aColor;        // the material colour as shown (sRGB)
 uniform mat4 uViewProjection;
-// Normal and colour are the same over a face: flat, they cost nothing per
-// pixel, which on a software rasteriser is most of the frame. The last
-// vertex of a triangle gives them (faces are flat-shaded, low-poly).
 uniform mat4 uStillLight;
 uniform mat4 uMovingLight;
 uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
-flat out vec4 vNormalLook; // normal, shininess (or -1 when unlit)
-flat out vec4 vColor;
-out vec3 vWorld;
-// Where the fragment falls in each shadow map. The maps' projections are
-// orthographic, so the position in them is linear over a triangle and is
-// worked out here, per vertex, not per pixel.
-out vec3 vStill;
-out vec3 vMoving;
-void main() {
-    vNormalLook = vec4(aNormalShine.xyz, aPositionUnlit.w > 0.5 ? -1.0 : aNormalShine.w);
-    vColor = aColor;
-    vWorld = aPositionUnlit.xyz;
-    vStill = (uStillLight * vec4(vWorld + aNormalShine.xyz * uShadowParams.y, 1.0)).xyz * 0.5 + 0.5;
-    vMoving = (uMovingLight * vec4(vWorld + aNormalShine.xyz * uShadowParams.w, 1.0)).xyz * 0.5 + 0.5;
-    gl_Position = uViewProjection * vec4(aPositionUnlit.xyz, 1.0);
-}
-)";
-
-const char* const kLitFragment = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
-flat in vec4 vNormalLook;
-flat in vec4 vColor;
-in vec3 vWorld;
-in vec3 vStill;
-in vec3 vMoving;
 uniform vec3 uEye;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
 uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
-uniform vec3 uFogColor;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform float uExposure;
+uniform vec4 uBlobA; // contact blob: centre x, z, its across axis over the half width (x, z)
+uniform vec4 uBlobB; // its along axis over the half length (x, z), strength, ground height
+flat out vec3 vShade;  // the face in shadow
+flat out vec3 vSunlit; // the face in the sun
+flat out vec4 vLook;   // alpha, 1 when the face is turned to the sun, 1 when it is ground, 0
+#ifdef LAMPS
+flat out vec4 vAlbedo; // linear albedo, 1 when lamps light it
+flat out vec3 vNormal;
+#endif
+out vec3 vWorld;
+out vec3 vStill;
+out vec3 vMoving;
+out vec2 vBlob; // in the blob's own units: inside the unit square under the car
+)"
+BAYPARK_OUTPUT
+R"(
+vec3 decodeSrgb(vec3 c) {
+    return mix(pow((c + 0.055) / 1.055, vec3(2.4)), c / 12.92, vec3(lessThanEqual(c, vec3(0.04045))));
+}
+vec3 skyAlong(vec3 d) {
+    float up = sqrt(clamp(d.y, 0.0, 1.0));
+    vec3 below = mix(uGroundLight, uHorizon, 0.35);
+    return d.y >= 0.0 ? mix(uHorizon, uZenith, up) : mix(uHorizon, below, clamp(-d.y * 4.0, 0.0, 1.0));
+}
+void main() {
+    vec3 world = aPositionLook.xyz;
+    vWorld = world;
+    float ao = length(aNormalShine.xyz);
+    vec3 n = aNormalShine.xyz / max(ao, 1e-4);
+    vStill = (uStillLight * vec4(world + n * uShadowParams.y, 1.0)).xyz * 0.5 + 0.5;
+    vMoving = (uMovingLight * vec4(world + n * uShadowParams.w, 1.0)).xyz * 0.5 + 0.5;
+    vBlob = vec2(dot(world.xz - uBlobA.xy, uBlobA.zw), dot(world.xz - uBlobA.xy, uBlobB.xy));
+    gl_Position = uViewProjection * vec4(world, 1.0);
+    float ground = n.y > 0.95 && world.y < uBlobB.w + 0.15 ? 1.0 : 0.0;
+#ifdef LAMPS
+    vNormal = n;
+#endif
+    if (aPositionLook.w < -0.5) {
+        // Markings and glowing lights: the colour as authored, no light.
+#ifdef LAMPS
+        vShade = decodeSrgb(aColor.rgb);
+        vAlbedo = vec4(0.0);
+#else
+        vShade = aColor.rgb;
+#endif
+        vSunlit = vShade;
+        vLook = vec4(aColor.a, 0.0, ground, 0.0);
+        return;
+    }
+    vec3 albedo = decodeSrgb(aColor.rgb);
+    float mirror = aPositionLook.w;
+    float shine = aNormalShine.w;
+    vec3 toEye = normalize(uEye - world);
+    float facing = max(dot(n, toEye), 0.0);
+    // Hemisphere ambient: the sky from above, the ground's bounce from below.
+    vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) * ao;
+    float lambert = max(dot(n, uTowardSun), 0.0);
+    vec3 diffuse = albedo * (1.0 - 0.6 * mirror);
+    vec3 shade = diffuse * ambient;
+    // The sky mirrored in glass and clear-coat, more at a glancing look.
+    if (mirror > 0.0) {
+        float f = 1.0 - facing;
+        float f2 = f * f;
+        float fresnel = 0.08 + 0.92 * f2 * f2 * f;
+        shade += skyAlong(reflect(-toEye, n)) * mirror * mix(0.35, 1.0, fresnel) * ao;
+    }
+    vec3 sun = diffuse * uSunColor * (lambert * mix(1.0, ao, 0.5));
+    if (lambert > 0.0 && (shine > 0.0 || mirror > 0.0)) {
+        vec3 halfway = normalize(uTowardSun + toEye);
+        float h = max(dot(n, halfway), 0.0);
+        float h4 = h * h; h4 *= h4;
+        float h16 = h4 * h4; h16 *= h16;
+        float h64 = h16 * h16; h64 *= h64;
+        float h256 = h64 * h64; h256 *= h256;
+        sun += uSunColor * (mix(h16, h64, shine) * shine * 0.6 * lambert);
+        sun += uSunColor * (h256 * mirror * 2.5); // the clear coat's sharp white highlight
+    }
+#ifdef LAMPS
+    vShade = shade;
+    vSunlit = shade + sun;
+    vAlbedo = vec4(albedo, 1.0);
+#else
+    vShade = toScreen(shade);
+    vSunlit = toScreen(shade + sun);
+#endif
+    vLook = vec4(aColor.a, lambert > 0.0 ? 1.0 : 0.0, ground, 0.0);
+}
+)";
+
+const char* const kLitFragmentBody = R"(
+precision highp float;
+precision highp sampler2DShadow;
+flat in vec3 vShade;
+flat in vec3 vSunlit;
+flat in vec4 vLook;
+#ifdef LAMPS
+flat in vec4 vAlbedo;
+flat in vec3 vNormal;
+uniform vec4 uLampPlace[LAMPS]; // position, range
+uniform vec4 uLampColor[LAMPS]; // colour, cosine of the cone (-1 all round)
+uniform vec3 uLampAim[LAMPS];
+uniform int uLampCount;
+#endif
+in vec3 vWorld;
+in vec3 vStill;
+in vec3 vMoving;
+in vec2 vBlob;
+uniform vec3 uEye;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uFogColor;    // the horizon's colour as shown
+uniform vec3 uFogSunColor; // the same toward the sun
 uniform vec2 uFog;
+uniform float uExposure;
+uniform vec4 uBlobB;
+uniform vec4 uWet; // wetness, then the sky's colour as a wet ground mirrors it (as shown)
 // Still casters in a cached map; moving ones in a small map of their own.
 uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
+uniform vec4 uShadowSoft;   // taps (1 or 4), offset in still texels, in moving texels
 uniform sampler2DShadow uStillShadow;
 uniform sampler2DShadow uMovingShadow;
 out vec4 fragColor;
-
-// One filtered tap (the sampler compares four texels and blends them):
-// more taps soften edges but the ground, shaded on every pixel, pays each.
-float visibility(sampler2DShadow map, vec3 p) {
+)"
+BAYPARK_OUTPUT
+R"(
+// Each tap is filtered (the sampler compares four texels and blends them);
+// four taps on a rotated square soften the edge over a few texels while a
+// contact, where the caster meets the ground, stays sharp. The ground,
+// shaded on every pixel, pays for each tap: shadowTaps sets how many.
+float visibility(sampler2DShadow map, vec3 p, float spread) {
     vec2 edge = abs(p.xy - 0.5) * 2.0;
     float outside = clamp(max(edge.x, edge.y) * 8.0 - 7.0, 0.0, 1.0);
     if (outside >= 1.0 || p.z >= 1.0) return 1.0;
-    return mix(texture(map, p), 1.0, outside);
+    float v;
+    if (uShadowSoft.x > 1.5) {
+        vec2 a = vec2(0.4, 1.0) * spread, b = vec2(1.0, -0.4) * spread;
+        v = (texture(map, vec3(p.xy + a, p.z)) + texture(map, vec3(p.xy - a, p.z)) +
+             texture(map, vec3(p.xy + b, p.z)) + texture(map, vec3(p.xy - b, p.z))) * 0.25;
+    } else {
+        v = texture(map, p);
+    }
+    return mix(v, 1.0, outside);
 }
 
 void main() {
-    vec3 world = vWorld;
+    vec3 toFrag = vWorld - uEye;
+    float distance = length(toFrag);
     // Past the end of the fog only the fog shows: no light to work out.
-    float fog = clamp((length(world - uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    // The fog takes the sky's colour near the horizon, warmer toward the sun.
+    float towardSun = max(dot(toFrag / max(distance, 1e-4), uTowardSun), 0.0);
+    towardSun *= towardSun; towardSun *= towardSun;
+    vec3 fogColor = mix(uFogColor, uFogSunColor, towardSun);
     if (fog >= 1.0) {
-        fragColor = vec4(uFogColor, vColor.a);
+        fragColor = vec4(fogColor, vLook.x);
         return;
     }
-    vec3 color;
-    if (vNormalLook.w < 0.0) {
-        color = vColor.rgb;
-    } else {
-        // Lighting in (roughly) linear light: gamma 2 keeps it to a square and a root.
-        vec3 albedo = vColor.rgb * vColor.rgb;
-        vec3 n = vNormalLook.xyz; // unit length from the batch
-        float lambert = dot(n, uTowardSun);
-        float sun = 0.0;
-        if (lambert > 0.0) {
-            float v = 1.0;
-            if (uShadowParams.x > 0.5) v = visibility(uStillShadow, vStill);
-            if (uShadowParams.z > 0.5 && v > 0.0) v = min(v, visibility(uMovingShadow, vMoving));
-            sun = lambert * v;
-        }
-        vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-        vec3 lit = albedo * (uSunColor * sun + ambient);
-        float shine = vNormalLook.w;
-        if (shine > 0.0 && sun > 0.0) {
-            vec3 halfway = normalize(uTowardSun + normalize(uEye - world));
-            float h = max(dot(n, halfway), 0.0);
-            float h4 = h * h; h4 *= h4;
-            float h16 = h4 * h4; h16 *= h16;
-            float h64 = h16 * h16; h64 *= h64;
-            lit += uSunColor * (mix(h16, h64, shine) * shine * 0.6 * sun);
-        }
-        color = sqrt(lit * (1.25 / (1.0 + lit * 0.25))); // a soft shoulder, no hard clip
+    float v = 0.0;
+    if (vLook.y > 0.5) {
+        v = 1.0;
+        if (uShadowParams.x > 0.5) v = visibility(uStillShadow, vStill, uShadowSoft.y);
+        if (uShadowParams.z > 0.5 && v > 0.0) v = min(v, visibility(uMovingShadow, vMoving, uShadowSoft.z));
     }
-    fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+    // Contact: a soft dark blob on the ground under the car.
+    float contact = 1.0;
+    if (uBlobB.z > 0.0 && vLook.z > 0.5) {
+        vec2 q = max(abs(vBlob) - 0.55, 0.0) / 0.75;
+        contact = 1.0 - uBlobB.z * clamp(1.0 - dot(q, q), 0.0, 1.0);
+    }
+#ifdef LAMPS
+    vec3 lit = mix(vShade, vSunlit, v) * contact;
+    if (vAlbedo.w > 0.5) {
+        vec3 lamps = vec3(0.0);
+        for (int i = 0; i < LAMPS; ++i) {
+            if (i >= uLampCount) break;
+            vec3 l = uLampPlace[i].xyz - vWorld;
+            float d2 = dot(l, l);
+            float r = uLampPlace[i].w;
+            float fall = max(1.0 - d2 / (r * r), 0.0);
+            vec3 dir = l * inversesqrt(max(d2, 1e-4));
+            float cone = uLampColor[i].w;
+            float spot = cone < -0.5 ? 1.0 : smoothstep(cone, mix(cone, 1.0, 0.35), dot(-dir, uLampAim[i]));
+            lamps += uLampColor[i].rgb * (fall * fall * spot * max(dot(vNormal, dir), 0.0));
+        }
+        lit += vAlbedo.rgb * lamps;
+    }
+    vec3 color = toScreen(lit);
+#else
+    vec3 color = mix(vShade, vSunlit, v) * contact;
+#endif
+    // A wet ground mirrors the sky, most at a glancing look.
+    if (uWet.x > 0.0 && vLook.z > 0.5) {
+        float glance = 1.0 - clamp(-toFrag.y / max(distance, 1e-4), 0.0, 1.0);
+        float g2 = glance * glance;
+        color = mix(color, uWet.yzw, uWet.x * (0.12 + 0.5 * g2 * g2) * mix(0.5, 1.0, v));
+    }
+    fragColor = vec4(mix(color, fogColor, fog * fog * (3.0 - 2.0 * fog)), vLook.x);
 }
 )";
+
+const std::string kLitVertex = std::string("#version 300 es\n") + kLitVertexBody;
+const std::string kLitFragment = std::string("#version 300 es\n") + kLitFragmentBody;
+const std::string kLampVertex = std::string("#version 300 es\n#define LAMPS 6\n") + kLitVertexBody;
+const std::string kLampFragment = std::string("#version 300 es\n#define LAMPS 6\n") + kLitFragmentBody;
 
 // The reference renderer: each face in its material's colour, nothing else.
 const char* const kFlatVertex = R"(#version 300 es
@@ -155,16 +301,45 @@ uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
+uniform vec4 uSkyLook; // clouds 0..1, the sun's disc 0..1
+uniform float uExposure;
 out vec4 fragColor;
+)"
+BAYPARK_OUTPUT
+R"(
+// Value noise on a small lattice: smooth, no texture to fetch.
+float hash(vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33);
+    return fract((p.x + p.y) * p.x);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
 void main() {
     vec3 d = normalize(vDirection);
     float up = sqrt(clamp(d.y, 0.0, 1.0));
     vec3 c = mix(uHorizon, uZenith, up);
     float s = max(dot(d, uTowardSun), 0.0);
     float s8 = s * s; s8 *= s8; s8 *= s8;
-    float s512 = s8 * s8; s512 *= s512; s512 *= s512;
-    c += uSunColor * (s512 * 0.9 + s8 * 0.12);
-    fragColor = vec4(c, 1.0);
+    float s64 = s8 * s8; s64 *= s64; s64 *= s64;
+    // Clouds: a layer overhead, seen flatter toward the horizon.
+    float clouds = uSkyLook.x;
+    float cover = 0.0;
+    if (clouds > 0.0 && d.y > 0.0) {
+        vec2 p = d.xz / (d.y + 0.12) * 1.6;
+        float n = noise(p) * 0.55 + noise(p * 2.3 + 7.1) * 0.3 + noise(p * 5.1 + 3.7) * 0.15;
+        cover = smoothstep(1.0 - clouds, 1.15 - clouds * 0.5, n) * smoothstep(0.0, 0.18, d.y);
+    }
+    // The sun: a glow round it, its disc where the clouds let it through.
+    c += uSunColor * (s8 * 0.18 + s64 * 0.35);
+    float disc = smoothstep(0.9994, 0.9997, s) * uSkyLook.y * (1.0 - cover);
+    vec3 cloud = mix(uHorizon * 1.05, uSunColor * 0.55 + uZenith * 0.25, 0.35 + 0.4 * s8);
+    c = mix(c, cloud, cover * 0.85);
+    c += uSunColor * disc * 6.0;
+    fragColor = vec4(toScreen(c), 1.0);
 }
 )";
 
@@ -202,7 +377,8 @@ void main() {
 
 } // namespace
 
-const ProgramSource kLitProgram{"lit meshes", kLitVertex, kLitFragment};
+const ProgramSource kLitProgram{"lit meshes", kLitVertex.c_str(), kLitFragment.c_str()};
+const ProgramSource kLampProgram{"lit meshes by lamplight", kLampVertex.c_str(), kLampFragment.c_str()};
 const ProgramSource kFlatProgram{"flat meshes", kFlatVertex, kFlatFragment};
 const ProgramSource kDepthProgram{"shadow depth", kDepthVertex, kDepthFragment};
 const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};

@@ -1,5 +1,5 @@
 #pragma once
-// The GLSL of the 3D passes (OpenGL ES 3.0): lit meshes, the flat meshes of
+// The GLSL of the 3D passes (OpenGL ES 3.0): lit meshes (by day and by lamplight), the flat meshes of
 // the reference renderer, shadow depth, the sky and particle billboards.
 
 #include "engine/backend/render/GlProgram.h"
@@ -7,6 +7,8 @@
 namespace engine::backend::shaders {
 
 extern const ProgramSource kLitProgram;
+// The same lit by up to six lamps too (the night's street lamps, headlights).
+extern const ProgramSource kLampProgram;
 extern const ProgramSource kFlatProgram;
 extern const ProgramSource kDepthProgram;
 extern const ProgramSource kSkyProgram;
