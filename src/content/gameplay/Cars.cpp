@@ -1,6 +1,7 @@
 // One drivable car per catalog entry, held hidden until the level start
 // shows the chosen one.
 
+#include "content/cars/CarBody.h"
 #include "content/cars/CarCatalog.h"
 #include "content/cars/CarColliders.h"
 #include "content/gameplay/CarSound.h"
@@ -11,12 +12,15 @@
 #include "drive/CarViewPoints.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ContactBlob.h"
+#include "engine/render/LampLight.h"
 #include "game/gameplay/GameManager.h"
 #include "game/props/Complete.h"
 #include "game/props/Crash.h"
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace content::gameplay {
 namespace {
@@ -78,6 +82,23 @@ void addParkingSensors(Obj& car, game::GameManager& gm) {
     sensors.levelOver = [] { return game::Crash::FAIL || game::Complete::COMPLETE; };
 }
 
+// The soft patch of shade under the car, and two headlight beams that
+// light the road ahead when the scene's light has lamps on.
+void addCarLight(engine::Scene& s, Obj& car, const CarInfo& info, float rideHeight) {
+    const CarDimensions d = carDimensions(info);
+    auto& blob = car.add<engine::ContactBlob>();
+    blob.halfSize = {d.halfWidth * 1.05f, d.halfLength};
+    for (float side : {-1.0f, 1.0f}) {
+        auto& beam = s.create(side < 0 ? "HeadBeamL" : "HeadBeamR", &car);
+        beam.transform().localPosition = {side * d.halfWidth * 0.7f, d.belt - 0.16f - rideHeight, d.halfLength};
+        beam.transform().localRotation = glm::angleAxis(glm::radians(6.0f), glm::vec3(1, 0, 0)); // a little down
+        auto& light = beam.add<engine::LampLight>();
+        light.color = {1.6f, 1.55f, 1.4f, 1};
+        light.range = 24.0f;
+        light.coneDegrees = 30.0f;
+    }
+}
+
 } // namespace
 
 void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
@@ -94,6 +115,7 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         // The package makes its own wheels from the tuning; the body is ours.
         CarBodyParts body = buildCarBody(s, car, info, false);
         body.root->transform().localPosition.y = -tuning.rideHeight();
+        addCarLight(s, car, info, tuning.rideHeight());
         // Solid where the body is; only the parking core is "Player".
         addCarColliders(s, car, info, tuning.rideHeight());
         car.add<drive::Car>(tuning);

@@ -237,7 +237,9 @@ void main() {
     if (uWet.x > 0.0 && vLook.z > 0.5) {
         float glance = 1.0 - clamp(-toFrag.y / max(distance, 1e-4), 0.0, 1.0);
         float g2 = glance * glance;
-        color = mix(color, uWet.yzw, uWet.x * (0.12 + 0.5 * g2 * g2) * mix(0.5, 1.0, v));
+        // Wet asphalt is darker, and mirrors the sky at a glancing look.
+        color *= 1.0 - 0.3 * uWet.x;
+        color = mix(color, uWet.yzw, uWet.x * (0.04 + 0.55 * g2 * g2));
     }
     fragColor = vec4(mix(color, fogColor, fog * fog * (3.0 - 2.0 * fog)), vLook.x);
 }
