@@ -1,6 +1,7 @@
 #pragma once
 // The last step of every lit colour, as the shaders do it: exposure, a
-// filmic curve (a fitted ACES: a toe, a soft shoulder, no hard clip), then
+// filmic curve (a fitted ACES: a toe, and a soft shoulder that reaches
+// white only some eight times past it), then
 // sRGB's encoding. The C++ side needs it for colours handed to the shaders
 // already as shown (the fog), and its inverse to light a sky so that it
 // shows a chosen colour (a camera's background).
