@@ -6,6 +6,7 @@
 
 #include "engine/backend/SdlWindow.h"
 #include "engine/backend/render/SceneRenderer.h"
+#include "engine/backend/render/SceneShaders.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/render/Camera.h"
@@ -20,6 +21,8 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -175,6 +178,24 @@ TEST_F(SceneLightTest, AContactBlobDarkensTheGroundUnderItsObject) {
         if (withBlob) EXPECT_LT(middle, rim * 0.8f);
         else EXPECT_NEAR(middle, rim, 0.02f);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every form the renderer may pick (shadow taps, wet, lamps) compiles and
+// links here, under a name of its own: the program cache keys by name, so
+// two forms under one name would load each other's binaries.
+TEST_F(SceneLightTest, EveryFormOfTheLitProgramBuildsUnderItsOwnName) {
+    std::set<std::string> names;
+    for (const engine::backend::ProgramSource& source : engine::backend::SceneRenderer::programs()) {
+        engine::backend::GlProgram program;
+        std::string error;
+        EXPECT_TRUE(program.build(source, error)) << error;
+        EXPECT_TRUE(names.insert(source.name).second) << "two programs named " << source.name;
+    }
+    EXPECT_EQ(names.size(), 4u + static_cast<std::size_t>(engine::backend::shaders::kLitForms));
 }
 
 } // namespace

@@ -64,7 +64,14 @@ struct Frustum {
 SceneRenderer::SceneRenderer() = default;
 
 const std::vector<ProgramSource>& SceneRenderer::programs() {
-    static const std::vector<ProgramSource> all{kLitProgram, kDepthProgram, kSkyProgram, kFlatProgram, kParticleProgram, kLampProgram};
+    static const std::vector<ProgramSource> all = [] {
+        std::vector<ProgramSource> v{kLitProgram, kDepthProgram, kSkyProgram, kFlatProgram, kParticleProgram};
+        for (int i = 1; i < kLitForms; ++i) // 0 is kLitProgram
+            for (int taps : {1, 2, 4})
+                for (int look = 0; look < 3; ++look)
+                    if (litFormIndex(taps, look == 1, look == 2) == i) v.push_back(litProgram(taps, look == 1, look == 2));
+        return v;
+    }();
     return all;
 }
 
@@ -79,7 +86,7 @@ bool SceneRenderer::init(std::string& error) {
     // The flat program (the reference renderer) and the particles' are built
     // when first drawn: each linked program holds some 0.4 MB of the
     // driver's, and most screens need neither.
-    if (!lit_.build(kLitProgram, error, programs_)) return false;
+    if (!lit_[0].build(kLitProgram, error, programs_)) return false;
     if (!depth_.build(kDepthProgram, error, programs_)) return false;
     if (!sky_.build(kSkyProgram, error, programs_)) return false;
     if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
@@ -181,7 +188,25 @@ void SceneRenderer::chooseLamps() {
     for (std::size_t i = 0; i < spots.size() && i < 2; ++i) take(*spots[i].second);
 }
 
-void SceneRenderer::setLitUniforms(GlProgram& program, const glm::mat4& viewProjection) {
+GlProgram& SceneRenderer::litFor(bool& lamps) {
+    const int taps = settings_.shadowTaps;
+    const bool wet = light_.wet > 0.0f;
+    const bool wantLamps = lampCount_ > 0;
+    // The wanted form, then the same without lamps, without the wet, with one tap.
+    for (int step = 0; step < 4; ++step) {
+        const int t = step < 3 ? taps : 1;
+        const bool w = wet && step < 2, l = wantLamps && step < 1;
+        const auto i = static_cast<std::size_t>(litFormIndex(t, w, l));
+        if (i == 0 || builtOnce(lit_[i], litFailed_[i], litProgram(t, w, l))) {
+            lamps = l;
+            return lit_[i];
+        }
+    }
+    lamps = false;
+    return lit_[0];
+}
+
+void SceneRenderer::setLitUniforms(GlProgram& program, const glm::mat4& viewProjection, bool lamps) {
     const ShadowState& shadow = shadow_;
     const LightSet& l = light_;
     glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -190,11 +215,10 @@ void SceneRenderer::setLitUniforms(GlProgram& program, const glm::mat4& viewProj
     glUniform4f(program.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
                 shadow.movingOn ? 1.0f : 0.0f, shadow.moving.texelWorld * 1.5f);
     // The soft taps spread over `shadowSoftness` texels of each map.
-    const float taps = settings_.shadowTaps >= 4 ? 4.0f : 1.0f;
     const auto spread = [&](const ShadowMap& map) {
         return map.resolution() > 0 ? std::max(l.shadowSoftness, 0.0f) / static_cast<float>(map.resolution()) : 0.0f;
     };
-    glUniform4f(program.uniform("uShadowSoft"), taps, spread(stillShadow_), spread(movingShadow_), 0);
+    glUniform4f(program.uniform("uShadowSoft"), 0, spread(stillShadow_), spread(movingShadow_), 0);
     glUniform3fv(program.uniform("uEye"), 1, glm::value_ptr(view_.position));
     glUniform3fv(program.uniform("uTowardSun"), 1, glm::value_ptr(l.towardSun));
     glUniform3fv(program.uniform("uSunColor"), 1, glm::value_ptr(l.sunColor));
@@ -214,7 +238,7 @@ void SceneRenderer::setLitUniforms(GlProgram& program, const glm::mat4& viewProj
     const BlobInstance& b = blob_;
     glUniform4f(program.uniform("uBlobA"), b.centre.x, b.centre.y, b.across.x, b.across.y);
     glUniform4f(program.uniform("uBlobB"), b.along.x, b.along.y, blobOn_ ? b.strength : 0.0f, b.ground);
-    if (&program == &lamp_) {
+    if (lamps) {
         std::array<glm::vec4, 6> place{}, colour{};
         std::array<glm::vec3, 6> aim{};
         for (std::size_t i = 0; i < lamps_.size(); ++i) {
@@ -579,15 +603,14 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown) {
     }
 
     solidState(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
-    // By lamplight, the program that adds the lamps; the day's when it cannot be built.
-    const bool byLamps = !settings_.reference && lampCount_ > 0 && builtOnce(lamp_, lampFailed_, kLampProgram);
-    GlProgram& meshes = settings_.reference ? flat_ : byLamps ? lamp_ : lit_;
+    bool byLamps = false;
+    GlProgram& meshes = settings_.reference ? flat_ : litFor(byLamps);
     const bool meshesReady = !settings_.reference || builtOnce(flat_, flatFailed_, kFlatProgram);
     meshes.use();
     if (settings_.reference)
         glUniformMatrix4fv(meshes.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     else
-        setLitUniforms(meshes, viewProjection);
+        setLitUniforms(meshes, viewProjection, byLamps);
     if (stats_) stats_->begin(Pass::Opaque);
     if (meshesReady) drawBatch(opaqueBatch_);
     // The sky after the solid meshes: it fills only what they left empty.

@@ -17,6 +17,7 @@
 #include "engine/backend/render/MeshBatch.h"
 #include "engine/backend/render/MeshData.h"
 #include "engine/backend/render/RenderList.h"
+#include "engine/backend/render/SceneShaders.h"
 #include "engine/backend/render/ShadowMap.h"
 
 #include <GLES3/gl3.h>
@@ -43,9 +44,11 @@ struct RenderSettings {
     float fogStart = 70.0f;
     float fogEnd = 260.0f;
     bool shadows = true;
-    // Taps of the still and moving shadow maps per pixel: 4 soften the
-    // edges over a few texels, 1 (one filtered tap) is the cheapest.
-    int shadowTaps = 4;
+    // Filtered taps of the shadow maps a pixel: 4 on each map soften the
+    // edges over a few texels; 2 on the still map and 1 on the moving one
+    // (the car's, finer, mostly contact) soften them about as much as the
+    // frame allows at its old cost; 1 on each is the cheapest.
+    int shadowTaps = 2;
     // Street lamps lighting the ground at once when the scene's light has
     // them on (the nearest the view, 0 .. 4); a car's two headlights come
     // on top unless this is 0.
@@ -121,7 +124,10 @@ private:
     void drawSky(const glm::mat4& viewProjection, bool resetsDepth = false);
     void chooseLight();
     void chooseLamps();
-    void setLitUniforms(GlProgram& program, const glm::mat4& viewProjection);
+    void setLitUniforms(GlProgram& program, const glm::mat4& viewProjection, bool lamps);
+    // The lit program's form for the frame's light and settings (built on
+    // first use; the plain one when a form cannot be built).
+    GlProgram& litFor(bool& lamps);
     void drawParticles(const CameraView& view, const glm::mat4& projection);
     // Builds `program` on its first use; false (logged once) when it cannot be.
     bool builtOnce(GlProgram& program, bool& failed, const ProgramSource& source);
@@ -134,9 +140,11 @@ private:
     MeshBatch transparentBatch_{MeshBatch::Layout::Lit};
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
-    GlProgram lit_, lamp_, flat_, depth_, sky_, particles_;
+    std::array<GlProgram, shaders::kLitForms> lit_;
+    std::array<bool, shaders::kLitForms> litFailed_{};
+    GlProgram flat_, depth_, sky_, particles_;
     ProgramCache* programs_ = nullptr;
-    bool flatFailed_ = false, particlesFailed_ = false, lampFailed_ = false;
+    bool flatFailed_ = false, particlesFailed_ = false;
     LightSet light_;
     int lampCount_ = 0;
     std::array<LampInstance, 6> lamps_{};

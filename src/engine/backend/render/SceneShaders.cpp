@@ -1,5 +1,6 @@
 #include "engine/backend/render/SceneShaders.h"
 
+#include <array>
 #include <string>
 
 namespace engine::backend::shaders {
@@ -161,7 +162,7 @@ uniform vec4 uBlobB;
 uniform vec4 uWet; // wetness, then the sky's colour as a wet ground mirrors it (as shown)
 // Still casters in a cached map; moving ones in a small map of their own.
 uniform vec4 uShadowParams; // still on, still offset, moving on, moving offset
-uniform vec4 uShadowSoft;   // taps (1 or 4), offset in still texels, in moving texels
+uniform vec4 uShadowSoft;   // 0, the soft taps' offset in the still map, in the moving map, 0
 uniform sampler2DShadow uStillShadow;
 uniform sampler2DShadow uMovingShadow;
 out vec4 fragColor;
@@ -169,22 +170,29 @@ out vec4 fragColor;
 BAYPARK_OUTPUT
 R"(
 // Each tap is filtered (the sampler compares four texels and blends them);
-// four taps on a rotated square soften the edge over a few texels while a
-// contact, where the caster meets the ground, stays sharp. The ground,
-// shaded on every pixel, pays for each tap: shadowTaps sets how many.
-float visibility(sampler2DShadow map, vec3 p, float spread) {
+// more taps round it soften the edge over a few texels while a contact,
+// where the caster meets the ground, stays sharp. The ground, shaded on
+// every pixel, pays for each tap (and a software rasteriser runs both
+// sides of a branch), so the count is fixed when the program is built
+// (shadowTaps): SHADOW_TAPS 2 puts two on the still map and one on the
+// moving one (the car's, finer and mostly contact), 4 four on each.
+float tapped(sampler2DShadow map, vec3 p, float spread, int taps) {
+    if (taps >= 4) {
+        vec2 a = vec2(0.4, 1.0) * spread, b = vec2(1.0, -0.4) * spread;
+        return (texture(map, vec3(p.xy + a, p.z)) + texture(map, vec3(p.xy - a, p.z)) +
+                texture(map, vec3(p.xy + b, p.z)) + texture(map, vec3(p.xy - b, p.z))) * 0.25;
+    }
+    if (taps >= 2) {
+        vec2 a = vec2(0.7, 0.7) * spread;
+        return (texture(map, vec3(p.xy + a, p.z)) + texture(map, vec3(p.xy - a, p.z))) * 0.5;
+    }
+    return texture(map, p);
+}
+float visibility(sampler2DShadow map, vec3 p, float spread, int taps) {
     vec2 edge = abs(p.xy - 0.5) * 2.0;
     float outside = clamp(max(edge.x, edge.y) * 8.0 - 7.0, 0.0, 1.0);
     if (outside >= 1.0 || p.z >= 1.0) return 1.0;
-    float v;
-    if (uShadowSoft.x > 1.5) {
-        vec2 a = vec2(0.4, 1.0) * spread, b = vec2(1.0, -0.4) * spread;
-        v = (texture(map, vec3(p.xy + a, p.z)) + texture(map, vec3(p.xy - a, p.z)) +
-             texture(map, vec3(p.xy + b, p.z)) + texture(map, vec3(p.xy - b, p.z))) * 0.25;
-    } else {
-        v = texture(map, p);
-    }
-    return mix(v, 1.0, outside);
+    return mix(tapped(map, p, spread, taps), 1.0, outside);
 }
 
 void main() {
@@ -203,8 +211,10 @@ void main() {
     float v = 0.0;
     if (vLook.y > 0.5) {
         v = 1.0;
-        if (uShadowParams.x > 0.5) v = visibility(uStillShadow, vStill, uShadowSoft.y);
-        if (uShadowParams.z > 0.5 && v > 0.0) v = min(v, visibility(uMovingShadow, vMoving, uShadowSoft.z));
+        // The tap counts are constants: the unused arms fold away when built.
+        if (uShadowParams.x > 0.5) v = visibility(uStillShadow, vStill, uShadowSoft.y, SHADOW_TAPS);
+        if (uShadowParams.z > 0.5 && v > 0.0)
+            v = min(v, visibility(uMovingShadow, vMoving, uShadowSoft.z, SHADOW_TAPS >= 4 ? 4 : 1));
     }
     // Contact: a soft dark blob on the ground under the car.
     float contact = 1.0;
@@ -233,22 +243,50 @@ void main() {
 #else
     vec3 color = mix(vShade, vSunlit, v) * contact;
 #endif
+#ifdef WET
     // A wet ground mirrors the sky, most at a glancing look.
-    if (uWet.x > 0.0 && vLook.z > 0.5) {
+    if (vLook.z > 0.5) {
         float glance = 1.0 - clamp(-toFrag.y / max(distance, 1e-4), 0.0, 1.0);
         float g2 = glance * glance;
         // Wet asphalt is darker, and mirrors the sky at a glancing look.
         color *= 1.0 - 0.3 * uWet.x;
         color = mix(color, uWet.yzw, uWet.x * (0.04 + 0.55 * g2 * g2));
     }
+#endif
     fragColor = vec4(mix(color, fogColor, fog * fog * (3.0 - 2.0 * fog)), vLook.x);
 }
 )";
 
-const std::string kLitVertex = std::string("#version 300 es\n") + kLitVertexBody;
-const std::string kLitFragment = std::string("#version 300 es\n") + kLitFragmentBody;
-const std::string kLampVertex = std::string("#version 300 es\n#define LAMPS 6\n") + kLitVertexBody;
-const std::string kLampFragment = std::string("#version 300 es\n#define LAMPS 6\n") + kLitFragmentBody;
+// The lit program's forms, each built when first drawn with.
+struct LitForm {
+    std::string name, vertex, fragment;
+};
+
+LitForm litForm(int taps, bool wet, bool lamps) {
+    std::string defines = "#version 300 es\n#define SHADOW_TAPS " + std::to_string(taps) + "\n";
+    std::string name = lamps ? "lit meshes by lamplight" : "lit meshes";
+    if (lamps) defines += "#define LAMPS 6\n";
+    if (taps > 1) name += ", " + std::to_string(taps) + " shadow taps";
+    if (wet) {
+        defines += "#define WET\n";
+        name += ", wet";
+    }
+    return {name, defines + kLitVertexBody, defines + kLitFragmentBody};
+}
+
+// In litFormIndex's order.
+const std::array<LitForm, kLitForms>& litForms() {
+    static const std::array<LitForm, kLitForms> forms = [] {
+        std::array<LitForm, kLitForms> f;
+        for (int taps : {1, 2, 4})
+            for (int look = 0; look < 3; ++look)
+                f[static_cast<std::size_t>(litFormIndex(taps, look == 1, look == 2))] = litForm(taps, look == 1, look == 2);
+        return f;
+    }();
+    return forms;
+}
+
+ProgramSource sourceOf(const LitForm& f) { return {f.name.c_str(), f.vertex.c_str(), f.fragment.c_str()}; }
 
 // The reference renderer: each face in its material's colour, nothing else.
 const char* const kFlatVertex = R"(#version 300 es
@@ -379,11 +417,25 @@ void main() {
 
 } // namespace
 
-const ProgramSource kLitProgram{"lit meshes", kLitVertex.c_str(), kLitFragment.c_str()};
-const ProgramSource kLampProgram{"lit meshes by lamplight", kLampVertex.c_str(), kLampFragment.c_str()};
+const ProgramSource kLitProgram = sourceOf(litForms()[0]);
 const ProgramSource kFlatProgram{"flat meshes", kFlatVertex, kFlatFragment};
 const ProgramSource kDepthProgram{"shadow depth", kDepthVertex, kDepthFragment};
 const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};
 const ProgramSource kParticleProgram{"particles", kParticleVertex, kParticleFragment};
+
+int litFormIndex(int shadowTaps, bool wet, bool lamps) {
+    const int taps = shadowTaps >= 4 ? 2 : shadowTaps >= 2 ? 1 : 0;
+    const int look = lamps ? 2 : wet ? 1 : 0; // a wet ground by lamplight is lit as a dry one
+    return taps * 3 + look;
+}
+
+const ProgramSource& litProgram(int shadowTaps, bool wet, bool lamps) {
+    static const std::array<ProgramSource, kLitForms> sources = [] {
+        std::array<ProgramSource, kLitForms> s{};
+        for (std::size_t i = 0; i < s.size(); ++i) s[i] = sourceOf(litForms()[i]);
+        return s;
+    }();
+    return sources[static_cast<std::size_t>(litFormIndex(shadowTaps, wet, lamps))];
+}
 
 } // namespace engine::backend::shaders

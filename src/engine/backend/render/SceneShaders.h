@@ -6,9 +6,15 @@
 
 namespace engine::backend::shaders {
 
+// The lit meshes with one shadow tap on a dry ground by day, built at start.
 extern const ProgramSource kLitProgram;
-// The same lit by up to six lamps too (the night's street lamps, headlights).
-extern const ProgramSource kLampProgram;
+// Its forms: 1, 2 or 4 shadow taps, a wet ground that mirrors the sky, and
+// by lamplight (up to six lamps: street lamps, headlights); chosen when the
+// program is built, since a software rasteriser pays for both sides of a
+// branch. litFormIndex numbers them 0 .. kLitForms - 1 (0 is kLitProgram).
+constexpr int kLitForms = 9;
+int litFormIndex(int shadowTaps, bool wet, bool lamps);
+const ProgramSource& litProgram(int shadowTaps, bool wet, bool lamps);
 extern const ProgramSource kFlatProgram;
 extern const ProgramSource kDepthProgram;
 extern const ProgramSource kSkyProgram;
