@@ -67,7 +67,6 @@ TEST_P(PlaceLightTest, TheLevelIsDrawnInItsPlacesLight) {
     EXPECT_EQ(used.wet, want.wet) << "level " << p.level;
     EXPECT_EQ(used.lamps, want.lamps) << "level " << p.level;
     EXPECT_EQ(used.night, p.night) << "level " << p.level;
-    std::cout << "level " << p.level << ": brightness " << brightness << ", lamps " << renderer.lampsLit() << "\n";
     if (p.night) {
         // The floodlights round the quay and the car's two headlights.
         EXPECT_GE(renderer.lampsLit(), 3);

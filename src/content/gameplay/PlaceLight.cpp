@@ -22,14 +22,14 @@ engine::LightSet lateMorning() {
 
 engine::LightSet goldenHour() {
     engine::LightSet l;
-    l.towardSun = toward(0.80f, 0.26f, -0.55f); // low, long shadows forward and left
-    l.sunColor = {2.40f, 1.35f, 0.62f};
+    l.towardSun = toward(0.80f, 0.36f, -0.55f); // low, long shadows forward and left
+    l.sunColor = {2.50f, 1.45f, 0.70f};
     l.zenith = {0.20f, 0.27f, 0.55f};
-    l.horizon = {1.00f, 0.60f, 0.36f};
-    l.skyLight = {0.32f, 0.28f, 0.30f};
-    l.groundLight = {0.26f, 0.17f, 0.10f};
+    l.horizon = {1.00f, 0.62f, 0.38f};
+    l.skyLight = {0.46f, 0.38f, 0.36f};
+    l.groundLight = {0.30f, 0.20f, 0.12f};
     l.clouds = 0.35f;
-    l.exposure = 1.0f;
+    l.exposure = 1.3f;
     return l;
 }
 

@@ -7,17 +7,19 @@ namespace engine::backend::shaders {
 namespace {
 
 // The output end of every lit colour, shared by the meshes and the sky: a
-// filmic curve (a fitted ACES, exposure first), then sRGB's encoding.
-// engine/render/ToneMap.h holds the same curve for the C++ side.
+// filmic curve (a fitted ACES, exposure first), then sRGB's encoding, its
+// power curve fitted by three square roots (within half a step of 255 of
+// the exact one, and much cheaper than pow() on a software rasteriser).
+// engine/render/ToneMap.h holds the exact curves for the C++ side.
 #define BAYPARK_OUTPUT                                                                  \
     "vec3 filmic(vec3 x) {\n"                                                           \
     "    x *= uExposure;\n"                                                             \
     "    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);\n" \
     "}\n"                                                                               \
     "vec3 encodeSrgb(vec3 c) {\n"                                                       \
-    "    vec3 low = c * 12.92;\n"                                                       \
-    "    vec3 high = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;\n"                        \
-    "    return mix(high, low, vec3(lessThanEqual(c, vec3(0.0031308))));\n"             \
+    "    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                           \
+    "    vec3 high = 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;\n"         \
+    "    return mix(high, c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308))));\n"       \
     "}\n"                                                                               \
     "vec3 toScreen(vec3 linear) { return encodeSrgb(filmic(linear)); }\n"
 
