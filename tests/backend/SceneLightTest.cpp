@@ -180,6 +180,33 @@ TEST_F(SceneLightTest, AContactBlobDarkensTheGroundUnderItsObject) {
     }
 }
 
+// Glass and clear-coat mirror the sky: a near-black panel seen at a
+// glancing look shows the sky's colour when it reflects, and stays dark
+// when it does not.
+TEST_F(SceneLightTest, AReflectingMaterialMirrorsTheSky) {
+    float seen[2] = {};
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        build({-3, 1.0f, -6}, {0, 1.0f, 0}, [&](engine::Scene& s) {
+            LightSet light;
+            light.towardSun = {0, 1, 0.2f}; // no highlight toward the eye
+            light.horizon = {0.8f, 0.8f, 0.8f};
+            light.zenith = {0.8f, 0.8f, 0.8f};
+            s.create("Light").add<SceneLight>(light);
+            auto glass = engine::Assets::material(mirror ? "glass" : "black");
+            glass->color = {0.02f, 0.02f, 0.02f, 1};
+            glass->shininess = 0.0f;
+            glass->reflect = mirror ? 1.0f : 0.0f;
+            auto& panel = s.create("Panel");
+            panel.transform().localPosition = {0, 1.0f, 0};
+            panel.add<engine::MeshRenderer>(engine::MeshKind::Box, glass).size = {8, 2, 0.1f};
+        });
+        draw();
+        seen[mirror] = pixel(kSize / 2, kSize / 2).g;
+    }
+    EXPECT_LT(seen[0], 0.2f);
+    EXPECT_GT(seen[1], seen[0] + 0.25f);
+}
+
 } // namespace
 
 namespace {
