@@ -86,7 +86,11 @@ bool SceneRenderer::init(std::string& error) {
     // The flat program (the reference renderer) and the particles' are built
     // when first drawn: each linked program holds some 0.4 MB of the
     // driver's, and most screens need neither.
-    if (!lit_[0].build(kLitProgram, error, programs_)) return false;
+    // The lit form of the chosen shadow taps by day is built now, the others
+    // (wet, lamplight) when first drawn with: each linked form holds driver
+    // memory of its own.
+    baseForm_ = static_cast<std::size_t>(litFormIndex(settings_.shadowTaps, false, false));
+    if (!lit_[baseForm_].build(litProgram(settings_.shadowTaps, false, false), error, programs_)) return false;
     if (!depth_.build(kDepthProgram, error, programs_)) return false;
     if (!sky_.build(kSkyProgram, error, programs_)) return false;
     if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
@@ -192,18 +196,18 @@ GlProgram& SceneRenderer::litFor(bool& lamps) {
     const int taps = settings_.shadowTaps;
     const bool wet = light_.wet > 0.0f;
     const bool wantLamps = lampCount_ > 0;
-    // The wanted form, then the same without lamps, without the wet, with one tap.
-    for (int step = 0; step < 4; ++step) {
-        const int t = step < 3 ? taps : 1;
+    // The wanted form, then the same without lamps, then without the wet;
+    // the form built at start when none of those can be built.
+    for (int step = 0; step < 3; ++step) {
         const bool w = wet && step < 2, l = wantLamps && step < 1;
-        const auto i = static_cast<std::size_t>(litFormIndex(t, w, l));
-        if (i == 0 || builtOnce(lit_[i], litFailed_[i], litProgram(t, w, l))) {
+        const auto i = static_cast<std::size_t>(litFormIndex(taps, w, l));
+        if (builtOnce(lit_[i], litFailed_[i], litProgram(taps, w, l))) {
             lamps = l;
             return lit_[i];
         }
     }
     lamps = false;
-    return lit_[0];
+    return lit_[baseForm_];
 }
 
 void SceneRenderer::setLitUniforms(GlProgram& program, const glm::mat4& viewProjection, bool lamps) {

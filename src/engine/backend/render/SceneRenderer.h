@@ -86,7 +86,7 @@ public:
     // Forgets what was on screen: the next prepare() damages everything.
     void forgetFrame() { damage_.reset(); }
 
-    // Change before init() (shadows, resolutions) or between frames.
+    // Change before init() (shadows, resolutions, shadow taps) or between frames.
     RenderSettings& settings() { return settings_; }
     // Draw calls of the last frame, shadow passes included.
     int drawCalls() const { return drawCalls_; }
@@ -142,6 +142,7 @@ private:
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
     std::array<GlProgram, shaders::kLitForms> lit_;
     std::array<bool, shaders::kLitForms> litFailed_{};
+    std::size_t baseForm_ = 0; // built by init()
     GlProgram flat_, depth_, sky_, particles_;
     ProgramCache* programs_ = nullptr;
     bool flatFailed_ = false, particlesFailed_ = false;

@@ -6,7 +6,7 @@
 
 namespace engine::backend::shaders {
 
-// The lit meshes with one shadow tap on a dry ground by day, built at start.
+// The lit meshes with one shadow tap on a dry ground by day.
 extern const ProgramSource kLitProgram;
 // Its forms: 1, 2 or 4 shadow taps, a wet ground that mirrors the sky, and
 // by lamplight (up to six lamps: street lamps, headlights); chosen when the
