@@ -1,5 +1,7 @@
 # cmake -DSRC=web/page -DOUT=<build> -P WebPage.cmake: copies the page into
-# the build folder and writes the service worker with the build's hash.
+# the build folder (with the install sheet's screenshots the game took of
+# itself, tools/store_screenshots.py --phone) and writes the service worker
+# with the build's hash.
 file(GLOB files "${SRC}/*")
 foreach(f ${files})
   get_filename_component(name "${f}" NAME)
@@ -9,6 +11,7 @@ foreach(f ${files})
 endforeach()
 foreach(size 192 512)
   configure_file("${OUT}/icons/${size}x${size}/baypark.png" "${OUT}/icon-${size}.png" COPYONLY)
+  configure_file("${OUT}/icons/${size}x${size}/baypark-maskable.png" "${OUT}/icon-maskable-${size}.png" COPYONLY)
 endforeach()
 set(hashes "")
 foreach(f baypark.js baypark.wasm baypark.data)

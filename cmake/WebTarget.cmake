@@ -22,11 +22,15 @@ add_custom_command(OUTPUT ${baypark_clip_files}
 # The page's icons: the desktop's launcher icon tool, built for this machine
 # against Debian's libstb.
 set(host_icon ${PROJECT_BINARY_DIR}/host/baypark_icon)
-set(page_icons ${PROJECT_BINARY_DIR}/icons/192x192/baypark.png ${PROJECT_BINARY_DIR}/icons/512x512/baypark.png)
+# A home screen that cuts its own shape takes the maskable ones: the blue
+# to the edges, the sign within the safe zone.
+set(page_icons ${PROJECT_BINARY_DIR}/icons/192x192/baypark.png ${PROJECT_BINARY_DIR}/icons/512x512/baypark.png
+  ${PROJECT_BINARY_DIR}/icons/192x192/baypark-maskable.png ${PROJECT_BINARY_DIR}/icons/512x512/baypark-maskable.png)
 add_custom_command(OUTPUT ${page_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
   COMMAND ${BAYPARK_HOST_CXX} -std=c++20 -O2 ${PROJECT_SOURCE_DIR}/tools/baypark_icon.cpp -lstb -o ${host_icon}
   COMMAND ${host_icon} ${PROJECT_BINARY_DIR}/icons 192 512
+  COMMAND ${host_icon} --maskable ${PROJECT_BINARY_DIR}/icons 192 512
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/baypark_icon.cpp
   COMMENT "Drawing the page's icons")
 add_custom_target(baypark_page_icons DEPENDS ${page_icons})

@@ -13,8 +13,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libimgui-dev libstb-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libtomlplusplus-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool python3
-  appstream desktop-file-utils fakeroot dpkg-dev
+  xvfb xauth xdotool openbox python3
+  appstream desktop-file-utils fakeroot dpkg-dev lintian
   clang libclang-rt-14-dev
   tcl  # tclsh: SQLite's build makes its one-file amalgamation with it
 )

@@ -1,7 +1,12 @@
-// baypark_icon FOLDER SIZE...: draws the game's launcher icon (a white
-// parking "P" on a blue road-sign square with a yellow bay line) as
+// baypark_icon [--maskable] FOLDER SIZE...: draws the game's launcher icon
+// (a white parking "P" on a blue road-sign square with a yellow bay line) as
 // FOLDER/<size>x<size>/baypark.png for each size. The build runs it for the
 // hicolor sizes it installs; packaging/baypark.svg is the same picture.
+//
+// --maskable draws the phone's version instead, baypark-maskable.png: the
+// blue to every edge and the sign's picture shrunk into the safe zone (the
+// circle of 40 % of the size about the centre that every launcher's mask
+// keeps), for home screens that cut their own shape.
 
 #include <algorithm>
 #include <cmath>
@@ -42,15 +47,28 @@ Rgba shade(float x, float y) {
     return c;
 }
 
+// The sign's picture at this scale about the centre keeps every part of
+// it, the rim's corners too, within the safe circle of radius 0.4.
+constexpr float kMaskableScale = 0.7f;
+constexpr Rgba kSignBlue{0.12f, 0.36f, 0.85f, 1};
+
+Rgba shadeMaskable(float x, float y) {
+    const Rgba top = shade(0.5f + (x - 0.5f) / kMaskableScale, 0.5f + (y - 0.5f) / kMaskableScale);
+    return Rgba{top.r * top.a + kSignBlue.r * (1 - top.a), top.g * top.a + kSignBlue.g * (1 - top.a),
+                top.b * top.a + kSignBlue.b * (1 - top.a), 1};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: baypark_icon FOLDER SIZE...\n";
+    const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+    const int first = maskable ? 2 : 1;
+    if (argc < first + 2) {
+        std::cerr << "usage: baypark_icon [--maskable] FOLDER SIZE...\n";
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    for (int i = 2; i < argc; ++i) {
+    const std::filesystem::path folder = argv[first];
+    for (int i = first + 1; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size < 16 || size > 1024) {
             std::cerr << "baypark_icon: size " << argv[i] << " is not between 16 and 1024\n";
@@ -63,7 +81,8 @@ int main(int argc, char** argv) {
                 Rgba sum{0, 0, 0, 0};
                 for (int sy = 0; sy < kSamples; ++sy)
                     for (int sx = 0; sx < kSamples; ++sx) {
-                        const Rgba s = shade((px + (sx + 0.5f) / kSamples) / size, (py + (sy + 0.5f) / kSamples) / size);
+                        const float x = (px + (sx + 0.5f) / kSamples) / size, y = (py + (sy + 0.5f) / kSamples) / size;
+                        const Rgba s = maskable ? shadeMaskable(x, y) : shade(x, y);
                         sum = {sum.r + s.r * s.a, sum.g + s.g * s.a, sum.b + s.b * s.a, sum.a + s.a};
                     }
                 unsigned char* out = &pixels[(static_cast<std::size_t>(py) * size + px) * 4];
@@ -80,7 +99,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path dir = folder / (std::to_string(size) + "x" + std::to_string(size));
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        const std::string file = (dir / "baypark.png").string();
+        const std::string file = (dir / (maskable ? "baypark-maskable.png" : "baypark.png")).string();
         if (ec || !stbi_write_png(file.c_str(), size, size, 4, pixels.data(), size * 4)) {
             std::cerr << "baypark_icon: cannot write " << file << "\n";
             return 1;

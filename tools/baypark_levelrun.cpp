@@ -155,6 +155,7 @@ struct Run {
     bool parked = false, failed = false;
     std::string stuck;
     double seconds = 0, driven = 0, reverse = 0;
+    double waited = 0; // standing for a gap in the traffic
     int shifts = 0, hits = 0;
     float clearance = 1e9f;
     std::string nearest;
@@ -268,6 +269,7 @@ Run driveLevel(int level, std::optional<std::uint32_t> novice) {
             run.parked = game::Complete::COMPLETE;
             run.failed = game::Crash::FAIL;
             run.hits = game::Crash::failIndex;
+            run.waited = pilot->waitedSeconds();
             if (pilot->state() == content::Autopilot::State::Stuck) run.stuck = pilot->stuckReason();
             else if (!run.parked && !run.failed) run.stuck = "did not end: " + pilot->describe();
         }
@@ -344,10 +346,10 @@ int main(int argc, char** argv) {
             std::snprintf(buf, sizeof buf,
                           "{\"number\": %d, \"parked\": %s, \"failed\": %s, \"seconds\": %.2f, \"driven\": %.2f, "
                           "\"reverse\": %.2f, \"shifts\": %d, \"hits\": %d, \"clearance\": %.3f, \"nearestAt\": [%.2f, %.2f], "
-                          "\"carWidth\": %.3f, \"carLength\": %.3f, ",
+                          "\"carWidth\": %.3f, \"carLength\": %.3f, \"waited\": %.2f, ",
                           n, run.parked ? "true" : "false", run.failed ? "true" : "false", run.seconds, run.driven,
                           run.reverse, run.shifts, run.hits, run.clearance < 1e8f ? run.clearance : -1.0f,
-                          run.nearestAt.x, run.nearestAt.y, d.halfWidth * 2, d.halfLength * 2);
+                          run.nearestAt.x, run.nearestAt.y, d.halfWidth * 2, d.halfLength * 2, run.waited);
             std::cout << buf;
             if (novice) std::cout << "\"seed\": " << *novice << ", ";
             std::cout << "\"nearest\": " << quoted(run.nearest) << ", \"stuck\": " << quoted(run.stuck) << "}"

@@ -65,7 +65,7 @@ CURVE_MARGIN = 1.5
 
 # How far a fresh run may measure from the table (another machine's floating
 # point may round a step differently).
-RUN_TOLERANCE = {"clearance_m": 0.05, "driven_m": 1.5, "seconds": 1.5, "shifts": 0}
+RUN_TOLERANCE = {"clearance_m": 0.05, "driven_m": 1.5, "seconds": 1.5, "shifts": 0, "waited_s": 1.5}
 
 # Openings and endings: the solid props within OPENING_RADIUS of the start,
 # and within ENDING_RADIUS of the bay seen from the bay (with the bay's
@@ -93,10 +93,10 @@ TURN_MIN_DEGREES = 30.0   # a turn is at least this much heading change of one h
 VERTEX_MIN_DEGREES = 3.0  # smaller changes at a point count as straight
 
 COLUMNS = ["number", "mode", "title", "kind", "line_m", "turns", "tightest_m", "gear_changes", "reverse_stretches",
-           "reverse_m", "spare_width_m", "spare_length_m", "clearance_m", "driven_m", "seconds", "shifts",
-           "difficulty", "novice_runs", "novice_rate", "novice_hits"]
+           "reverse_m", "spare_width_m", "spare_length_m", "traffic", "clearance_m", "driven_m", "seconds", "shifts",
+           "waited_s", "difficulty", "novice_runs", "novice_rate", "novice_hits"]
 FILE_COLUMNS = ["number", "mode", "title", "kind", "line_m", "turns", "tightest_m", "gear_changes",
-                "reverse_stretches", "reverse_m", "spare_width_m", "spare_length_m"]
+                "reverse_stretches", "reverse_m", "spare_width_m", "spare_length_m", "traffic"]
 
 
 def mode_of(n):
@@ -212,6 +212,7 @@ def file_row(level, car_width, car_length):
         "line_m": round(total, 1), "turns": turns, "tightest_m": round(tightest, 1) if tightest else "",
         "gear_changes": changes, "reverse_stretches": stretches, "reverse_m": round(reverse_m, 1),
         "spare_width_m": round(w - car_width, 2), "spare_length_m": round(l - car_length, 2),
+        "traffic": len(level.get("traffic", [])),
     }
 
 
@@ -230,6 +231,8 @@ def difficulty(row):
     d += min(0.5 / max(float(row["spare_width_m"]), 0.2), 2.5)
     if row["kind"] == "parallel":
         d += min(1.5 / max(float(row["spare_length_m"]), 0.3), 5.0)
+    # Traffic to look out for, and the gaps the autopilot stood for.
+    d += 0.5 * int(row.get("traffic") or 0) + min(float(row.get("waited_s") or 0) / 8.0, 1.0)
     return round(d, 2)
 
 
@@ -477,6 +480,7 @@ def page_text(rows, levels=None):
          "| bay kind | ahead 0, angled 0.7, reverse 1, lift 1.5, parallel 2 |",
          "| spare width | 0.5 m / (bay width − car width) (at most 2.5) |",
          "| parallel bays | also 1.5 m / (bay length − car length) (at most 5) |",
+         "| traffic | 0.5 per vehicle of the level's traffic, and the seconds the autopilot stood for a gap / 8 (at most 1) |",
          "", "Spare width and length are over the first car of the catalogue, which the autopilot drives.",
          "Kinds: *lift* (a ContainerUp plate carries the car to a deck), *parallel* (a bay 7 m long or more,",
          "or one with parked cars in line with it in front and behind), *angled* (a bay at an angle to the lot's",
@@ -495,13 +499,13 @@ def page_text(rows, levels=None):
         L.append("")
     L += ["## Every level", "",
           "| # | mode | title | bay | line m | turns | tightest m | gear changes | reverse stretches | "
-          "spare w × l m | clearance m | driven m | s | difficulty | novices park % | novice hits |",
-          "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+          "spare w × l m | traffic | clearance m | driven m | s | waited s | difficulty | novices park % | novice hits |",
+          "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         L.append(f"| {r['number']} | {r['mode']} | {r['title']} | {r['kind']} | {r['line_m']} | {r['turns']} | "
                  f"{r['tightest_m'] or '—'} | {r['gear_changes']} | {r['reverse_stretches']} | "
-                 f"{r['spare_width_m']} × {r['spare_length_m']} | {r['clearance_m']} | {r['driven_m']} | "
-                 f"{r['seconds']} | {r['difficulty']} | {r['novice_rate']} | {r['novice_hits']} |")
+                 f"{r['spare_width_m']} × {r['spare_length_m']} | {r['traffic']} | {r['clearance_m']} | {r['driven_m']} | "
+                 f"{r['seconds']} | {r['waited_s']} | {r['difficulty']} | {r['novice_rate']} | {r['novice_hits']} |")
     faults = curve_faults(rows)
     L += ["", "## Spikes", ""]
     L += [f"- {f}" for f in faults] if faults else ["None: no level is more than the margin harder than the next five."]
@@ -576,6 +580,10 @@ def plot_text(rows):
         for r in ms:
             S.append(f'<circle cx="{x(int(r["number"])):.1f}" cy="{y(float(r["difficulty"])):.1f}" r="3" '
                      f'fill="{MODE_COLOURS[name]}"><title>level {r["number"]}: {r["difficulty"]}</title></circle>')
+            if int(r.get("traffic") or 0):
+                # A ring marks a level with traffic.
+                S.append(f'<circle cx="{x(int(r["number"])):.1f}" cy="{y(float(r["difficulty"])):.1f}" r="6" '
+                         f'fill="none" stroke="#333333"><title>level {r["number"]}: traffic</title></circle>')
     S.append(f'<line x1="{left}" x2="{left}" y1="{top}" y2="{H - bottom}" stroke="#333333"/>')
     S.append(f'<line x1="{left}" x2="{W - right}" y1="{H - bottom}" y2="{H - bottom}" stroke="#333333"/>')
 
@@ -612,7 +620,7 @@ def plot_text(rows):
 
 def run_columns(run):
     return {"clearance_m": round(run["clearance"], 2), "driven_m": round(run["driven"], 1),
-            "seconds": round(run["seconds"], 1), "shifts": run["shifts"]}
+            "seconds": round(run["seconds"], 1), "shifts": run["shifts"], "waited_s": round(run.get("waited", 0.0), 1)}
 
 
 def write(path, text):

@@ -61,6 +61,10 @@ def dumps(data, par=None):
     lines.append('  "bay": %s,' % one(data["bay"]))
     lines.append('  "drivingLine": [')
     lines.append(",\n".join("    " + one(p) for p in data["drivingLine"]))
+    if data.get("traffic"):
+        lines.append("  ],")
+        lines.append('  "traffic": [')
+        lines.append(",\n".join("    " + one(t) for t in data["traffic"]))
     lines.append("  ]")
     lines.append("}")
     return "\n".join(lines) + "\n"

@@ -3,7 +3,7 @@
 // scenarios, settings) and the folder of ready-made sound clips.
 //
 // In order: BAYPARK_ASSET_DIR from the environment; the installed layout
-// next to the program itself (<prefix>/bin/baypark finds
+// next to the program itself (<prefix>/games/baypark finds
 // <prefix>/share/baypark, so a package unpacked anywhere works); the source
 // tree's assets and the build's clips for the program in its own build
 // folder; and last the prefix it was configured to install into. An

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "game/record/DailyReward.h"
+
 #include <charconv>
 
 namespace app {
@@ -10,36 +12,86 @@ bool toInt(const std::string& s, int& v) {
 }
 } // namespace
 
+// Under 80 columns, in four parts the manual page is made of at build time
+// (tools/manpage.py): the usage line, the description, then the
+// "Options:", "Controls:" and "Files:" lists (an item starts two spaces in,
+// its text at column 25 or after two spaces; deeper lines go on with it).
 const char* usage() {
     return "usage: baypark [options]\n"
-           "  (no options)           play in a window (headless, without a display, the sample scenario runs)\n"
+           "Baypark is a 3D car-parking game: drive a car through a short course of\n"
+           "cones, barriers and gates and stop it in the marked bay. With no options it\n"
+           "plays in a window; without a display, or headless, the sample scenario runs.\n"
+           "\n"
+           "Options:\n"
+           "  --fullscreen           start at desktop fullscreen (F11 toggles it; the\n"
+           "                         choice is kept for the next start)\n"
            "  --headless             run without a window\n"
-           "  --scenario FILE        play a scenario script headless (see docs/scenarios.md)\n"
+           "  --scenario FILE        play a scenario script headless\n"
+           "                         (docs/scenarios.md)\n"
            "  --scene N              start in scene N (0 boot, 1 menu, 2 gameplay)\n"
-           "  --level N              play level N at once (the menu comes back with \"main\");\n"
-           "                         headless, the level runs (with --autopilot, to its end)\n"
-           "  --car N                with --level: drive car N of the catalogue (0 first), bought or not\n"
+           "  --level N              play level N at once (the menu comes back with\n"
+           "                         \"main\"); headless, the level runs (with\n"
+           "                         --autopilot, to its end)\n"
+           "  --car N                with --level: drive car N of the catalogue (0\n"
+           "                         first), bought or not\n"
+           "  --clock YYYY-MM-DD     take this as today's date (the daily reward),\n"
+           "                         not the device's\n"
            "  --save DIR             keep the save file in DIR (also BAYPARK_SAVE_DIR)\n"
            "  --demo                 show the rendering demo scene\n"
            "  --sample               show the one-button sample scene\n"
-           "  --autopilot            every level drives itself along its driving line, touching the\n"
-           "                         on-screen controls as a player does\n"
-           "  --autopilot-direct     the same, setting the car's controls directly (for benchmarks)\n"
-           "  --autopilot-novice SEED  the same with a new player's hands: late, slower, in short\n"
-           "                         presses (the novice of that seed, as in docs/levels.md)\n"
-           "  --offline              play as if no network were reachable (no ads, no links)\n"
+           "  --autopilot            every level drives itself along its driving line,\n"
+           "                         touching the on-screen controls as a player does\n"
+           "  --autopilot-direct     the same, setting the car's controls directly\n"
+           "                         (for benchmarks)\n"
+           "  --autopilot-novice SEED  the same with a new player's hands: late,\n"
+           "                         slower, in short presses (the novice of that\n"
+           "                         seed, as in docs/levels.md)\n"
+           "  --offline              play as if no network were reachable (no ads, no\n"
+           "                         links)\n"
            "  --screenshot N:FILE    save frame N as a PNG\n"
-           "  --screenshot-key PREFIX  F12 saves the frame as PREFIX-1.png, PREFIX-2.png...\n"
-           "  --list-ui              print the shown interface objects and their rectangles\n"
+           "  --screenshot-key PREFIX  F12 saves the frame as PREFIX-1.png,\n"
+           "                         PREFIX-2.png... instead of the pictures folder\n"
+           "  --list-ui              print the shown interface objects and their\n"
+           "                         rectangles\n"
            "  --frames N             quit after N frames\n"
-           "  --frame-log            print a JSON line per frame: what is shown, CPU time\n"
-           "  --render-stats         the same with draw calls, triangles, fragments per pass\n"
-           "  --renderer NAME        full (the game's) or reference (flat colours, benchmarks)\n"
+           "  --frame-log            print a JSON line per frame: what is shown, CPU\n"
+           "                         time\n"
+           "  --render-stats         the same with draw calls, triangles, fragments\n"
+           "                         per pass\n"
+           "  --renderer NAME        full (the game's) or reference (flat colours,\n"
+           "                         benchmarks)\n"
            "  --redraw-all           draw every pixel every frame, changed or not\n"
-           "  --program-cache DIR    keep the linked GL programs in DIR between runs (default\n"
-           "                         ~/.cache/baypark/programs); off builds them at every start\n"
-           "  --window WxH           open the window this many pixels wide and high (default 1280x720)\n"
-           "  --version              print the game's version and its save format's\n";
+           "  --program-cache DIR    keep the linked GL programs in DIR between runs;\n"
+           "                         off builds them at every start\n"
+           "  --window WxH           open the window this many pixels wide and high\n"
+           "                         (default 1280x720; a window, not fullscreen)\n"
+           "  --version              print the game's version and its save format's\n"
+           "  --help                 print this help\n"
+           "\n"
+           "Controls:\n"
+           "  touch or mouse         the buttons on screen; drag to turn the camera\n"
+           "  Up, W / Down, S        drive forward / back; against the gear shown it\n"
+           "                         brakes, and held at a standstill shifts D/R\n"
+           "  Left, A / Right, D     steer\n"
+           "  Space                  brake\n"
+           "  arrows, Enter          move between the buttons of a screen, press one\n"
+           "  Escape                 back, pause\n"
+           "  F11, Alt+Enter         fullscreen or a window\n"
+           "  F12                    save a screenshot\n"
+           "  gamepad                triggers drive and brake, the stick or d-pad\n"
+           "                         steers, X and the shoulders shift gear, Start\n"
+           "                         pauses, Y changes the camera, A presses, B backs\n"
+           "\n"
+           "Files:\n"
+           "  ~/.local/share/baypark/save.db  the player's record (coins, cars, levels,\n"
+           "                         settings); $XDG_DATA_HOME/baypark when set, or\n"
+           "                         --save DIR; analytics.jsonl beside it\n"
+           "  ~/.config/baypark/settings.toml  the player's own settings, key by key\n"
+           "                         over the game's ($XDG_CONFIG_HOME when set)\n"
+           "  ~/.cache/baypark/programs  the linked GL programs ($XDG_CACHE_HOME)\n"
+           "  ~/Pictures/Baypark     the screenshots F12 saves (the pictures folder of\n"
+           "                         ~/.config/user-dirs.dirs when it names one)\n"
+           "  /usr/share/baypark     the game's levels, cars, settings and sounds\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -57,6 +109,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--scenario") {
             if (!value(o.scenario)) return std::nullopt;
             o.headless = true;
@@ -79,6 +133,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (a == "--scene" ? o.scene : a == "--frames" ? o.frames : a == "--car" ? o.car : o.level) = n;
+        } else if (a == "--clock") {
+            if (!value(v)) return std::nullopt;
+            o.clockDay = game::parseDay(v);
+            if (!o.clockDay || *o.clockDay < 1) {
+                error = "--clock takes a date as YYYY-MM-DD from 1970-01-02, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--save") {
             if (!value(o.saveDir)) return std::nullopt;
         } else if (a == "--demo") {
@@ -131,6 +192,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.windowWidth = w;
             o.windowHeight = h;
+            o.windowGiven = true;
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--help" || a == "-h") {

@@ -20,11 +20,14 @@ struct Options {
     bool offline = false;  // --offline: behave as if no network were reachable
     int level = -1;        // --level N: straight into level N
     int car = -1;          // --car N: ... driving car N, bought or not
+    std::optional<int> clockDay; // --clock YYYY-MM-DD: the calendar day, instead of the device's
     int screenshotFrame = -1;
     std::string screenshotPath;
     std::string screenshotKeyPrefix; // --screenshot-key PREFIX
     bool listUi = false;
     int windowWidth = 1280, windowHeight = 720; // --window WxH
+    bool windowGiven = false; // --window was given: a window, whatever the record says
+    bool fullscreen = false;  // --fullscreen: start at desktop fullscreen
     int frames = -1;
     bool frameLog = false;    // --frame-log: a JSON line of CPU time per frame
     bool renderStats = false; // --render-stats: and per pass counts (implies --frame-log)

@@ -11,6 +11,7 @@
 #include "app/FrameLog.h"
 #include "app/HeadlessLevel.h"
 #include "app/Options.h"
+#include "game/record/DailyReward.h"
 #include "app/ScenarioKeyboard.h"
 #include "content/boot/BootScene.h"
 #include "content/boot/FrontEndSettings.h"
@@ -29,6 +30,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/record/PlayerRecord.h"
 #include "platform/Services.h"
 #include "runner/LoggedLines.h"
 #include "runner/ScenarioRunner.h"
@@ -51,6 +53,7 @@
 #include "sdk/web/WebSave.h"
 #else
 #include "sdk/device/DesktopDevice.h"
+#include "sdk/device/PicturesFolder.h"
 #endif
 
 #include <cstdlib>
@@ -263,6 +266,15 @@ int runWindowed(std::unique_ptr<Game> game) {
     w.redrawAll = o.redrawAll;
 #ifndef __EMSCRIPTEN__
     w.programCache = o.programCache ? *o.programCache : app::defaultProgramCache().string();
+    // The desktop's conventions: the launcher's id as the window's class,
+    // F12 into the pictures folder, and fullscreen kept in the record
+    // (--window asks for a window this once).
+    w.windowClass = BAYPARK_APP_ID;
+    if (const auto pictures = sdk::picturesFolder(); !pictures.empty())
+        w.screenshotFolder = (pictures / "Baypark").string();
+    platform::KeyValueStore& store = game->store;
+    w.fullscreen = o.fullscreen || (!o.windowGiven && store.readInt(game::keys::Fullscreen) == 1);
+    w.onFullscreenChanged = [&store](bool on) { store.writeInt(game::keys::Fullscreen, on ? 1 : 0); };
 #endif
     // Held by the game: in a browser the frames come after this returns.
     game->frameLog = std::make_unique<app::FrameLog>(*game->engine, std::cout);
@@ -318,6 +330,7 @@ int main(int argc, char** argv) {
         }
     }
     const bool headless = options->headless || !hasDisplay();
+    game::DayClock::set(options->clockDay);
 
     const auto data = platformDataPaths(argv[0], error);
     if (!data) {

@@ -9,6 +9,7 @@
 #include "engine/physics/BulletAccess.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/core/Scene.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -79,6 +80,12 @@ struct Car::Impl {
     float steerAngle = 0; // radians, front wheels
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::SceneObject> wheels[4];
+    // The drawn body's sway on its springs: pitch and roll (radians) and
+    // how fast they change, driven by what the chassis feels.
+    engine::Ref<engine::SceneObject> pose;
+    glm::vec2 sway{0.0f}, swayRate{0.0f};
+    btVector3 poseVelocity{0, 0, 0};
+    bool poseStarted = false;
     btRigidBody* chassis = nullptr;
     std::unique_ptr<WheelRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
@@ -267,6 +274,7 @@ void Car::awake() {
         }
         m.wheels[i] = w;
     }
+    if (engine::SceneObject* p = car.find("BodyPose"); p && p->parent() == &car) m.pose = p;
 }
 
 void Car::start() { syncVehicle(); }
@@ -297,6 +305,51 @@ void Car::lateUpdate() {
         w->transform().localRotation = glm::angleAxis(info.m_steering, glm::vec3(0, 1, 0)) *
                                        glm::angleAxis(info.m_rotation, glm::vec3(1, 0, 0));
     }
+    poseBody(static_cast<float>(engine::Time::deltaTime()));
+}
+
+glm::vec2 Car::bodyPoseDegrees() const { return glm::degrees(impl_->sway); }
+
+// The body sways as on its springs: the nose dips under braking and lifts
+// under power, the body leans out of a turn, each as a damped spring (about
+// 1.6 Hz, a little overshoot as the car stops) towards a lean that grows
+// with the pull the chassis feels and with how unevenly the four springs
+// are pressed. It is only drawn: the chassis and its colliders keep still.
+void Car::poseBody(float dt) {
+    Impl& m = *impl_;
+    engine::SceneObject* pose = m.pose.tryGet();
+    if (!pose || !m.chassis || dt <= 0) return;
+    const btVector3 v = m.chassis->getLinearVelocity();
+    const btMatrix3x3& basis = m.chassis->getWorldTransform().getBasis();
+    glm::vec2 target(0.0f);
+    if (m.poseStarted && m.acting) {
+        const btVector3 a = (v - m.poseVelocity) / dt;
+        const float along = a.dot(basis.getColumn(2)), across = a.dot(basis.getColumn(0));
+        target = {-along * glm::radians(0.45f), across * glm::radians(0.4f)};
+        // The springs themselves: front against rear, left against right.
+        float press[4];
+        for (int i = 0; i < 4; ++i) {
+            const btWheelInfo& w = m.vehicle->getWheelInfo(i);
+            press[i] = w.m_raycastInfo.m_isInContact ? w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength : 0.0f;
+        }
+        target.x += 2.0f * std::atan2((press[0] + press[1]) - (press[2] + press[3]), 2.0f * m.tuning.wheelBase);
+        target.y += 2.0f * std::atan2((press[0] + press[2]) - (press[1] + press[3]), 2.0f * m.tuning.track);
+        const float most = glm::radians(4.5f);
+        target = glm::clamp(target, glm::vec2(-most), glm::vec2(most));
+    }
+    m.poseVelocity = v;
+    m.poseStarted = true;
+    const float omega = 2.0f * 3.14159265f * 1.6f, damping = 0.55f;
+    // Small steps keep the spring steady on a long frame.
+    for (float left = std::min(dt, 0.1f); left > 1e-6f;) {
+        const float h = std::min(left, 1.0f / 120.0f);
+        const glm::vec2 accel = omega * omega * (target - m.sway) - 2.0f * damping * omega * m.swayRate;
+        m.swayRate += accel * h;
+        m.sway += m.swayRate * h;
+        left -= h;
+    }
+    pose->transform().localRotation =
+        glm::angleAxis(m.sway.x, glm::vec3(1, 0, 0)) * glm::angleAxis(m.sway.y, glm::vec3(0, 0, 1));
 }
 
 void Car::syncVehicle() {

@@ -6,8 +6,10 @@
 // On its object it finds or adds: a Rigidbody (mass from the tuning), a
 // chassis BoxCollider when it has no solid collider of its own, and four
 // wheel objects "WheelFL", "WheelFR", "WheelRL", "WheelRR" as children with
-// a Wheel MeshRenderer whose axle is the wheel's local X. The wheels spin
-// with the road and the front pair steers.
+// a Wheel MeshRenderer whose axle is the wheel's local X (wheel objects
+// already there, with meshes of their own, are used as they are). The
+// wheels spin with the road and the front pair steers. A child "BodyPose"
+// (the drawn body) sways with braking, power and turns (bodyPoseDegrees).
 //
 // Every frame (its update) it first applies the game's scheme flags
 // (VehicleController::applySchemeFlags), then reads the driver. The wheels
@@ -24,6 +26,7 @@
 #include "engine/core/Behaviour.h"
 #include "platform/VehicleController.h"
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 
@@ -62,6 +65,10 @@ public:
     void overrideControls(std::optional<DriveControls> controls);
     // 0 front left, 1 front right, 2 rear left, 3 rear right.
     engine::SceneObject* wheel(int index) const;
+    // How far the drawn body now leans on its springs, degrees: x the pitch
+    // (positive nose down), y the roll (positive leaning left). The body is
+    // the child "BodyPose", when the car has one; the lean is only drawn.
+    glm::vec2 bodyPoseDegrees() const;
     engine::Rigidbody* body() const;
 
     void awake() override;
@@ -77,6 +84,7 @@ private:
     // Puts the wheels into the physics world while the car is shown and its
     // body simulated, and takes them out otherwise.
     void syncVehicle();
+    void poseBody(float dt);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -30,7 +30,7 @@ namespace {
 
 const std::vector<std::string> kCarNumbers = {"x", "y", "z", "speed", "heading", "hits",
                                              "sensor-front", "sensor-rear", "beep", "guide-end"};
-const std::vector<std::string> kCarWords = {"gear", "scheme", "frozen", "guides"};
+const std::vector<std::string> kCarWords = {"gear", "scheme", "frozen", "guides", "paint", "wheels"};
 // The follow camera's settings, and the camera drawing the frame.
 const std::vector<std::string> kFollowFields = {"height", "distance", "follow-pitch"};
 const std::vector<std::string> kViewNumbers = {"x", "y", "z", "yaw", "pitch"};
@@ -81,7 +81,7 @@ std::string checkReadoutLine(const std::vector<std::string>& w) {
         return parseNumber(w[3], d) ? "" : w[1] + " is compared with a number, not \"" + w[3] + "\"";
     }
     if (has(kCarWords, w[1])) return w[2] == "=" || w[2] == "!=" ? "" : w[1] + " is compared with = or != only";
-    if (!has(kCarNumbers, w[1])) return "the car has no field \"" + w[1] + "\" (x y z speed heading gear scheme frozen hits sensor-front sensor-rear beep guides guide-end)";
+    if (!has(kCarNumbers, w[1])) return "the car has no field \"" + w[1] + "\" (x y z speed heading gear scheme frozen hits sensor-front sensor-rear beep guides guide-end paint wheels)";
     return parseNumber(w[3], d) ? "" : w[1] + " is compared with a number, not \"" + w[3] + "\"";
 }
 
@@ -135,6 +135,8 @@ std::string ScenarioRunner::readoutMismatch(const Line& line) {
         const std::string seen = field == "gear"     ? car->gear
                                  : field == "scheme" ? car->scheme
                                  : field == "guides" ? car->guides
+                                 : field == "paint"  ? car->paint
+                                 : field == "wheels" ? car->wheels
                                                      : (car->frozen ? "yes" : "no");
         return (seen == w[3]) == (op == "=") ? "" : expected + ", saw " + seen;
     }
@@ -288,7 +290,9 @@ void ScenarioRunner::cmdDump(const Line& line) {
                         {"sensorRear", car->sensorRear},
                         {"beep", car->beep},
                         {"guides", car->guides},
-                        {"guideEnd", car->guideEnd}};
+                        {"guideEnd", car->guideEnd},
+                        {"paint", car->paint},
+                        {"wheels", car->wheels}};
         }
         if (const auto cam = world_->camera()) j["camera"] = {{"height", cam->height}, {"distance", cam->distance}, {"pitch", cam->pitch}};
         if (const auto view = world_->view())

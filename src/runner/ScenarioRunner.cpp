@@ -91,7 +91,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
         {"focus", "w", "lost or gained", &R::cmdFocus, "lost|gained"},
         {"network", "w", "off, carrier or wifi", &R::cmdNetwork, "off|carrier|wifi"},
         {"load", "i", "the number of a registered scene", &R::cmdLoad},
-        {"expect-car", "w w w", "a field (x y z speed heading gear scheme frozen hits sensor-front sensor-rear beep guides guide-end), < <= = != >= > and a value",
+        {"expect-car", "w w w", "a field (x y z speed heading gear scheme frozen hits sensor-front sensor-rear beep guides guide-end paint wheels), < <= = != >= > and a value",
          &R::cmdExpectCar, "", "", checkReadoutLine},
         {"expect-camera", "w w w", "a field (x y z yaw pitch object height distance follow-pitch), < <= = != >= > and a value",
          &R::cmdExpectCar, "", "", checkReadoutLine},

@@ -93,13 +93,21 @@ std::optional<ScriptText> ScriptText::parse(std::string_view text, std::string_v
             error = where + ": a quote is not closed";
             return std::nullopt;
         }
-        if (!words.empty() && (words[0] == "flags" || words[0] == "settings")) {
+        if (!words.empty() && (words[0] == "flags" || words[0] == "settings" || words[0] == "clock")) {
             if (!out.lines.empty()) {
                 error = where + ": \"" + words[0] + "\" belongs in the header, before the first command";
                 return std::nullopt;
             }
             if (words[0] == "flags") {
                 out.header.flags.insert(out.header.flags.end(), words.begin() + 1, words.end());
+            } else if (words[0] == "clock") {
+                // The day the run takes as today: the --clock flag, checked with the other flags.
+                if (words.size() != 2) {
+                    error = where + ": clock takes one date, YYYY-MM-DD";
+                    return std::nullopt;
+                }
+                out.header.flags.push_back("--clock");
+                out.header.flags.push_back(words[1]);
             } else if (words.size() != 2) {
                 error = where + ": settings takes one file name";
                 return std::nullopt;

@@ -28,6 +28,10 @@ struct CarReadout {
     float beep = -1;
     std::string guides = "none";
     float guideEnd = 0;
+    // The look: the body's paint as "#rrggbb" and the rim style of its
+    // wheels ("classic", "five-spoke" or "mesh").
+    std::string paint;
+    std::string wheels;
 };
 
 struct CameraReadout {

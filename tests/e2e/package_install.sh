@@ -36,7 +36,7 @@ else
 fi
 if [ "$mixer" = lean ]; then
   ! grep -q "libsdl2" <<<"$depends" || fail "the package depends on Debian's libsdl2 or libsdl2-mixer, though both are built in"
-  for need in libx11-6 libxext6 libxi6 libxcursor1 libxrandr2; do
+  for need in libx11-6 libxext6; do
     grep -q "$need" <<<"$depends" || fail "the package does not depend on $need, which the built-in SDL2 opens for the window"
   done
 else
@@ -54,15 +54,27 @@ touch "$rootfs/var/lib/dpkg/status"
 dpkg_root=("${as_root[@]}" dpkg --root="$rootfs" --log="$work/dpkg.log" --force-depends --force-not-root)
 "${dpkg_root[@]}" -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "dpkg -i"; }
 
-for f in usr/bin/baypark usr/share/applications/io.github.baypark.Baypark.desktop \
-         usr/share/metainfo/io.github.baypark.Baypark.metainfo.xml \
+for f in usr/games/baypark usr/share/applications/io.github.baypark.Baypark.desktop \
+         usr/share/metainfo/io.github.baypark.Baypark.metainfo.xml usr/share/man/man6/baypark.6.gz \
+         usr/share/doc/baypark/copyright usr/share/doc/baypark/changelog.Debian.gz \
          usr/share/icons/hicolor/256x256/apps/io.github.baypark.Baypark.png \
          usr/share/icons/hicolor/scalable/apps/io.github.baypark.Baypark.svg \
          usr/share/baypark/assets/levels/001.json usr/share/baypark/sounds/music.wav; do
   [ -e "$rootfs/$f" ] || fail "the package did not install /$f"
 done
 
-game="$rootfs/usr/bin/baypark"
+# The metainfo's screenshots, taken when the package was made, are installed
+# under the names it gives them.
+metainfo="$rootfs/usr/share/metainfo/io.github.baypark.Baypark.metainfo.xml"
+shots="$(sed -n 's#.*<image[^>]*>.*/screenshots/\([a-z-]*\.png\)</image>.*#\1#p' "$metainfo")"
+[ "$(wc -w <<<"$shots")" -ge 3 ] || fail "the metainfo names $(wc -w <<<"$shots") screenshots, not three or more"
+for shot in $shots; do
+  png="$rootfs/usr/share/baypark/screenshots/$shot"
+  [ "$(stat -c %s "$png" 2>/dev/null || echo 0)" -gt 50000 ] || fail "the metainfo's screenshot $shot is not installed (or nearly empty)"
+  [ "$(od -An -tx1 -j16 -N8 "$png" | tr -d ' \n')" = "00000500000002d0" ] || fail "$shot is not 1280x720"
+done
+
+game="$rootfs/usr/games/baypark"
 if [ "$mixer" = lean ] && grep -q 'NEEDED.*libSDL2' <<<"$(readelf -d "$game")"; then
   fail "the packaged program needs libSDL2 or libSDL2_mixer, which the package does not bring"
 fi
@@ -89,7 +101,7 @@ entry="$rootfs/usr/share/applications/io.github.baypark.Baypark.desktop"
 exec_line="$(sed -n 's/^Exec=//p' "$entry")"
 [ -n "$exec_line" ] || fail "the menu entry has no Exec line"
 shot="$work/window.png"
-PATH="$rootfs/usr/bin:$PATH" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+PATH="$rootfs/usr/games:$PATH" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
   $exec_line --offline --frames 90 --screenshot "80:$shot" >"$work/window.log" 2>&1 \
   || { tail -20 "$work/window.log"; fail "the menu entry's command \"$exec_line\" did not run"; }
 [ "$(stat -c %s "$shot" 2>/dev/null || echo 0)" -gt 20000 ] || { tail -20 "$work/window.log"; fail "no picture from the window"; }

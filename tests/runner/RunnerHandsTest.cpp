@@ -392,12 +392,18 @@ TEST_F(RunnerHands, BrokenLinesStopTheScriptBeforeAnythingRuns) {
 
 TEST(ScriptText, HeaderLinesGiveFlagsAndASettingsFileBesideTheScript) {
     std::string error;
-    const auto text = runner::ScriptText::parse("# a run\nflags --offline --level 3\nflags --car 1\nsettings s.toml\nwait 1\n", "a.scn", error);
+    const auto text = runner::ScriptText::parse(
+        "# a run\nflags --offline --level 3\nflags --car 1\nsettings s.toml\nclock 2027-03-01\nwait 1\n", "a.scn", error);
     ASSERT_TRUE(text) << error;
-    EXPECT_EQ(text->header.flags, (std::vector<std::string>{"--offline", "--level", "3", "--car", "1"}));
+    EXPECT_EQ(text->header.flags,
+              (std::vector<std::string>{"--offline", "--level", "3", "--car", "1", "--clock", "2027-03-01"}));
     EXPECT_EQ(text->header.settingsFile, "s.toml");
     ASSERT_EQ(text->lines.size(), 1u);
-    EXPECT_EQ(text->lines[0].where(), "a.scn:5");
+    EXPECT_EQ(text->lines[0].where(), "a.scn:6");
+    EXPECT_FALSE(runner::ScriptText::parse("clock 2027-03-01 2027-03-02\n", "a.scn", error));
+    EXPECT_EQ(error, "a.scn:1: clock takes one date, YYYY-MM-DD");
+    EXPECT_FALSE(runner::ScriptText::parse("wait 1\nclock 2027-03-01\n", "a.scn", error));
+    EXPECT_EQ(error, "a.scn:2: \"clock\" belongs in the header, before the first command");
     EXPECT_FALSE(runner::ScriptText::parse("settings\n", "a.scn", error));
     EXPECT_EQ(error, "a.scn:1: settings takes one file name");
     EXPECT_FALSE(runner::ScriptText::read("/no/such/dir/x.scn", error));

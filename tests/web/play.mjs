@@ -2,7 +2,9 @@
 // only: splash, menu, car, mode, level 1 driven into the bay with a held
 // pedal and simultaneous steering touches, the completion panel and its
 // coins; then the save after a reload (and after the browser is killed),
-// and a start with no server and no network, from the service worker.
+// and a start with no server and no network, from the service worker. The
+// manifest's id, maskable icons (opaque to the edges, the sign within the
+// safe zone) and install-sheet screenshots are read back in the page.
 //
 // usage: node tests/web/play.mjs BUILD_WEB_DIR [SCREENSHOT_DIR]
 // Prints one line per check and "N passed, M failed"; exits 1 on a failure.
@@ -94,6 +96,63 @@ async function playPhone(phone) {
              `drawing buffer ${w}x${h} for ${cw}x${ch} CSS pixels`);
       expect(cw === phone.width && ch === phone.height, `canvas ${cw}x${ch} does not fill ${phone.width}x${phone.height}`);
       return `${w}x${h}`;
+    });
+    if (phone === phones[0]) await check(p('the manifest: an id, maskable icons to the edges with the sign in the safe zone, install-sheet screenshots'), async () => {
+      // In the page: the manifest it links, each image decoded and read back
+      // from a canvas. A maskable icon is opaque to its edges, and outside
+      // the safe zone (the circle of 40 % of its size that every mask keeps)
+      // shows only its background, so no launcher's shape cuts the sign.
+      const m = await page.evaluate(`(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        const manifest = await (await fetch(link.href)).json();
+        const load = (src) => new Promise((ok, bad) => {
+          const img = new Image();
+          img.onload = () => ok(img);
+          img.onerror = () => bad(new Error('cannot load ' + src));
+          img.src = new URL(src, link.href).href;
+        });
+        const icons = [];
+        for (const icon of manifest.icons || []) {
+          if (!(icon.purpose || '').split(' ').includes('maskable')) continue;
+          const img = await load(icon.src);
+          const c = document.createElement('canvas');
+          c.width = img.naturalWidth; c.height = img.naturalHeight;
+          const g = c.getContext('2d');
+          g.drawImage(img, 0, 0);
+          const px = g.getImageData(0, 0, c.width, c.height).data;
+          const n = c.width, at = (x, y) => (y * n + x) * 4;
+          const bg = [px[0], px[1], px[2]];
+          let seeThrough = 0, outsideDiffers = 0, insideDiffers = 0;
+          for (let y = 0; y < n; y++) for (let x = 0; x < n; x++) {
+            const i = at(x, y);
+            if (px[i + 3] < 255) seeThrough++;
+            const differs = Math.abs(px[i] - bg[0]) + Math.abs(px[i + 1] - bg[1]) + Math.abs(px[i + 2] - bg[2]) > 24;
+            const r = Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2) / n;
+            if (differs && r > 0.4) outsideDiffers++;
+            if (differs && r < 0.4) insideDiffers++;
+          }
+          icons.push({ src: icon.src, sizes: icon.sizes, w: c.width, h: c.height, seeThrough, outsideDiffers, insideDiffers });
+        }
+        const shots = [];
+        for (const s of manifest.screenshots || []) {
+          const img = await load(s.src);
+          shots.push({ src: s.src, sizes: s.sizes, got: img.naturalWidth + 'x' + img.naturalHeight, label: s.label || '' });
+        }
+        return JSON.stringify({ id: manifest.id, icons, shots });
+      })()`).then((t) => JSON.parse(t));
+      expect(typeof m.id === 'string' && m.id.length > 0, 'the manifest has no id');
+      expect(m.icons.length > 0, 'the manifest names no maskable icon');
+      for (const i of m.icons) {
+        expect(i.sizes === `${i.w}x${i.h}` && i.w === i.h, `${i.src} is ${i.w}x${i.h}, the manifest says ${i.sizes}`);
+        expect(i.seeThrough === 0, `${i.src} has ${i.seeThrough} see-through pixels: a mask would show a plate there`);
+        expect(i.outsideDiffers === 0, `${i.src} draws ${i.outsideDiffers} pixels outside the safe zone`);
+        expect(i.insideDiffers > i.w * i.h * 0.05, `${i.src} shows no sign inside the safe zone`);
+      }
+      expect(m.shots.length >= 1, 'the manifest names no screenshots for the install sheet');
+      for (const s of m.shots) {
+        expect(s.got === s.sizes && s.label, `${s.src} is ${s.got} (the manifest says ${s.sizes}), label "${s.label}"`);
+      }
+      return `id ${m.id}; ${m.icons.map((i) => i.src).join(', ')}; ${m.shots.length} screenshots`;
     });
     await check(p('a fresh save starts at 0 coins with level 2 locked'), async () => {
       await page.waitFor('CoinBar/CoinsText', 5, (e) => GamePage.shows(e) === '0');
@@ -202,6 +261,13 @@ async function playPhone(phone) {
       const r = await readRecord(page);
       expect(r.BestStars1 >= 2 && r.BestTime1 > 0, `best of level 1 in the record: ${JSON.stringify({ BestStars1: r.BestStars1, BestTime1: r.BestTime1 })}`);
       return `${hits}; ${time}; ${precision}; ${r.BestStars1} stars kept`;
+    });
+    await check(p('the park counts in the figures and earns its achievement, in the saved record'), async () => {
+      const toast = page.find('AchievementToast/Card/Title');
+      const r = await readRecord(page);
+      expect(r.StatParks === 1 && r.Achieved0 === 1, `record ${JSON.stringify({ StatParks: r.StatParks, Achieved0: r.Achieved0 })}`);
+      expect(r.DailyLastDay > 0, `the daily reward's count did not start: ${r.DailyLastDay}`);
+      return `StatParks ${r.StatParks}, first park earned${toast ? ` (toast "${GamePage.shows(toast)}")` : ''}`;
     });
     await check(p('parking shook the phone (effects on)'), async () => {
       const v = await page.evaluate('window.__vibrations');

@@ -30,6 +30,7 @@ class Course:
         self.bay = None
         self.lift = None      # (box of the goal strip) when a lift is on the way
         self.floor = []       # boxes the car drives on (not obstacles)
+        self.traffic = []     # vehicles across the lane (courses/traffic.py)
         self.ended = False
 
     # props
@@ -539,4 +540,5 @@ class Course:
             "props": self.props,
             "bay": self.bay,
             "drivingLine": self.line,
+            **({"traffic": self.traffic} if self.traffic else {}),
         }

@@ -6,6 +6,7 @@ from .rules import FIRST, KERB_STONE, MODES, LevelError, mode_of
 from .geometry import frange
 from .course import Course
 from .checks import check
+from .traffic import add_traffic
 from .port_and_hurdles import (
     HURDLE_FLANKS, PORT_FLANKS, bay_with, crane_bay, crane_run, junction_to, off_grid_turn, reverse_into,
     tight_parallel,
@@ -543,6 +544,7 @@ def make(n, tries=64):
     for variant in range(tries):
         try:
             c = build(n, variant)
+            add_traffic(c)
             result = check(c)
             return c, result, variant
         except LevelError as e:

@@ -1,8 +1,12 @@
 #pragma once
-// The low-poly body of a car built from boxes and cylinders under a parent
-// object: used by the menu's turntable models and by the drivable cars.
-// The car faces +Z; its origin is on the ground between the axles.
+// The body of a car under a parent object, modelled from its style's swept
+// shapes (content/cars/CarShapes): used by the menu's turntable models and
+// by the drivable cars. The car faces +Z; its origin is on the ground
+// between the axles.
 
+#include "engine/render/MeshShape.h"
+
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {
@@ -34,8 +38,16 @@ struct CarDimensions {
 };
 CarDimensions carDimensions(const CarInfo& car);
 
-// withWheels: false when the vehicle package draws its own wheels.
+// withWheels: false when the drivable car makes its own (buildCarWheel).
 CarBodyParts buildCarBody(engine::Scene& scene, engine::SceneObject& parent, const CarInfo& car,
                           bool withWheels = true);
+
+// One wheel object named `name` under `parent` at `centre`, turning about its
+// local X: its mesh is a child "Tyre" (tyre and rim), turned so the rim's
+// face looks outwards on either side. The rim style is the mesh's shape, so
+// setRimStyle swaps it.
+engine::SceneObject& buildCarWheel(engine::Scene& scene, engine::SceneObject& parent, const char* name,
+                                   glm::vec3 centre, float radius, float width, engine::RimStyle rim);
+void setRimStyle(engine::SceneObject& wheel, engine::RimStyle rim);
 
 } // namespace content

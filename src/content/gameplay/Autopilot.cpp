@@ -18,6 +18,7 @@
 #include "game/car/CarControls.h"
 #include "game/props/Complete.h"
 #include "game/props/Crash.h"
+#include "game/props/TrafficCar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,16 @@ const char* autopilotStateName(Autopilot::State s) {
     }
     return "?";
 }
+
+// A traffic path across the driving line: where, on which leg of the line
+// (the index of the point it ends at), and how far along the vehicle's path.
+struct Autopilot::Crossing {
+    engine::Ref<game::TrafficCar> car;
+    glm::vec2 at{0.0f};
+    int leg = 0;
+    float along = 0;
+    bool committed = false; // on its way over: it goes on, the vehicle stops for it
+};
 
 Autopilot::Autopilot(Hands hands) : hands_(hands) { answerAs("Autopilot"); }
 Autopilot::Autopilot(LevelData level, Hands hands) : hands_(hands), level_(std::move(level)) { answerAs("Autopilot"); }
@@ -216,6 +227,84 @@ void Autopilot::watchPinned(glm::vec2 pos, float speed, float dt) {
     ++backOffs_;
 }
 
+namespace {
+
+// Where segments ab and cd cross: the share along each, or none.
+std::optional<glm::vec2> crossShares(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+    const glm::vec2 r = b - a, s = d - c;
+    const float den = r.x * s.y - r.y * s.x;
+    if (std::abs(den) < 1e-6f) return std::nullopt;
+    const glm::vec2 q = c - a;
+    const float t = (q.x * s.y - q.y * s.x) / den, u = (q.x * r.y - q.y * r.x) / den;
+    if (t < 0 || t > 1 || u < 0 || u > 1) return std::nullopt;
+    return glm::vec2(t, u);
+}
+
+constexpr float kPlayerReach = 2.6f; // the longest car's half length, and a little
+constexpr float kCrossingPace = 2.5f; // metres a second it counts on over a crossing
+
+} // namespace
+
+void Autopilot::findCrossings() {
+    crossingsFound_ = true;
+    const int points = static_cast<int>(level_->drivingLine.size());
+    for (game::TrafficCar* car : game::TrafficCar::all()) {
+        if (&car->object().scene() != &object().scene()) continue;
+        std::vector<glm::vec2> path = car->worldPath();
+        if (car->loop && !path.empty()) path.push_back(path.front());
+        float along = 0;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            glm::vec2 from(level_->placement.x, level_->placement.z);
+            for (int k = 0; k < points; ++k) {
+                const glm::vec2 to = pointAt(k);
+                if (const auto share = crossShares(from, to, path[i], path[i + 1]))
+                    crossings_.push_back({*car, from + (to - from) * share->x, k,
+                                          along + glm::distance(path[i], path[i + 1]) * share->y});
+                from = to;
+            }
+            along += glm::distance(path[i], path[i + 1]);
+        }
+    }
+}
+
+std::optional<float> Autopilot::waitFor(glm::vec2 pos) {
+    std::optional<float> stand;
+    for (Crossing& c : crossings_) {
+        const game::TrafficCar* car = c.car.tryGet();
+        if (!car || c.leg < target_ || c.leg > target_ + 3) continue;
+        const float toCrossing = glm::distance(pos, c.at);
+        // Standing back from its path by its half width and the car's reach.
+        const float standOff = car->halfWidth + kPlayerReach + 0.8f;
+        if (c.committed || toCrossing < standOff || toCrossing > standOff + 14.0f) continue; // on its way, or too far to care
+        const std::optional<float> departs = car->secondsToDeparture();
+        if (!departs) continue; // gone for good
+        // How far the vehicle still has to go to the crossing (negative once
+        // past); for one at its first point, or gone and coming back there,
+        // the wait before it sets off counts as road still to go.
+        float ahead = c.along + *departs * car->speed;
+        if (car->state() == game::TrafficCar::State::Driving) {
+            ahead = c.along - car->along();
+            const float total = car->pathLength();
+            if (car->loop && total > 0) {
+                ahead = std::fmod(std::fmod(ahead, total) + total, total);
+                if (ahead > total - (car->halfLength + 3.0f)) ahead -= total;
+            }
+        }
+        const bool past = ahead < -(car->halfLength + 2.0f);
+        // Time to drive from here to clear of its path, from a standstill.
+        const float clearing = (toCrossing + car->halfWidth + kPlayerReach + 1.0f) / kCrossingPace;
+        const bool farOff = ahead > car->speed * clearing + car->halfLength + 2.5f;
+        if (past || farOff) {
+            // A gap: once near it goes over without looking again.
+            if (toCrossing < standOff + 2.0f) c.committed = true;
+            continue;
+        }
+        const float here = toCrossing - standOff;
+        stand = stand ? std::min(*stand, here) : here;
+    }
+    return stand;
+}
+
 void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     const float dt = static_cast<float>(engine::Time::deltaTime());
     const glm::vec3 p3 = car.object().transform().position();
@@ -315,6 +404,15 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     float want = pt.speed * (novice_ ? novice_->pace() : 1.0f) * (1.0f - 0.6f * std::min(1.0f, std::abs(alpha) / 1.2f));
     const bool halt = target_ == last ? false : (pt.stop || line[static_cast<std::size_t>(target_ + 1)].gear != gear);
     if (halt) want = std::min(want, std::sqrt(2.0f * 1.5f * std::max(0.0f, dist - 0.6f)));
+    // Traffic across the way ahead: stand back from its path until there
+    // is a gap to cross in (it stops for a car already on its path).
+    if (!crossingsFound_) findCrossings();
+    const std::optional<float> standIn = crossings_.empty() ? std::nullopt : waitFor(pos);
+    if (standIn) {
+        want = std::min(want, std::sqrt(2.0f * 1.5f * std::max(0.0f, *standIn - 0.3f)));
+        sinceProgress_ = 0;
+        if (std::abs(speed) < 0.3f) waited_ += dt;
+    }
     if (target_ == last) want = std::max(std::min(want, 0.8f + 0.6f * dist), 1.2f);
     const float along = reverse ? -speed : speed; // towards the way it should go
     float throttle = 0, brake = 0;
@@ -340,7 +438,7 @@ void Autopilot::plan(drive::Car& car, game::GameManager& gm) {
     } else {
         throttle = std::clamp(0.35f + (want - along) * 0.5f, 0.05f, 1.0f);
     }
-    if (halt && dist < 0.8f) {
+    if ((halt && dist < 0.8f) || (standIn && *standIn < 0.8f)) {
         throttle = 0;
         brake = 1;
     }

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -56,6 +57,8 @@ public:
     bool novice() const { return noviceSeed_.has_value(); }
 
     State state() const { return state_; }
+    // Game seconds it has stood waiting for a gap in the traffic.
+    float waitedSeconds() const { return waited_; }
     Hands hands() const { return hands_; }
     // Index of the driving-line point it is heading for.
     int target() const { return target_; }
@@ -96,6 +99,15 @@ private:
     glm::vec2 pointAt(int index) const;
     bool wentBy(glm::vec2 pos) const;
     void watchPinned(glm::vec2 pos, float speed, float dt);
+    // Where the driving line crosses the traffic's paths.
+    void findCrossings();
+    // Metres to the line where it must stand until the traffic leaves a
+    // gap, or none when the way is free.
+    std::optional<float> waitFor(glm::vec2 pos);
+    struct Crossing;
+    std::vector<Crossing> crossings_;
+    bool crossingsFound_ = false;
+    float waited_ = 0;
 
     Hands hands_;
     std::unique_ptr<Screen> screen_;

@@ -4,13 +4,18 @@
 #include "content/cars/CarBody.h"
 #include "content/cars/CarCatalog.h"
 #include "content/cars/CarColliders.h"
+#include "content/cars/CarShapes.h"
+#include "content/gameplay/CarEffects.h"
 #include "content/gameplay/CarSound.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
 #include "content/gameplay/ParkingSensors.h"
+#include "content/gameplay/StoredCarLook.h"
 #include "drive/Car.h"
 #include "drive/CarViewPoints.h"
+#include "engine/anim/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ContactBlob.h"
 #include "engine/render/LampLight.h"
@@ -99,6 +104,50 @@ void addCarLight(engine::Scene& s, Obj& car, const CarInfo& info, float rideHeig
     }
 }
 
+// Skid marks, tyre smoke and hit dust (CarEffects): the marks' ring lies
+// in the world, each quad with its own see-through look for its fade.
+void addCarEffects(engine::Scene& s, Obj& car, const drive::CarTuning& tuning) {
+    auto& fx = car.add<CarEffects>();
+    auto& ring = s.create(car.name() + "-SkidMarks");
+    for (int i = 0; i < CarEffects::kMarks; ++i) {
+        auto look = std::make_shared<engine::Material>();
+        look->name = "skidmark";
+        look->color = {0.04f, 0.04f, 0.045f, 0.0f};
+        look->shininess = 0.0f;
+        auto& quad = s.create("Skid", &ring);
+        auto& r = quad.add<engine::MeshRenderer>(engine::MeshKind::Box, look);
+        r.size = {1.0f, 0.004f, 1.0f};
+        r.castsShadow = false;
+        quad.setActive(false);
+        fx.marks.push_back(quad);
+        fx.markLooks.push_back(std::move(look));
+    }
+    auto& smoke = s.create("TyreSmoke", &car);
+    // Low behind the rear wheels, where the follow camera sees it beside the car, not over it.
+    smoke.transform().localPosition = {0, 0.1f - tuning.rideHeight(), -tuning.chassisSize.z * 0.5f - 0.2f};
+    auto& puff = smoke.add<engine::ParticleEffect>();
+    puff.burst = 12;
+    puff.duration = 0.1f;
+    puff.lifetime = 1.0f;
+    puff.speed = 1.6f;
+    puff.spread = 1.0f;
+    puff.gravity = -1.0f; // spreads along the ground
+    puff.size = 0.35f;
+    puff.colors = {{0.86f, 0.86f, 0.88f, 0.45f}, {0.75f, 0.76f, 0.78f, 0.4f}, {0.93f, 0.93f, 0.94f, 0.35f}};
+    fx.smoke = puff;
+    auto& dust = s.create("HitDust", &car);
+    auto& cloud = dust.add<engine::ParticleEffect>();
+    cloud.burst = 20;
+    cloud.duration = 0.1f;
+    cloud.lifetime = 0.9f;
+    cloud.speed = 2.6f;
+    cloud.spread = 1.0f;
+    cloud.gravity = -2.5f;
+    cloud.size = 0.22f;
+    cloud.colors = {{0.62f, 0.55f, 0.45f, 0.8f}, {0.50f, 0.46f, 0.40f, 0.75f}, {0.72f, 0.68f, 0.60f, 0.7f}};
+    fx.dust = cloud;
+}
+
 } // namespace
 
 void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
@@ -112,16 +161,28 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
         car.setTag("Player");
         // The car starts at the origin facing +Z, resting on its wheels.
         car.transform().localPosition = {0, tuning.rideHeight() + 0.02f, 0};
-        // The package makes its own wheels from the tuning; the body is ours.
-        CarBodyParts body = buildCarBody(s, car, info, false);
+        // The body sits on "BodyPose", which the vehicle package sways on
+        // the springs (a hit pitches "Body" itself); the wheels, placed and
+        // turned by the package, are made here from the tuning.
+        auto& pose = s.create("BodyPose", &car);
+        CarBodyParts body = buildCarBody(s, pose, info, false);
         body.root->transform().localPosition.y = -tuning.rideHeight();
+        const char* wheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+        for (int i = 0; i < 4; ++i) {
+            const float x = (i % 2 == 0 ? -0.5f : 0.5f) * tuning.track;
+            const float z = (i < 2 ? 0.5f : -0.5f) * tuning.wheelBase;
+            buildCarWheel(s, car, wheelNames[i], {x, tuning.wheelHeight - tuning.suspension.restLength, z},
+                          tuning.wheelRadius, tuning.wheelWidth, defaultRimStyle(info.style));
+        }
         addCarLight(s, car, info, tuning.rideHeight());
         // Solid where the body is; only the parking core is "Player".
         addCarColliders(s, car, info, tuning.rideHeight());
         car.add<drive::Car>(tuning);
+        car.add<StoredCarLook>().car = info.index; // after the car, which makes the wheels
         viewPoints(car.add<drive::CarViewPoints>(), info, tuning.rideHeight());
         addCarSound(car, gm);
         addParkingSensors(car, gm);
+        addCarEffects(s, car, tuning);
         auto& crash = car.add<game::Crash>();
         crash.brakeLights = {*body.brakeLampLeft, *body.brakeLampRight};
         crash.transparentMat = looks::seeThrough();

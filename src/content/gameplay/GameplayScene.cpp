@@ -1,6 +1,8 @@
 #include "content/gameplay/GameplayScene.h"
 
 #include "content/ui/TurnPhoneCard.h"
+#include "content/ui/AchievementToastCard.h"
+#include "content/gameplay/PlayMeter.h"
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/GuideLines.h"
 #include "content/gameplay/LevelMaterials.h"
@@ -46,6 +48,8 @@ void buildGameplayScene(engine::Scene& s) {
     ui::label(s, "Text", &findParking, {{0.5f, 0.5f}, {0, 0}, {500, 60}}, "Nice stop! Now find your bay", 30, ui::palette::white, true);
     findParking.setActive(false);
     buildPanels(s, canvas, c);
+    ui::buildAchievementToast(s, canvas);
+    s.create("PlayMeter").add<PlayMeter>();
 
     buildCars(s, gm, findParking);
     buildGuideLines(s);

@@ -299,6 +299,12 @@ void buildHud(engine::Scene& s, Obj& canvas, Controller& c) {
     picture(s, "Icon", &hits, {{0, 0.5f}, {14, 0}, {46, 46}}, "close", palette::red).object().get<engine::UiRect>()->pivot = {0, 0.5f};
     auto& health = label(s, "Count", &hits, {{0.62f, 0.5f}, {0, 0}, {100, 60}}, "0/3", 38, palette::white, true);
     gm.healthTxt = health;
+    gm.hitsPanel = hits;
+    // Free drive counts no hits: the way back to the menu takes the hits' place.
+    auto& back = button(s, "FreeDriveBack", &hudRoot, {{0, 0}, {130, 30}, {170, 84}}, palette::cardLight, "MENU",
+                        "arrow-left", [gmRef] { gmRef->AllGPButtons("main"); }, 24);
+    back.setActive(false);
+    gm.freeDriveBack = back;
     // The level badge sits under the pause button and the hits, clear of the
     // top centre, where the goal lies on the default camera.
     auto& badge = panel(s, "LevelBadge", &hudRoot, {{0, 0}, {30, 128}, {200, 60}}, palette::hud, 30);

@@ -9,9 +9,12 @@
 #include "content/gameplay/LevelMaterials.h"
 #include "content/gameplay/PlaceLight.h"
 #include "content/gameplay/SolidScenery.h"
+#include "content/gameplay/TrafficVehicles.h"
 #include "content/levels/LevelLibrary.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "content/gameplay/BayGlow.h"
+#include "engine/assets/Material.h"
 #include "engine/anim/ParticleEffect.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -404,6 +407,24 @@ SceneObject& buildBay(engine::Scene& s, SceneObject& parent, const BayData& bay,
     const glm::vec2 g = bayGoalSize(bay.size);
     goal.add<engine::BoxCollider>(glm::vec3(g.x, 1.6f, g.y), glm::vec3(0, 0.8f, 0), true);
     goal.add<game::Complete>().par = par;
+    // The glow once parked: a light on the floor and low walls on the lines.
+    auto light = std::make_shared<engine::Material>();
+    light->name = "bayGlow";
+    light->color = {0.30f, 1.0f, 0.45f, 0.0f};
+    light->unlit = true;
+    auto& glow = child(s, o, "Glow", {0, 0, 0});
+    auto wall = [&](const char* name, glm::vec3 at, glm::vec3 size) {
+        auto& m = child(s, glow, name, at);
+        mesh(m, MeshKind::Box, light, size).castsShadow = false;
+    };
+    wall("Floor", {0, 0.03f, 0}, {w, 0.01f, l});
+    wall("WallLeft", {-w * 0.5f, 0.25f, 0}, {0.04f, 0.5f, l});
+    wall("WallRight", {w * 0.5f, 0.25f, 0}, {0.04f, 0.5f, l});
+    wall("WallEnd", {0, 0.25f, l * 0.5f}, {w, 0.5f, 0.04f});
+    glow.setActive(false);
+    auto& breathing = o.add<gameplay::BayGlow>();
+    breathing.glow = glow;
+    breathing.light = light;
     return o;
 }
 
@@ -497,6 +518,10 @@ void buildLevel(SceneObject& root, const LevelData& level) {
         }
     }
     standFastWhereCrowded(props);
+    if (!level.traffic.empty()) {
+        auto& traffic = s.create("Traffic", &root);
+        for (std::size_t i = 0; i < level.traffic.size(); ++i) buildTraffic(s, traffic, level.traffic[i], static_cast<int>(i));
+    }
     buildBay(s, root, level.bay, level.par);
     // At night the level's light outranks its mode's.
     if (level.night) root.add<engine::SceneLight>(gameplay::nightLight(), 1);

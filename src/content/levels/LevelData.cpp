@@ -23,6 +23,9 @@ constexpr std::array<std::pair<PropKind, const char*>, 9> kKinds{{{PropKind::Con
                                                                   {PropKind::Trigger, "trigger"},
                                                                   {PropKind::Lamp, "lamp"}}};
 
+constexpr std::array<std::pair<TrafficKind, const char*>, 3> kTrafficKinds{
+    {{TrafficKind::Car, "car"}, {TrafficKind::Forklift, "forklift"}, {TrafficKind::StraddleCarrier, "straddleCarrier"}}};
+
 using engine::JsonReader;
 using engine::NumberRange;
 
@@ -37,7 +40,13 @@ const NumberRange kMass = NumberRange::above(0, 50000);         // kilograms
 const NumberRange kSeconds = NumberRange::above(0, 600);
 const NumberRange kSpeed = NumberRange::above(0, 30);           // metres a second
 const NumberRange kPar = NumberRange::above(0, 3600);           // seconds to beat for the time star
+const NumberRange kTrafficSpeed = NumberRange::above(0, 15);    // metres a second: a lot's pace
+const NumberRange kWait = NumberRange::between(0, 600);         // seconds, none at all allowed
 constexpr std::size_t kMostProps = 5000;
+constexpr std::size_t kMostTraffic = 50;
+constexpr std::size_t kMostPathPoints = 200;
+// Path points closer than this give a vehicle no way to face.
+constexpr float kShortestLeg = 0.5f;
 constexpr std::size_t kMostLinePoints = 1000;
 
 glm::vec3 position(const JsonReader& r, const json& v, const std::string& where) {
@@ -62,7 +71,55 @@ const std::vector<PaletteEntry> kPalette{
     {"glassBlue", 0.35f, 0.60f, 0.85f},  {"brick", 0.66f, 0.30f, 0.22f},      {"sand", 0.86f, 0.76f, 0.52f},
 };
 
+TrafficData trafficOf(const JsonReader& r, const json& t, const std::string& where) {
+    r.object(t, where, {"kind", "path", "speed", "delay", "end", "every"});
+    TrafficData car;
+    if (const json* k = r.optional(t, where, "kind")) {
+        const std::string name = r.text(*k, where + "/kind");
+        bool known = false;
+        std::string names;
+        for (const auto& [kind, n] : kTrafficKinds) {
+            if (name == n) {
+                car.kind = kind;
+                known = true;
+            }
+            names += std::string(names.empty() ? "" : ", ") + n;
+        }
+        if (!known) r.fail(where + "/kind", "unknown kind \"" + name + "\" (known: " + names + ")");
+    }
+    const json& path = r.required(t, where, "path");
+    r.list(path, where + "/path", 2, kMostPathPoints);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const std::string at = where + "/path/" + std::to_string(i);
+        const glm::vec2 p = r.vec<2>(path[i], at, kAlong);
+        if (!car.path.empty() && glm::distance(p, car.path.back()) < kShortestLeg)
+            r.fail(at, "lies within 0.5 m of the point before: a path needs a way to go");
+        car.path.push_back(p);
+    }
+    if (const json* v = r.optional(t, where, "speed")) car.speed = r.real(*v, where + "/speed", kTrafficSpeed);
+    if (const json* v = r.optional(t, where, "delay")) car.delay = r.real(*v, where + "/delay", kWait);
+    if (const json* v = r.optional(t, where, "end")) {
+        const std::string end = r.text(*v, where + "/end");
+        if (end != "loop" && end != "leave") r.fail(where + "/end", "must be \"loop\" or \"leave\"");
+        car.loop = end == "loop";
+    }
+    if (car.loop && car.path.size() < 3) r.fail(where + "/path", "a loop needs at least 3 points");
+    if (car.loop && glm::distance(car.path.front(), car.path.back()) < kShortestLeg)
+        r.fail(where + "/path", "a loop goes back to its first point by itself: leave it out at the end");
+    if (const json* v = r.optional(t, where, "every")) {
+        if (car.loop) r.fail(where + "/every", "only a vehicle that leaves sets off again");
+        car.every = r.real(*v, where + "/every", kWait);
+    }
+    return car;
+}
+
 } // namespace
+
+const char* trafficKindName(TrafficKind kind) {
+    for (const auto& [k, n] : kTrafficKinds)
+        if (k == kind) return n;
+    return "?";
+}
 
 const std::vector<PaletteEntry>& levelPalette() { return kPalette; }
 
@@ -88,7 +145,7 @@ static bool titleSaysNight(const std::string& title) {
 LevelData parseLevel(const std::string& text, const std::string& sourceName) {
     const JsonReader r(sourceName, &engine::raiseAs<LevelFileError>);
     const json root = r.parse(text);
-    r.object(root, "", {"number", "title", "par", "night", "placement", "props", "bay", "drivingLine"});
+    r.object(root, "", {"number", "title", "par", "night", "placement", "props", "bay", "drivingLine", "traffic"});
 
     LevelData level;
     level.file = sourceName;
@@ -188,6 +245,12 @@ LevelData parseLevel(const std::string& text, const std::string& sourceName) {
         if (const json* s = r.optional(p, where, "speed")) point.speed = r.real(*s, where + "/speed", kSpeed);
         if (const json* st = r.optional(p, where, "stop")) point.stop = r.flag(*st, where + "/stop");
         level.drivingLine.push_back(point);
+    }
+
+    if (const json* traffic = r.optional(root, "", "traffic")) {
+        r.list(*traffic, "/traffic", 0, kMostTraffic);
+        for (std::size_t i = 0; i < traffic->size(); ++i)
+            level.traffic.push_back(trafficOf(r, (*traffic)[i], "/traffic/" + std::to_string(i)));
     }
     return level;
 }

@@ -65,6 +65,24 @@ struct LinePoint {
     bool stop = false;  // come to rest on the brake here before going on
 };
 
+// What drives a traffic path: a car of the lot, or in the port a forklift
+// or a straddle carrier.
+enum class TrafficKind { Car, Forklift, StraddleCarrier };
+
+// A vehicle of the level's traffic (docs/level-format.md, "Traffic"): it
+// drives its path, in the level's space, at `speed`, after `delay` seconds
+// at its first point. At the end of the path it goes round again from the
+// first point (`loop`) or leaves; one that leaves sets off again from the
+// first point `every` seconds after it set off last (0: it comes once).
+struct TrafficData {
+    TrafficKind kind = TrafficKind::Car;
+    std::vector<glm::vec2> path; // [x, z] points, at least 2
+    float speed = 3.0f;          // metres a second
+    float delay = 0;             // seconds before it first moves
+    bool loop = false;
+    float every = 0;             // seconds between departures of one that leaves
+};
+
 struct LevelData {
     std::string file;
     int number = 0;
@@ -78,11 +96,13 @@ struct LevelData {
     std::vector<PropData> props;
     BayData bay;
     std::vector<LinePoint> drivingLine;
+    std::vector<TrafficData> traffic;
 };
 
 LevelData readLevelFile(const std::string& path);
 LevelData parseLevel(const std::string& text, const std::string& sourceName);
 const char* propKindName(PropKind kind);
+const char* trafficKindName(TrafficKind kind);
 // Material names a prop may ask for, and their colours.
 struct PaletteEntry {
     const char* name;

@@ -146,6 +146,12 @@ struct Course {
 
 constexpr float kStartMarker = 2.2f; // half its size
 
+// A traffic vehicle's footprint where it sets off, facing along its path.
+std::vector<glm::vec2> setOff(const TrafficData& t) {
+    const glm::vec2 way = t.path[1] - t.path[0];
+    return rectangle(t.path.front(), {1.9f, 4.2f}, std::atan2(way.x, way.y) / kDegrees);
+}
+
 Course courseOf(const LevelData& level, const std::vector<game::DrivenLine::Point>& driven) {
     Course c;
     const float t = kStartMarker;
@@ -172,6 +178,10 @@ Course courseOf(const LevelData& level, const std::vector<game::DrivenLine::Poin
     c.bay = rectangle({level.bay.position.x, level.bay.position.z}, level.bay.size, level.bay.yaw);
     for (auto q : c.bay) c.frame.take(q);
     for (const LinePoint& lp : level.drivingLine) c.frame.take(lp.xz);
+    for (const TrafficData& t : level.traffic) {
+        for (glm::vec2 q : t.path) c.frame.take(q);
+        for (glm::vec2 q : setOff(t)) c.frame.take(q);
+    }
     // Wherever the player went stays on the map.
     for (const auto& d : driven) c.frame.take(d.xz);
     return c;
@@ -207,6 +217,26 @@ std::vector<Shape> levelMapShapes(const LevelData& level, float aspect, const st
     // The props, the line, the bay over the line's end, the player's line
     // over all of them, the start.
     for (auto& piece : course.pieces) out.push_back({mapped(std::move(piece.pts)), piece.colour});
+
+    // The traffic: each path in dashes with an arrow at its end (a loop's
+    // back at its first point), the vehicle where it sets off.
+    for (const TrafficData& t : level.traffic) {
+        std::vector<glm::vec2> path = t.path;
+        if (t.loop) path.push_back(path.front());
+        constexpr float dash = 1.6f, gap = 1.2f;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            const glm::vec2 a = path[i], b = path[i + 1];
+            const float len = glm::distance(a, b);
+            const glm::vec2 d = (b - a) / len;
+            const bool last = i + 2 == path.size();
+            const float end = last ? std::max(0.0f, len - 2.5f) : len;
+            for (float s = 0; s < end; s += dash + gap)
+                out.push_back(line({toMap(a + d * s), toMap(a + d * std::min(s + dash, end))}, kTrafficColour, 1.5f));
+            if (last) arrow(out, {toMap(b - d * std::min(2.5f, len)), toMap(b)}, kTrafficColour, 1.5f,
+                            2.2f * toMap.scale);
+        }
+        out.push_back({mapped(setOff(t)), kTrafficColour});
+    }
 
     std::vector<glm::vec2> stretch{toMap({0, 0})};
     int gear = 0;

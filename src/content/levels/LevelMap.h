@@ -2,8 +2,9 @@
 // A level drawn from its file as a small top-down map, for the menu's
 // level grid and the completion panel: the course's solid props in their
 // footprints and colours, the driving line (reverse stretches in their own
-// colour), the bay and the start, and on the panel the line the player
-// drove. The level's space maps onto the unit square of a picture `aspect`
+// colour), the traffic's paths (dashed, an arrow the way it drives, its
+// vehicle where it sets off), the bay and the start, and on the panel the
+// line the player drove. The level's space maps onto the unit square of a picture `aspect`
 // times as wide as it is high, +Z up and +X to the right, so the car starts
 // facing up; the map keeps its proportions and is centred.
 //
@@ -38,6 +39,8 @@ glm::vec2 levelMapPoint(const LevelData& level, float aspect, const std::vector<
 float drivingLineLength(const LevelData& level);
 // The fill of the bay's marking on the map.
 inline constexpr engine::Color kBayColour{0.20f, 0.74f, 0.38f, 0.9f};
+// The traffic's paths and vehicles.
+inline constexpr engine::Color kTrafficColour{0.95f, 0.32f, 0.62f, 1.0f};
 // The player's line: forwards in gold, backwards in a paler yellow.
 inline constexpr engine::Color kDrivenColour{1.0f, 0.76f, 0.05f, 1.0f};
 inline constexpr engine::Color kDrivenBackingColour{1.0f, 0.97f, 0.60f, 1.0f};

@@ -106,6 +106,7 @@ void buildCarSelection(MenuBuild& b) {
     popIn(warning, 0.25f).autoPlay = true;
     warning.setActive(false);
     m.noCoinsWarning = warning;
+    buildCarLookCard(b, screen);
 }
 
 } // namespace content::menu

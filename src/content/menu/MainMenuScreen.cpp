@@ -53,6 +53,8 @@ void buildMainMenu(MenuBuild& b) {
     b.manager.rateEnabled = rate;
     roundButton(s, "More", &row, {{0.5f, 0.5f}, {48, 0}, {80, 80}}, palette::cardLight, "play", b.command("MORE"));
     asBack(roundButton(s, "Quit", &row, {{0.5f, 0.5f}, {144, 0}, {80, 80}}, palette::red, "close", b.command("QUITOPEN")));
+    button(s, "Awards", &screen, {{1, 0}, {-24, 100}, {270, 90}}, palette::purple, "AWARDS", "star",
+           [m = &b.manager] { m->openAchievements(); }, 42, 28);
 
     buildPromoArea(b, "MainAds", &screen, {0, 1}, {60, -30}, b.manager.mainAds);
 }

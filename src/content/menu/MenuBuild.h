@@ -63,12 +63,16 @@ void buildMainMenu(MenuBuild& b);
 void buildSettingsPanel(MenuBuild& b);
 void buildQuitPanel(MenuBuild& b);
 void buildCarSelection(MenuBuild& b);
+// Within car selection's screen: the paint and wheels card and its two buttons.
+void buildCarLookCard(MenuBuild& b, engine::SceneObject& screen);
 void buildModePanel(MenuBuild& b);
 void buildLevelSelection(MenuBuild& b);
 void buildLoadingPanel(MenuBuild& b);
 void buildRatePanel(MenuBuild& b);
 void buildCoinsPanel(MenuBuild& b);
 void buildVideoWarning(MenuBuild& b);
+void buildDailyCard(MenuBuild& b);
+void buildAchievementsScreen(MenuBuild& b);
 
 // A promotion area: one panel per promoted title, rotated by the
 // cross-promotion manager; every panel starts hidden.

@@ -1,4 +1,5 @@
 #include "content/menu/MenuScene.h"
+#include "content/ui/AchievementToastCard.h"
 
 #include "content/ui/TurnPhoneCard.h"
 #include "content/menu/NoticeBoard.h"
@@ -108,6 +109,7 @@ void buildMenuScene(engine::Scene& s) {
     menu::buildCarSelection(b);
     menu::buildModePanel(b);
     menu::buildLevelSelection(b);
+    menu::buildAchievementsScreen(b);
     menu::buildCoinBar(b);
     // What the pad does here, while a pad is the last input; it never takes a touch.
     auto& padHints = ui::panel(s, "PadHints", &canvas, {{0.5f, 1}, {80, -12}, {460, 40}}, ui::palette::hud, 20);
@@ -127,6 +129,8 @@ void buildMenuScene(engine::Scene& s) {
     menu::buildCoinsPanel(b);
     menu::buildLoadingPanel(b);
     menu::buildVideoWarning(b);
+    menu::buildDailyCard(b);
+    ui::buildAchievementToast(s, canvas);
     menu::buildNoticeBoard(s, canvas);
     ui::buildTurnPhoneCard(s);
 }

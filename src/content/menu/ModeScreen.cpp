@@ -89,6 +89,12 @@ void buildModePanel(MenuBuild& b) {
     lockMarks(b, hurdles, "Finish level 40 to open", m.Cone_hurdleModeLock, m.ExtremeLock);
     lockMarks(b, challenge, "Finish level 75 to open", m.challangeModeLock, m.ChallengeLock);
 
+    // Free drive: a mode card then opens its lot with no goal and no hits.
+    auto& free = button(s, "FreeDrive", &panel, {{1, 0}, {-24, 100}, {270, 90}}, palette::cardLight, "", "",
+                        [&m] { m.toggleFreeDrive(); }, 45);
+    label(s, "Caption", &free, {{0.5f, 0}, {0, 12}, {250, 30}}, "FREE DRIVE", 24, palette::white, true);
+    m.freeDriveTxt = label(s, "State", &free, {{0.5f, 1}, {0, -12}, {250, 28}}, "OFF", 20, palette::muted, true);
+
     buildPromoArea(b, "ModeAds", &panel, {0.5f, 1}, {0, -28}, m.modeAds);
 }
 

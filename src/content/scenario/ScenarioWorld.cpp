@@ -1,5 +1,6 @@
 #include "content/scenario/ScenarioWorld.h"
 
+#include "content/cars/CarLooks.h"
 #include "content/gameplay/GuideLines.h"
 #include "content/gameplay/ParkingSensors.h"
 #include "drive/Car.h"
@@ -7,6 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/GameManager.h"
@@ -47,6 +49,19 @@ std::optional<runner::CarReadout> ScenarioWorld::car() const {
         r.sensorFront = std::min(99.0f, sensors->nearest(gameplay::ParkingSensors::front));
         r.sensorRear = std::min(99.0f, sensors->nearest(gameplay::ParkingSensors::rear));
         r.beep = sensors->beeping();
+    }
+    if (const engine::SceneObject* chassis = player->find("Body/Chassis"))
+        if (const auto* mesh = chassis->get<engine::MeshRenderer>(); mesh && mesh->material)
+            r.paint = paintHex(mesh->material->color);
+    if (const engine::SceneObject* wheel = car->wheel(0)) {
+        const engine::SceneObject* tyre = wheel->find("Tyre");
+        const auto* mesh = tyre ? tyre->get<engine::MeshRenderer>() : nullptr;
+        if (mesh && mesh->shape && mesh->shape->form() == engine::MeshShape::Form::Wheel) {
+            static const char* names[] = {"classic", "five-spoke", "mesh"};
+            r.wheels = names[wheelStyleOf(mesh->shape->rim())];
+        } else {
+            r.wheels = "none";
+        }
     }
     if (engine::Engine::running())
         engine::Engine::current().forEachLiveScene([&](engine::Scene& scene) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stb/stb_image_write.h>
 #include <vector>
 
@@ -51,6 +52,38 @@ bool Screenshot::save(const std::string& path, int width, int height, std::strin
         return false;
     }
     return true;
+}
+
+std::string Screenshot::fileName(const std::tm& local, int count) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return "baypark-" + std::string(stamp) + (count > 1 ? "-" + std::to_string(count) : "") + ".png";
+}
+
+std::string Screenshot::saveInFolder(const std::string& folder, int width, int height, std::string& error) {
+    namespace fs = std::filesystem;
+    if (folder.empty()) {
+        error = "screenshot: no pictures folder to save into (no home folder?)";
+        return {};
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        error = "screenshot: the folder " + folder + " cannot be made (" + (ec ? ec.message() : "not a folder") + ")";
+        return {};
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    for (int count = 1; count < 1000; ++count) {
+        const fs::path path = fs::path(folder) / fileName(local, count);
+        if (fs::exists(fs::symlink_status(path, ec))) continue;
+        if (!save(path.string(), width, height, error)) return {};
+        return path.string();
+    }
+    error = "screenshot: " + folder + " already holds 999 pictures of this second";
+    return {};
 }
 
 } // namespace engine::backend

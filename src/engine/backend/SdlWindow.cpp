@@ -53,8 +53,21 @@ SdlWindow::~SdlWindow() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR);
 }
 
+void SdlWindow::setWindowClass(const std::string& windowClass) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (windowClass.empty()) return;
+    // SDL 2.26 reads the class from its environment when the video starts
+    // (X11 and, failing its own, Wayland); later versions take the hint.
+    setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
+    SDL_SetHintWithPriority("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), SDL_HINT_DEFAULT);
+#else
+    (void)windowClass;
+#endif
+}
+
 bool SdlWindow::open(const std::string& title, int width, int height, bool vsync, std::string& error, bool desktopGl,
-                     int depthBits) {
+                     int depthBits, bool fullscreen) {
     // A click arrives once, as a finger (the mouse is one more finger).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -75,7 +88,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool vsync
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformWindowFlags;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | kPlatformWindowFlags |
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 1280,
                                height > 0 ? height : 720, flags);
     if (!window_) {
@@ -114,6 +128,28 @@ bool SdlWindow::renewContext(std::string& error) {
     }
     makeCurrent(window_, context_, vsync_);
     return true;
+}
+
+bool SdlWindow::setFullscreen(bool on, std::string& error) {
+    if (!window_) {
+        error = "window: no window to make fullscreen";
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        error = std::string("window: SDL refused ") + (on ? "fullscreen" : "to leave fullscreen") + ": " + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+glm::ivec2 SdlWindow::windowSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {

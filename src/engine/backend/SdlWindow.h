@@ -21,7 +21,18 @@ public:
     // `depthBits` 0 leaves the window without a depth buffer (the game draws
     // into a FrameTarget with its own).
     bool open(const std::string& title, int width, int height, bool vsync, std::string& error, bool desktopGl = false,
-              int depthBits = 24);
+              int depthBits = 24, bool fullscreen = false);
+    // Before open(): the class the window manager and the launcher know the
+    // window by (X11's WM_CLASS, Wayland's app id); empty keeps SDL's own
+    // (the program's file name). The player's environment wins.
+    static void setWindowClass(const std::string& windowClass);
+    // Desktop fullscreen: the window covers its display at the display's own
+    // size, no mode change. A window opened fullscreen comes back at its
+    // opening size when it leaves. False with `error` when SDL refused.
+    bool setFullscreen(bool on, std::string& error);
+    bool fullscreen() const;
+    // The window's size in screen coordinates (what the window manager sees).
+    glm::ivec2 windowSize() const;
     // Drops the context and makes a new one of the same kind on the same
     // window: every GL object of the old one goes with it, so whoever drew
     // with it must have let go of theirs first.

@@ -94,4 +94,8 @@ bool UiLister::update(std::ostream& out, const std::vector<UiElement>& elements,
     return true;
 }
 
+void UiLister::toast(std::ostream& out, const std::string& text) {
+    out << nlohmann::json{{"toast", text}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+}
+
 } // namespace engine::backend

@@ -5,7 +5,8 @@
 //    "kinds":["Image","Button"],"label":"Paint","interactable":true,"frame":12}
 // ("focused":true marks the button the pad's or keys' focus is on), then
 // {"uiFrame":12,"count":7} closes the set. A set is printed when it
-// differs from the last one printed, at most four times a second.
+// differs from the last one printed, at most four times a second. A note
+// shown over everything (a saved screenshot's name) is a line of its own.
 
 #include "engine/ui/Ui.h"
 
@@ -23,6 +24,8 @@ public:
                                              std::uint64_t frame);
     // Prints the set when it changed and the last print is old enough.
     // True when it printed.
+    // {"toast":"Saved baypark-....png"}: a note shown over the interface.
+    static void toast(std::ostream& out, const std::string& text);
     bool update(std::ostream& out, const std::vector<UiElement>& elements, float pixelsPerUnit, std::uint64_t frame,
                 double realSeconds);
 

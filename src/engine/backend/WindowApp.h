@@ -20,9 +20,20 @@ struct WindowOptions {
     // Saves a PNG of that frame (frames count from 1; 0 is the first too).
     int screenshotFrame = -1;
     std::string screenshotPath;
-    // When set, F12 saves the next presented frame as <prefix>-<n>.png
-    // (n from 1), and the log line names the file.
+    // F12 saves the next presented frame, at any time: as <prefix>-<n>.png
+    // (n from 1) when a prefix is set, else as a new file in
+    // screenshotFolder named after the time (Screenshot::saveInFolder). A
+    // short note on screen and the log line name the file.
     std::string screenshotKeyPrefix;
+    std::string screenshotFolder;
+    // Opens the window at desktop fullscreen. F11 and Alt+Enter toggle it on
+    // the desktop (in a browser the page keeps its own fullscreen) and tell
+    // onFullscreenChanged what the window is now.
+    bool fullscreen = false;
+    std::function<void(bool fullscreen)> onFullscreenChanged;
+    // The window's class for the window manager, the launcher's id (empty:
+    // SDL's default, the program's file name).
+    std::string windowClass;
     // Prints the shown interface elements with their rectangles in pixels
     // as JSON lines on stdout whenever the set changes (see UiLister).
     bool listUi = false;

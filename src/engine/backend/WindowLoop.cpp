@@ -81,6 +81,26 @@ bool fingersOnly() {
 
 using Steady = std::chrono::steady_clock;
 
+// F11 and Alt+Enter, the desktop's fullscreen keys. In a browser the page
+// keeps its own (the browser's F11, the page's button), so none is taken here.
+bool isFullscreenKey(const SDL_Event& event) {
+#ifdef __EMSCRIPTEN__
+    (void)event;
+    return false;
+#else
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    const SDL_Keysym& key = event.key.keysym;
+    if (key.sym == SDLK_F11) return true;
+    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+#endif
+}
+
+// The file's own name, for the note on screen.
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Pages the allocator holds free go back to the system.
 void giveBackFreedMemory() {
 #ifdef __GLIBC__
@@ -125,7 +145,9 @@ bool WindowLoop::start() {
     s.counting = static_cast<bool>(options_.onFrameReport);
     // No depth buffer in the window: frames are drawn into a FrameTarget
     // (which OpenGL ES 3 always offers), 3.7 MB saved at 1280x720.
-    if (!s.window.open(options_.title, options_.width, options_.height, options_.vsync, error, s.counting, 0)) {
+    SdlWindow::setWindowClass(options_.windowClass);
+    if (!s.window.open(options_.title, options_.width, options_.height, options_.vsync, error, s.counting, 0,
+                       options_.fullscreen)) {
         Log::error(error);
         return false;
     }
@@ -193,8 +215,14 @@ bool WindowLoop::frame() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT) s.mustPresent = true;
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat &&
-            !options_.screenshotKeyPrefix.empty())
+            (!options_.screenshotKeyPrefix.empty() || !options_.screenshotFolder.empty()))
             keyShotWanted = true;
+        // The fullscreen keys are the window's alone: Alt+Enter must not
+        // also press the button the keys' focus is on.
+        if (isFullscreenKey(event)) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) toggleFullscreen();
+            continue;
+        }
         if (router.handle(event) == EventRouter::Result::Quit) keep = false;
     }
     if (takeQuitRequest()) keep = false;
@@ -219,6 +247,8 @@ bool WindowLoop::frame() {
     }
 
     if (s.counting) s.stats.beginFrame();
+    // A picture of the game, not of the note about the last one.
+    if (keyShotWanted) s.overlay.hideToast();
     const double deltaSeconds = static_cast<double>(realDelta.count()) * 1e-9;
     Damage damage = s.scene.prepare(engine_, pixels.x, pixels.y);
     const bool viewMoved = damage.full();
@@ -256,11 +286,7 @@ bool WindowLoop::frame() {
                 Log::error(error);
             }
         }
-        if (keyShotWanted) {
-            const std::string path = options_.screenshotKeyPrefix + "-" + std::to_string(++s.keyShots) + ".png";
-            if (Screenshot::save(path, pixels.x, pixels.y, error)) Log::info("screenshot saved: " + path);
-            else Log::error(error);
-        }
+        if (keyShotWanted) saveKeyShot(pixels);
         s.window.swap();
         s.mustPresent = false;
     }
@@ -285,6 +311,46 @@ bool WindowLoop::frame() {
     const int number = s.frame;
     if (options_.onFramePresented) guard("frame presented", [&] { options_.onFramePresented(number); });
     return s.running = !last;
+}
+
+void WindowLoop::toggleFullscreen() {
+    State& s = *state_;
+    const bool on = !s.window.fullscreen();
+    std::string error;
+    if (!s.window.setFullscreen(on, error)) {
+        Log::error(error);
+        return;
+    }
+    s.mustPresent = true;
+    Log::info(std::string("window: ") + (on ? "fullscreen" : "windowed"));
+    if (options_.onFullscreenChanged) guard("fullscreen changed", [&] { options_.onFullscreenChanged(on); });
+}
+
+// The frame is in the back buffer now, before the note goes over it.
+void WindowLoop::saveKeyShot(glm::ivec2 pixels) {
+    State& s = *state_;
+    std::string error, path;
+    if (!options_.screenshotKeyPrefix.empty()) {
+        path = options_.screenshotKeyPrefix + "-" + std::to_string(++s.keyShots) + ".png";
+        if (!Screenshot::save(path, pixels.x, pixels.y, error)) path.clear();
+    } else {
+        path = Screenshot::saveInFolder(options_.screenshotFolder, pixels.x, pixels.y, error);
+    }
+    if (path.empty()) {
+        Log::error(error);
+        // The fault without the log's own prefix: the player reads it here.
+        std::string said = error;
+        for (const std::string prefix : {"screenshot: ", "screenshot "})
+            if (said.rfind(prefix, 0) == 0) {
+                said.erase(0, prefix.size());
+                break;
+            }
+        s.overlay.showToast("No screenshot: " + said, 6.0);
+    } else {
+        Log::info("screenshot saved: " + path);
+        s.overlay.showToast("Saved " + baseName(path));
+    }
+    if (options_.listUi) UiLister::toast(std::cout, s.overlay.toastText());
 }
 
 void WindowLoop::stop() {

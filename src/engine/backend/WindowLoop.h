@@ -13,6 +13,7 @@
 
 #include "engine/backend/WindowApp.h"
 
+#include <glm/glm.hpp>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     int framesRun() const;
 
 private:
+    void toggleFullscreen();
+    void saveKeyShot(glm::ivec2 pixels);
+
     struct State;
     Engine& engine_;
     WindowOptions options_;

@@ -43,7 +43,7 @@ void BayPointer::lateUpdate() {
     LevelController* level = LevelController::current.tryGet();
     const engine::Camera* camera = drawingCamera(object().scene());
     const bool over = Complete::COMPLETE || Crash::FAIL;
-    if (over || !goal || !level || !level->Player.alive() || !camera) {
+    if (over || !goal || !goal->object().activeInHierarchy() || !level || !level->Player.alive() || !camera) {
         if (arrow.alive()) arrow->setActive(false);
         // The completion paints the marking green: leave it to that.
         if (pulsing_ && !Complete::COMPLETE && marking) marking->color = calm;

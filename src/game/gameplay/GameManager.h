@@ -49,6 +49,8 @@ public:
     static engine::Ref<GameManager> instance;
 
     ObjectRef completeDummyPanel;
+    // Free drive: the hits panel is hidden and this button ("main") shows.
+    ObjectRef hitsPanel, freeDriveBack;
     ObjectRef loadingPanel;
     engine::Ref<engine::AudioSource> completesound;
     engine::Ref<engine::AudioSource> hitSound;
@@ -175,6 +177,7 @@ protected:
     bool videoFailed() override;
 
 private:
+    void startFreeDrive();
     void forceTouchButtons();
     void restorePlayerScheme();
     void chooseScheme(std::int32_t index);

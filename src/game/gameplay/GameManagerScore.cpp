@@ -10,7 +10,9 @@
 #include "game/common/Need.h"
 #include "game/props/Complete.h"
 #include "game/props/Crash.h"
+#include "game/menu/AchievementToast.h"
 #include "game/record/LevelBest.h"
+#include "game/record/PlayStats.h"
 
 #include <algorithm>
 
@@ -34,6 +36,10 @@ ParkStars GameManager::scorePark() {
     lastPark_ = f;
     const ParkStars stars = judgePark(f);
     engine::guard("GameManager.level best", [&] { recordLevelResult(currentLevel, stars.count(), f.seconds); });
+    engine::guard("GameManager.achievements", [&] {
+        recordPark(stars.count(), f.hits);
+        AchievementToast::check(playerCars.count());
+    });
     return stars;
 }
 

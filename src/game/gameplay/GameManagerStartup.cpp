@@ -12,6 +12,7 @@
 #include "game/ads/Ads_Manager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/car/CarControls.h"
+#include "game/props/Complete.h"
 
 #include <string>
 
@@ -102,7 +103,7 @@ void GameManager::start() {
     // 7.
     barrier->setActive(n == 2);
     // 8. the reverse hand
-    if (n == 9) hands[3]->setActive(true);
+    if (n == 9 && !MainManager::freeDrive) hands[3]->setActive(true);
     // 9.
     applyFollowView(2.8f, 4.5f);
     component<platform::VehicleController::FollowCamera>(*completeCam, "follow camera").setPitch(36.0f);
@@ -115,8 +116,9 @@ void GameManager::start() {
     }
     // 11.
     levelNo->text = std::to_string(n);
+    if (MainManager::freeDrive) startFreeDrive();
     // 12. the level's demo
-    switch (n) {
+    switch (MainManager::freeDrive ? 0 : n) {
     case 1: setSpeedDemoUI(); break;
     case 2: setBrakeDemoUI(); break;
     case 3:
@@ -142,6 +144,15 @@ void GameManager::start() {
     ads.HideLargeBannerTopRight();
     ads.HideSmallPlexaBannerLevels();
     ads.HideLargePlexaBannerBL();
+}
+
+// Free drive: the lot without its bay, the hits panel gives way to the
+// way back to the menu.
+void GameManager::startFreeDrive() {
+    levelNo->text = "FREE";
+    if (Complete* goal = Complete::inPlay.tryGet()) goal->object().setActive(false);
+    if (hitsPanel) hitsPanel->setActive(false);
+    if (freeDriveBack) freeDriveBack->setActive(true);
 }
 
 // The bay material is shared and keeps the parked green across loads.

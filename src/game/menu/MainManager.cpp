@@ -32,6 +32,7 @@ std::int32_t MainManager::classicTotalLevel = 0;
 std::int32_t MainManager::modernTotalLevel = 0;
 std::int32_t MainManager::ConeHurdels_TotalLevel = 0;
 std::int32_t MainManager::challange_TotalLevel = 0;
+bool MainManager::freeDrive = false;
 bool MainManager::store_video = false;
 
 namespace {
@@ -72,6 +73,7 @@ void MainManager::resetStatics() {
     isSoundOn = isSoundOff = isSfxOn = false;
     totalLevels = classicTotalLevel = modernTotalLevel = ConeHurdels_TotalLevel = challange_TotalLevel = 0;
     store_video = false;
+    freeDrive = false;
 }
 
 void MainManager::takeStoredScheme() {
@@ -96,6 +98,7 @@ void MainManager::start() {
     engine::guard("MainManager.start", [&] {
         sync.reset();
         store_video = false;
+        freeDrive = false;
 
         totalLevels = levelLocks.count();
         classicTotalLevel = classicLevelCount;
@@ -129,6 +132,9 @@ void MainManager::start() {
         rotate(mainAds);
         invoke("startSubMethod", kSubMethodDelay);
     });
+
+    engine::guard("MainManager.start daily reward", [&] { checkDailyReward(); });
+    engine::guard("MainManager.start achievements", [&] { checkAchievements(); });
 
     engine::guard("MainManager.start banners", [&] {
         auto& ads = *Ads_Manager::Instance;

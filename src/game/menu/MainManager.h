@@ -59,12 +59,24 @@ public:
     std::vector<std::int32_t> carPrice;
     std::vector<bool> carOffered; // by car number; browsing steps over a car that is not offered
 
+    // --- paint and wheels of the car on show (an owned car only) ---
+    ObjectRef carLookOpenBtn, carLookDoneBtn; // open and close the look card in the stats card's place
+    ObjectRef carLookPanel;
+    // Shows a car's stored look on its turntable model and on the look
+    // card's paint and wheel buttons (their colours, prices and the chosen mark).
+    std::function<void(int)> showCarLook;
+
     // --- modes ---
     ObjectRef modePanel;
     ObjectRef Cone_hurdleModeLock, ExtremeLock;
     ObjectRef challangeModeLock, ChallengeLock;
     ObjectRef Modern_ModeLock, ModernLock;
     ObjectRef career_mode_effectimg, classic_mode_effectimg, Hurdles_mode_effectim, challangeMode_effectImg;
+    engine::Ref<engine::Text> freeDriveTxt; // "OFF", or "ON: CHOOSE A LOT"
+    // Set when the level about to load is a free drive: its lot with the
+    // props standing, no goal, no hits counted. Read by the gameplay scene;
+    // the menu's start clears it.
+    static bool freeDrive;
 
     // --- levels ---
     ObjectList LevelSelectionObjs; // [0] screen, [1] loading panel, [2]..[5] grids of modes 1..4
@@ -89,6 +101,18 @@ public:
     engine::RefList<engine::Image> stars;
     ObjectRef coinsPanel;
     ObjectRef videoWarning;
+
+    // --- the daily reward card ---
+    ObjectRef dailyCard;
+    engine::Ref<engine::Text> dailyDayTxt, dailyCoinsTxt;
+    ObjectList dailyTiles; // one per day of the streak, each with "Done" and "Today" marks
+
+    // --- achievements and the player's figures ---
+    ObjectRef achievementsScreen;
+    ObjectList achievementPages;
+    ObjectRef achievementNextBtn, achievementPreviousBtn;
+    // Shows every achievement's progress, its claim button or tick, and the figures.
+    std::function<void()> showAchievements;
 
     // --- sounds ---
     engine::Ref<engine::AudioSource> button_sound;
@@ -133,6 +157,12 @@ public:
     void nextCar();
     void previosuCar();
     void buyCar();
+    // A paint or rim style of the look card: chosen when owned, else bought
+    // (and chosen) when the coins reach its price, else the warning.
+    void pickPaint(int paint);
+    void pickWheels(int style);
+    void openCarLook();
+    void closeCarLook();
     void starClicked(int index);
     void thankuClicked();
     void rateClicked();
@@ -140,6 +170,17 @@ public:
     void coinsOnVideo();
     void openCoinsPanel();
     void closeCoinsPanel();
+    // The daily card's button: pays today's reward and closes the card.
+    void collectDailyReward();
+    // The achievements screen: opened from the main menu, paged, each
+    // earned achievement's coins taken with its claim button.
+    void openAchievements();
+    void closeAchievements();
+    void nextAchievementPage();
+    void previousAchievementPage();
+    void claimAchievement(int index);
+    // The mode panel's free-drive switch.
+    void toggleFreeDrive();
     // Called by the ad manager with a rewarded video's outcome.
     void showVideoWarning();
     void coinsRewardOnVideo();
@@ -178,6 +219,7 @@ private:
     void select_HurdleMode();
     void selectChallangeMode();
     void selectMode(int mode, int grid, int firstLevel);
+    void showFreeDrive();
     void setLevelPanel();
     void showLevelPanel(ObjectList& pages);
     void showNextLevelPanel();
@@ -201,12 +243,17 @@ private:
     void checkCarStatus();
     void closeCoinsWarning();
     void switchCar(int step);
+    void refreshCarLook();
+    void warnNoCoins();
 
     // rate and coins
     void enableRatePanel();
     void setStarsUI(int index);
     void rateBtnStatus();
     void closeVideoWarning();
+    void checkDailyReward();
+    void checkAchievements();
+    void showAchievementPage();
 
     void playClick();
     void openAddress(const std::string& url);
@@ -215,6 +262,7 @@ private:
     int levelPanelIndex = 0;
     std::int32_t currentCoins = 0;
     int currentPlayer = 0;
+    int achievementPage = 0;
     std::shared_ptr<engine::AsyncLoad> sync;
 };
 

@@ -36,6 +36,7 @@ void MainManager::openCarSelection() {
 }
 
 void MainManager::closeCarSelection() {
+    closeCarLook();
     show(mainMenu);
     hide(CarSelectionObjs[0]);
     show(CarSelectionObjs[1]);
@@ -51,6 +52,7 @@ void MainManager::closeCarSelection() {
 void MainManager::activateCurrentCar() {
     menu::hideAll(playerCars);
     show(playerCars[currentPlayer]);
+    refreshCarLook();
 }
 
 // The next car offered from `from` in the direction of `step`; `from` when there is none.
@@ -80,9 +82,11 @@ void MainManager::checkCarStatus() {
     if (readInt(carKey(currentPlayer)) == 1) {
         show(selectBtn);
         hide(buyBtn);
+        if (carLookOpenBtn && !(carLookPanel && carLookPanel->activeSelf())) show(carLookOpenBtn);
     } else {
         hide(selectBtn);
         show(buyBtn);
+        if (carLookOpenBtn) hide(carLookOpenBtn);
         purchaseCarTxt->text = std::to_string(carPrice.at(static_cast<std::size_t>(currentPlayer))) + " Coins";
     }
 }
@@ -110,10 +114,16 @@ void MainManager::buyCar() {
         setCoinsText();
         writeInt(carKey(currentPlayer), 1);
         checkCarStatus();
-    } else if (!noCoinsWarning->activeSelf()) {
-        show(noCoinsWarning);
-        invoke("closeCoinsWarning", kCoinsWarningSeconds);
+        checkAchievements();
+    } else {
+        warnNoCoins();
     }
+}
+
+void MainManager::warnNoCoins() {
+    if (noCoinsWarning->activeSelf()) return;
+    show(noCoinsWarning);
+    invoke("closeCoinsWarning", kCoinsWarningSeconds);
 }
 
 void MainManager::closeCoinsWarning() { hide(noCoinsWarning); }

@@ -31,6 +31,7 @@ void MainManager::openModePanel() {
     show(modePanel);
     writeInt(keys::CurrentPlayer, currentPlayer);
     checkModeLocks();
+    showFreeDrive();
     rotate(modeAds);
 }
 
@@ -69,7 +70,32 @@ void MainManager::selectModernMode() { selectMode(modes::Modern, 3, ModernUnlock
 void MainManager::select_HurdleMode() { selectMode(modes::ConeHurdles, 4, ConeHurdlesUnlock + 1); }
 void MainManager::selectChallangeMode() { selectMode(modes::Challenge, 5, ChallengeUnlock + 1); }
 
+void MainManager::toggleFreeDrive() {
+    playClick();
+    freeDrive = !freeDrive;
+    showFreeDrive();
+}
+
+void MainManager::showFreeDrive() {
+    if (freeDriveTxt) freeDriveTxt->text = freeDrive ? "ON: CHOOSE A LOT" : "OFF";
+}
+
 void MainManager::selectMode(int mode, int grid, int firstLevel) {
+    if (freeDrive) {
+        // Straight to the lot of the furthest level open in the mode (its
+        // first level is open as soon as the mode is), passing over a level
+        // that cannot be played.
+        const BandCounts bands{classicLevelCount, modernLevelCount, ConeHurdels_LevelCount, challange_LevelCount};
+        int level = std::clamp(readInt(keys::LevelPlayed) + 1, firstLevel, bandEnd(bands, mode));
+        while (level > firstLevel && levelUnavailable && levelUnavailable(level)) --level;
+        writeInt(keys::Mode, mode);
+        selectedMode = mode;
+        temp = level;
+        writeInt(keys::LEVELNUMBER, level);
+        hide(modePanel);
+        enableLoadingPanel();
+        return;
+    }
     hide(modePanel);
     show(LevelSelectionObjs[0]);
     for (int g = 2; g <= 5; ++g) LevelSelectionObjs[g]->setActive(g == grid);

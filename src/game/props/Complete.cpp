@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/core/SceneObject.h"
 #include "game/level/LevelController.h"
+#include "game/menu/MainManager.h"
 #include "game/props/Crash.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void Complete::start() {
 
 // Nothing else decides parking: no speed, gear or containment test.
 void Complete::onTriggerEnter(engine::Collider& other) {
-    if (!other.object().compareTag("Player") || Crash::FAIL) return;
+    if (!other.object().compareTag("Player") || Crash::FAIL || MainManager::freeDrive) return;
     COMPLETE = true;
     reached = *this;
     LevelController::current->completeAnimation();

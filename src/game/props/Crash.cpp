@@ -12,7 +12,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "game/level/LevelController.h"
+#include "game/menu/MainManager.h"
 #include "game/common/Need.h"
+#include "game/record/PlayStats.h"
 #include "game/record/PlayerRecord.h"
 #include "game/ads/Ads_Manager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -97,12 +99,15 @@ void Crash::setCarDrag(float drag) {
 
 void Crash::onContactEnter(engine::SceneObject& other) {
     if (!other.compareTag("FailObject") || FAIL || !isColliding) return;
+    // Free drive: the props stand and stop the car, and nothing is counted.
+    if (MainManager::freeDrive) return;
     isColliding = false;
     impactSpeed = impactSpeedWith(other);
     engine::guard("Crash.showImpact", [&] { showImpact(other); });
     // The count before this hit: the display adds one.
     manager().setHealthImage(failIndex);
     ++failIndex;
+    engine::guard("Crash.hit figure", [] { recordHit(); });
     if (auto* blinker = other.get<HurdleBlinker>()) blinker->enableBlinking();
     // Held against the hazard in the steering demo's slow motion, with the
     // gears hidden, the car could only get out by the steer the demo waits for.
@@ -199,6 +204,12 @@ void Crash::onTriggerEnter(engine::Collider& other) {
             if (readInt(keys::sfx) == 1) component<engine::AudioSource>(t, "audio source").play();
         });
     }
+
+    // Free drive has no lessons and no goal to find: the props' own
+    // mechanics (gates, lifts, see-through containers) still work.
+    const bool lesson = t.compareTag("DirectionDemo") || t.compareTag("BrakeDemo") || t.compareTag("handactive") ||
+                        t.compareTag("FirstParking");
+    if (MainManager::freeDrive && lesson) return;
 
     if (t.compareTag("DirectionDemo")) {
         manager().enableDirectionDemo();

@@ -1,7 +1,7 @@
 #pragma once
 // The stored player record: named 32-bit integers in the platform's
-// key-value store (the game's eleven, the camera view the player chose and the two parking-aid
-// switches). An absent key reads 0, and every key uses 0 as "nothing yet".
+// key-value store (the game's eleven, the camera view the player chose, the two parking-aid
+// switches and the desktop window's fullscreen). An absent key reads 0, and every key uses 0 as "nothing yet".
 // Keys are compared and written exactly, case-sensitively.
 
 #include "platform/KeyValueStore.h"
@@ -43,6 +43,10 @@ inline constexpr std::string_view GuideLinesAhead = "GuideLinesAhead";
 // 1 when the parking sensors keep quiet (their arcs still show); 0, the
 // default, lets them beep.
 inline constexpr std::string_view SensorBeepsOff = "SensorBeepsOff";
+// 1 when the desktop window was last left at fullscreen (F11, Alt+Enter),
+// so the next start opens so; 0, the default, opens a window. The web page
+// keeps its own fullscreen and never writes it.
+inline constexpr std::string_view Fullscreen = "Fullscreen";
 // Prefix of the car-ownership keys: see carKey.
 inline constexpr std::string_view Car = "Car";
 } // namespace keys

@@ -30,6 +30,8 @@ public:
     const std::map<std::string, std::int32_t, std::less<>>& values() const { return values_; }
     // Every writeInt so far, in order, repeats included.
     const std::vector<std::pair<std::string, std::int32_t>>& history() const { return history_; }
+    // Forgets the writes so far (a test's set-up record), keeping the values.
+    void clearHistory() { history_.clear(); }
 
 private:
     std::map<std::string, std::int32_t, std::less<>> values_;

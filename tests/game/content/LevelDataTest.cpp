@@ -121,6 +121,61 @@ TEST(LevelData, NightComesFromTheFieldOrTheTitle) {
     }
 }
 
+// Traffic: each vehicle's path, pace, start delay and what it does at the end.
+TEST(LevelData, ReadsTrafficWithItsDefaults) {
+    const auto level = content::parseLevel(R"({"number": 30, "props": [], "bay": {"position": [0,0,9]},
+      "drivingLine": [{"at": [0, 9]}],
+      "traffic": [{"path": [[-12, 6], [12, 6]]},
+                  {"kind": "forklift", "path": [[-5, 2], [5, 2], [5, 8]], "speed": 2.5, "delay": 4, "end": "loop"},
+                  {"kind": "straddleCarrier", "path": [[0, -3], [0, 30]], "end": "leave", "every": 20}]})",
+                                           "030.json");
+    ASSERT_EQ(level.traffic.size(), 3u);
+    const auto& car = level.traffic[0];
+    EXPECT_EQ(car.kind, content::TrafficKind::Car);
+    EXPECT_FLOAT_EQ(car.speed, 3.0f);
+    EXPECT_FLOAT_EQ(car.delay, 0);
+    EXPECT_FALSE(car.loop);
+    EXPECT_FLOAT_EQ(car.every, 0) << "one that leaves comes once unless it says";
+    EXPECT_EQ(car.path[1], glm::vec2(12, 6));
+    EXPECT_EQ(level.traffic[1].kind, content::TrafficKind::Forklift);
+    EXPECT_TRUE(level.traffic[1].loop);
+    EXPECT_FLOAT_EQ(level.traffic[1].delay, 4);
+    EXPECT_FLOAT_EQ(level.traffic[1].speed, 2.5f);
+    EXPECT_EQ(level.traffic[2].kind, content::TrafficKind::StraddleCarrier);
+    EXPECT_FLOAT_EQ(level.traffic[2].every, 20);
+    EXPECT_TRUE(content::parseLevel(kGood, "003.json").traffic.empty());
+}
+
+TEST(LevelData, BrokenTrafficNamesTheFileThePlaceAndTheFault) {
+    const std::string head = R"({"number": 1, "props": [], "bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9]}], "traffic": )";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"path": [[0, 0], [4, 0]]})", "bad.json: /traffic: must be a list"},
+        {R"([{"speed": 3}])", "bad.json: /traffic/0/path: is missing"},
+        {R"([{"path": [[0, 0]]}])", "bad.json: /traffic/0/path: must hold at least 2 entries"},
+        {R"([{"path": [[0, 0], [4, 0, 1]]}])", "bad.json: /traffic/0/path/1: must be a list of 2 numbers"},
+        {R"([{"path": [[0, 0], [4, 0], [4.2, 0.1]]}])", "bad.json: /traffic/0/path/2: lies within 0.5 m of the point before"},
+        {R"([{"path": [[0, 0], [2000, 0]]}])", "bad.json: /traffic/0/path/1/0: must be from -1000 to 1000"},
+        {R"([{"path": [[0, 0], [4, 0]], "kind": "tram"}])", "bad.json: /traffic/0/kind: unknown kind \"tram\" (known: car, forklift, straddleCarrier)"},
+        {R"([{"path": [[0, 0], [4, 0]], "speed": 0}])", "bad.json: /traffic/0/speed: must be above 0 and at most 15 (got 0)"},
+        {R"([{"path": [[0, 0], [4, 0]], "speed": 40}])", "bad.json: /traffic/0/speed: must be above 0 and at most 15"},
+        {R"([{"path": [[0, 0], [4, 0]], "delay": -1}])", "bad.json: /traffic/0/delay: must be from 0 to 600 (got -1)"},
+        {R"([{"path": [[0, 0], [4, 0]], "end": "park"}])", "bad.json: /traffic/0/end: must be \"loop\" or \"leave\""},
+        {R"([{"path": [[0, 0], [4, 0]], "end": "loop"}])", "bad.json: /traffic/0/path: a loop needs at least 3 points"},
+        {R"([{"path": [[0, 0], [4, 0], [4, 4], [0, 0.2]], "end": "loop"}])", "bad.json: /traffic/0/path: a loop goes back to its first point by itself"},
+        {R"([{"path": [[0, 0], [4, 0], [4, 4]], "end": "loop", "every": 5}])", "bad.json: /traffic/0/every: only a vehicle that leaves sets off again"},
+        {R"([{"path": [[0, 0], [4, 0]], "colour": "red"}])", "bad.json: /traffic/0/colour: is not a field of this object"},
+        {R"([{"path": [[0, 0], [4, 0]]}, {"path": null}])", "bad.json: /traffic/1/path: is null"},
+    };
+    for (const auto& [traffic, message] : cases) {
+        try {
+            content::parseLevel(head + traffic + "}", "bad.json");
+            ADD_FAILURE() << "accepted: " << traffic;
+        } catch (const content::LevelFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what() << "\nwanted: " << message;
+        }
+    }
+}
+
 TEST(LevelData, MissingFileSaysSo) {
     EXPECT_THROW(
         {

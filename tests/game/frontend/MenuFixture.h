@@ -19,6 +19,7 @@
 #include "game/ads/Ads_Manager.h"
 #include "sdk/device/FakeDevice.h"
 #include "sdk/store/MemoryStore.h"
+#include "game/record/DailyReward.h"
 #include "support/EngineFixture.h"
 
 #include <string>
@@ -44,6 +45,10 @@ protected:
         game::MainManager::resetStatics();
         platform::VehicleController::resetGlobals();
         platform::Services::setStore(&store);
+        // A record whose daily reward was taken today: the menu opens without its card.
+        game::DayClock::set(kToday);
+        store.writeInt("DailyLastDay", kToday);
+        store.clearHistory();
         platform::Services::setDevice(&device);
         engine::AudioSource::setDevice(&audio);
         engine::AudioListener::setPaused(false);
@@ -54,12 +59,14 @@ protected:
         engine::AudioSource::setDevice(nullptr);
         engine::AudioListener::setPaused(false);
         platform::Services::reset();
+        game::DayClock::set(std::nullopt);
         game::MainManager::resetStatics();
         platform::VehicleController::resetGlobals();
     }
 
     static bool musicPlaying() { return game::Sound::instance->music().isPlaying(); }
 
+    static constexpr int kToday = 20822; // 2027-01-04
     sdk::MemoryStore store;
     sdk::FakeDevice device;
     engine::RecordingAudioDevice audio;

@@ -65,11 +65,19 @@ TEST_P(MenuLayout, EveryMenuScreenFitsAndEveryControlCanBeTapped) {
     tap("MainMenu/Buttons/Settings");
     expectFine("settings");
     tap("SettingsPanel/Card/Close");
+    tap("MainMenu/Awards");
+    expectFine("achievements");
+    tap("Achievements/NextPage");
+    expectFine("achievements, a middle page");
+    tap("Achievements/Back");
     tap("MainMenu/Buttons/Quit");
     expectFine("quit");
     tap("QuitPanel/Card/No");
     tap("MainMenu/Play");
     expectFine("car selection");
+    tap("CarSelection/LookOpen");
+    expectFine("car selection, paint and wheels");
+    tap("CarSelection/LookDone");
     tap("CarSelection/Next");
     expectFine("car selection, a car to buy");
     tap("CarSelection/Previous");
@@ -109,6 +117,30 @@ TEST_P(MenuLayout, TheBrowseArrowsAndTheStatsCardLieBesideTheCar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, MenuLayout, testing::ValuesIn(phoneSizes()), sizeName);
+
+// The first menu of a new day: the daily card over the menu, its button in
+// reach, and the menu's own controls back once it is collected.
+class DailyCardLayout : public MenuLayout {
+protected:
+    void SetUp() override {
+        frontendtest::MenuFixture::SetUp();
+        store.writeInt("GAMESTART", 1);
+        store.writeInt("Car0", 1);
+        store.writeInt("DailyLastDay", kToday - 1);
+        engine::Ui::setScreenPixels(GetParam().w, GetParam().h);
+        openMenu();
+    }
+};
+
+TEST_P(DailyCardLayout, TheDailyCardFitsAndItsButtonCanBeTapped) {
+    expectFine("daily card");
+    EXPECT_NE(engine::Ui::hitTest(engine::Ui::rectOf(object("MainMenu/Play")).centre()), &object("MainMenu/Play"));
+    tap("DailyCard/Card/Collect");
+    EXPECT_EQ(store.readInt("Coins"), 50);
+    expectFine("main menu after the daily card");
+    tap("MainMenu/Play");
+}
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, DailyCardLayout, testing::ValuesIn(phoneSizes()), sizeName);
 
 class PlayLayout : public testsupport::GameplaySceneFixture, public testing::WithParamInterface<Size> {
 protected:

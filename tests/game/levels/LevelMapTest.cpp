@@ -101,4 +101,47 @@ TEST(LevelMap, EveryKindHasItsOwnPictogram) {
     }
 }
 
+// The traffic's path is on the map, dashed, from its vehicle where it sets
+// off to an arrow where it drives to; a level without traffic has none of
+// its colour, and every shipped level with traffic shows its paths.
+TEST(LevelMap, TrafficPathsAreDrawnTheWayTheyDrive) {
+    const auto level = content::parseLevel(R"({"number": 30, "props": [], "bay": {"position": [0,0,30]},
+      "drivingLine": [{"at": [0, 30]}], "traffic": [{"path": [[-12, 10], [12, 10]]}]})",
+                                           "030.json");
+    const auto shapes = content::levelMapShapes(level);
+    std::vector<const engine::Sketch::Shape*> traffic;
+    for (const auto& s : shapes)
+        if (s.color == content::kTrafficColour) traffic.push_back(&s);
+    ASSERT_GE(traffic.size(), 6u) << "dashes, an arrow head and the vehicle";
+    const glm::vec2 from = content::levelMapPoint(level, 1, {}, {-12, 10});
+    const glm::vec2 to = content::levelMapPoint(level, 1, {}, {12, 10});
+    // The vehicle (a filled 4-corner shape) sits at the start; the arrow head (a triangle) at the end.
+    const auto vehicle = std::find_if(traffic.begin(), traffic.end(), [](auto* s) { return s->points.size() == 4; });
+    const auto head = std::find_if(traffic.begin(), traffic.end(), [](auto* s) { return s->points.size() == 3; });
+    ASSERT_NE(vehicle, traffic.end());
+    ASSERT_NE(head, traffic.end());
+    EXPECT_LT(glm::distance(middle(**vehicle), from), 0.02f);
+    EXPECT_LT(glm::distance((*head)->points[0], to), 0.01f) << "the arrow points where it drives to";
+    // Dashes: pieces of line with gaps between them, along the path's height on the map.
+    int dashes = 0;
+    for (auto* s : traffic)
+        if (s->points.size() == 2 && s->width > 0) {
+            ++dashes;
+            EXPECT_NEAR(s->points[0].y, from.y, 1e-4f);
+        }
+    EXPECT_GE(dashes, 5);
+
+    const auto& lib = content::LevelLibrary::shipped();
+    int withTraffic = 0;
+    for (int n = 1; n <= lib.highestNumber(); ++n) {
+        const auto l = lib.find(n);
+        ASSERT_NE(l, nullptr);
+        const auto map = content::levelMapShapes(*l);
+        const bool drawn = std::any_of(map.begin(), map.end(), [](const auto& s) { return s.color == content::kTrafficColour; });
+        EXPECT_EQ(drawn, !l->traffic.empty()) << "level " << n;
+        withTraffic += l->traffic.empty() ? 0 : 1;
+    }
+    EXPECT_GT(withTraffic, 0);
+}
+
 } // namespace

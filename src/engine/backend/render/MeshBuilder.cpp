@@ -1,5 +1,7 @@
 #include "engine/backend/render/MeshBuilder.h"
 
+#include "engine/backend/render/MeshGeometry.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,98 +9,7 @@
 #include <stdexcept>
 
 namespace engine::backend {
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-
-// Adds a triangle wound counter-clockwise about the vertices' own normals,
-// so every generator can list corners in whichever order is natural. The
-// last corner stays last: the shader takes a face's normal and colour from
-// it (flat shading), so both halves of a quad name the same corner last.
-void addTriangle(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c) {
-    const auto& va = m.vertices[a];
-    const auto& vb = m.vertices[b];
-    const auto& vc = m.vertices[c];
-    const glm::vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
-    if (glm::dot(face, face) < 1e-14f) return; // collapsed at an apex or an axis
-    const glm::vec3 n = va.normal + vb.normal + vc.normal;
-    if (glm::dot(face, n) >= 0) {
-        m.indices.insert(m.indices.end(), {a, b, c});
-    } else {
-        m.indices.insert(m.indices.end(), {b, a, c});
-    }
-}
-
-std::uint16_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, float paint = 1.0f) {
-    if (m.vertices.size() >= 65535) throw std::length_error("mesh too large for 16-bit indices");
-    m.vertices.push_back(MeshVertex{p, glm::normalize(n), paint});
-    return static_cast<std::uint16_t>(m.vertices.size() - 1);
-}
-
-struct ProfilePoint {
-    float axial; // along the axis
-    float radius;
-    float paint = 1.0f;
-};
-
-// Turns a profile about an axis (0 = X, 1 = Y). The profile runs with the
-// solid on its left, so each band's outward normal is (dr, -da). Bands are
-// flat along the profile and smooth around the axis.
-void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int axis, int segments) {
-    auto place = [axis](float axial, float radius, float angle) {
-        const float c = std::cos(angle) * radius;
-        const float s = std::sin(angle) * radius;
-        return axis == 0 ? glm::vec3(axial, c, s) : glm::vec3(c, axial, s);
-    };
-    for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
-        const ProfilePoint& a = profile[i];
-        const ProfilePoint& b = profile[i + 1];
-        const float da = b.axial - a.axial;
-        const float dr = b.radius - a.radius;
-        const float len = std::sqrt(da * da + dr * dr);
-        if (len < 1e-6f) continue;
-        const float nAxial = dr / len;
-        const float nRadial = -da / len;
-        const float paint = std::min(a.paint, b.paint);
-        const std::size_t base = m.vertices.size();
-        for (int s = 0; s <= segments; ++s) {
-            const float angle = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const glm::vec3 n = place(nAxial, nRadial, angle);
-            addVertex(m, place(a.axial, a.radius, angle), n, paint);
-            addVertex(m, place(b.axial, b.radius, angle), n, paint);
-        }
-        for (int s = 0; s < segments; ++s) {
-            const auto i0 = static_cast<std::uint16_t>(base + 2 * s);
-            const auto i1 = static_cast<std::uint16_t>(i0 + 1);
-            const auto i2 = static_cast<std::uint16_t>(i0 + 2);
-            const auto i3 = static_cast<std::uint16_t>(i0 + 3);
-            addTriangle(m, i2, i3, i0);
-            addTriangle(m, i3, i1, i0);
-        }
-    }
-}
-
-// Merges vertices that are the same in every attribute (a cap's centre
-// ring, shared edges), so the driver shades each only once.
-MeshData weld(const MeshData& in) {
-    MeshData out;
-    std::map<std::array<float, 7>, std::uint16_t> seen;
-    std::vector<std::uint16_t> remap(in.vertices.size());
-    for (std::size_t i = 0; i < in.vertices.size(); ++i) {
-        const MeshVertex& v = in.vertices[i];
-        auto q = [](float f) { return std::round(f * 1e5f) / 1e5f; };
-        const std::array<float, 7> key{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
-                                       q(v.normal.y),   q(v.normal.z),   v.paint};
-        auto [it, added] = seen.try_emplace(key, static_cast<std::uint16_t>(out.vertices.size()));
-        if (added) out.vertices.push_back(v);
-        remap[i] = it->second;
-    }
-    out.indices.reserve(in.indices.size());
-    for (std::uint16_t i : in.indices) out.indices.push_back(remap[i]);
-    return out;
-}
-
-} // namespace
+using namespace geometry;
 
 MeshData MeshBuilder::build(MeshKind kind, MeshDetail detail) {
     const bool low = detail == MeshDetail::Low;
@@ -109,6 +20,7 @@ MeshData MeshBuilder::build(MeshKind kind, MeshDetail detail) {
     case MeshKind::Plane: return plane(4);
     case MeshKind::Sphere: return weld(low ? sphere(12, 6) : sphere());
     case MeshKind::Wheel: return weld(low ? wheel(12, true) : wheel());
+    case MeshKind::Shaped: return box(); // a shaped renderer without its shape
     }
     throw std::invalid_argument("unknown mesh kind");
 }

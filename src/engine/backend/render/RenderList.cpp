@@ -68,7 +68,9 @@ void RenderList::collect(Engine& engine, const CameraView& view) {
                     const Material& m = r->material ? *r->material : fallbackMaterial();
                     const auto kind = static_cast<std::size_t>(r->mesh);
                     if (kind >= kMeshKindCount || m.color.a <= 0.0f) continue;
+                    if (r->mesh == MeshKind::Shaped && !r->shape) continue;
                     MeshInstance inst;
+                    inst.shape = r->mesh == MeshKind::Shaped ? r->shape.get() : nullptr;
                     inst.model = glm::scale(glm::translate(world, r->offset), r->size);
                     const glm::mat3 linear(inst.model);
                     // A flattened object (a zero scale) keeps plain normals.

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <glm/glm.hpp>
@@ -23,8 +24,9 @@ struct CameraView;
 
 // One mesh to draw: where, its normal matrix (worked out once per object,
 // not per vertex), its look, and whether it has stood still lately (still
-// casters go to the cached shadow map). Plain floats only: batches compare
-// instances byte for byte.
+// casters go to the cached shadow map). Plain floats and, for a shaped
+// mesh, its shape, with no padding between: batches compare instances byte
+// for byte.
 struct MeshInstance {
     glm::mat4 model;
     glm::mat3 normal;
@@ -34,6 +36,7 @@ struct MeshInstance {
     float reflect; // 0 none .. 1 mirrors the sky
     float radius; // of a sphere holding the mesh (culling)
     float still;  // 1 when unmoved for a while
+    const MeshShape* shape = nullptr; // MeshKind::Shaped: what to build
 
     glm::vec3 centre() const { return glm::vec3(model[3]); }
 };
@@ -74,7 +77,10 @@ struct ParticleInstance {
     glm::vec4 spin; // angle, 0, 0, 0
 };
 
-constexpr std::size_t kMeshKindCount = 6;
+constexpr std::size_t kMeshKindCount = 7;
+static_assert(offsetof(MeshInstance, shape) == offsetof(MeshInstance, still) + sizeof(float) &&
+                  sizeof(MeshInstance) == offsetof(MeshInstance, shape) + sizeof(const MeshShape*),
+              "no padding in MeshInstance (batches compare it byte for byte)");
 
 class RenderList {
 public:

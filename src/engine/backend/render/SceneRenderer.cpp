@@ -264,6 +264,14 @@ void SceneRenderer::setLitUniforms(GlProgram& program, const glm::mat4& viewProj
     glActiveTexture(GL_TEXTURE0);
 }
 
+const MeshData& SceneRenderer::meshOf(std::size_t kind, const MeshInstance& m, int detail) {
+    if (kind != static_cast<std::size_t>(MeshKind::Shaped) || !m.shape) return meshes_[kind][detail];
+    // Built the first time a shape is drawn; as many as there are distinct shapes.
+    auto [it, added] = shapes_.try_emplace(m.shape->key());
+    if (added) it->second = {MeshBuilder::shape(*m.shape, MeshDetail::Full), MeshBuilder::shape(*m.shape, MeshDetail::Low)};
+    return it->second[detail];
+}
+
 bool SceneRenderer::builtOnce(GlProgram& program, bool& failed, const ProgramSource& source) {
     if (program.id() || failed) return program.id() != 0;
     std::string error;
@@ -373,9 +381,9 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         for (const MeshInstance& m : list_.opaque[k].casters) {
             if (m.still > 0.5f) {
-                if (inStill.holds(m.centre(), m.radius)) stillBatch_.add(meshes_[k][1], m);
+                if (inStill.holds(m.centre(), m.radius)) stillBatch_.add(meshOf(k, m, 1), m);
             } else if (inWhole.holds(m.centre(), m.radius)) {
-                movingBatch_.add(meshes_[k][1], m);
+                movingBatch_.add(meshOf(k, m, 1), m);
                 lo = glm::min(lo, m.centre() - glm::vec3(m.radius));
                 hi = glm::max(hi, m.centre() + glm::vec3(m.radius));
             }
@@ -455,7 +463,7 @@ Damage SceneRenderer::prepare(Engine& engine, int width, int height) {
                 const float distance2 = glm::dot(d, d);
                 const float onScreen = view.orthographic ? m.radius * pixelScale
                                                          : m.radius * pixelScale / std::sqrt(std::max(distance2, 1e-4f));
-                const MeshData& mesh = meshes_[k][onScreen >= settings_.lowDetailPixels ? 0 : 1];
+                const MeshData& mesh = meshOf(k, m, onScreen >= settings_.lowDetailPixels ? 0 : 1);
                 const float key = plane ? 1e30f + glm::length(glm::vec3(m.model[0])) * glm::length(glm::vec3(m.model[2]))
                                         : distance2;
                 order_.push_back({key, &mesh, &m});
@@ -467,7 +475,7 @@ Damage SceneRenderer::prepare(Engine& engine, int width, int height) {
     transparentBatch_.clear();
     for (const auto& t : list_.transparent)
         if (inView.holds(t.instance.centre(), t.instance.radius))
-            transparentBatch_.add(meshes_[static_cast<std::size_t>(t.kind)][0], t.instance);
+            transparentBatch_.add(meshOf(static_cast<std::size_t>(t.kind), t.instance, 0), t.instance);
 
     // The whole view changes with the camera, the window, the light or a
     // redrawn map of still shadows; otherwise only what moved or changed.
@@ -514,6 +522,7 @@ void SceneRenderer::markDamage(const ShadowState& shadow, int width, int height)
     auto mark = [&](const MeshInstance& m, std::uint64_t kind, bool caster) {
         DamageMark d;
         d.hash = hashBytes(&m, offsetof(MeshInstance, still), kind);
+        d.hash = hashBytes(&m.shape, sizeof m.shape, d.hash);
         const bool moving = caster && shadow.movingOn && m.still < 0.5f;
         if (moving) d.hash ^= movingFit;
         const bool seen = inView.holds(m.centre(), m.radius);

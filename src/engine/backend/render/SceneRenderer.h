@@ -22,6 +22,7 @@
 
 #include <GLES3/gl3.h>
 #include <array>
+#include <unordered_map>
 #include <vector>
 #include <string>
 
@@ -119,6 +120,8 @@ private:
     ShadowMap::Fit fitStill(const CameraView& view, const ShadowMap::Fit& whole, float step);
     void markDamage(const ShadowState& shadow, int width, int height);
     void drawBatch(MeshBatch& batch);
+    // The fixed kind's mesh, or the instance's shape built (once) at `detail` (0 full, 1 low).
+    const MeshData& meshOf(std::size_t kind, const MeshInstance& m, int detail);
     // `resetsDepth`: drawn first over the whole region, writing the far
     // plane's depth as it goes, in place of a depth clear.
     void drawSky(const glm::mat4& viewProjection, bool resetsDepth = false);
@@ -136,6 +139,7 @@ private:
     RenderList list_;
     std::vector<Drawn> order_;
     std::array<std::array<MeshData, 2>, kMeshKindCount> meshes_{}; // full, low detail
+    std::unordered_map<std::uint64_t, std::array<MeshData, 2>> shapes_; // by MeshShape::key()
     MeshBatch opaqueBatch_{MeshBatch::Layout::Lit};
     MeshBatch transparentBatch_{MeshBatch::Layout::Lit};
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};

@@ -99,8 +99,43 @@ Damage UiOverlay::prepare(int width, int height, double deltaSeconds) {
         }
         marks_.push_back(mark);
     }
+    if (toastLeft_ > 0) {
+        toastLeft_ -= io.DeltaTime;
+        const int first = list.VtxBuffer.Size;
+        if (toastLeft_ > 0) paintToast(list, ppu);
+        DamageMark mark;
+        if (list.VtxBuffer.Size > first) {
+            mark.hash = hashBytes(list.VtxBuffer.Data + first,
+                                  static_cast<std::size_t>(list.VtxBuffer.Size - first) * sizeof(ImDrawVert));
+            mark.box = PixelBox{0, 0, width, height}; // small and brief: the whole frame is simplest
+        }
+        marks_.push_back(mark);
+    }
     ImGui::Render();
     return damage_.update(marks_, rebuilt);
+}
+
+void UiOverlay::showToast(const std::string& text, double seconds) {
+    toast_ = text;
+    toastLeft_ = seconds;
+}
+
+void UiOverlay::paintToast(ImDrawList& list, float ppu) {
+    // 0.4 s to fade out at the end.
+    const float alpha = static_cast<float>(std::min(1.0, toastLeft_ / 0.4));
+    const float textPixels = 30.0f * ppu;
+    ImFont* font = fonts_.pick(false, textPixels);
+    if (!font) return;
+    const float pad = 14.0f * ppu, margin = 40.0f * ppu;
+    // A long note (a folder's path) wraps within the screen.
+    const float wrap = std::max(100.0f, static_cast<float>(width_) - 2 * (margin + pad));
+    const ImVec2 size = font->CalcTextSizeA(textPixels, 1e9f, wrap, toast_.c_str());
+    const float x0 = std::max(margin, (static_cast<float>(width_) - size.x) * 0.5f - pad);
+    const float y1 = static_cast<float>(height_) - margin, y0 = y1 - size.y - 2 * pad;
+    list.AddRectFilled({x0, y0}, {static_cast<float>(width_) - x0, y1}, IM_COL32(16, 36, 58, static_cast<int>(215 * alpha)),
+                       12.0f * ppu);
+    list.AddText(font, textPixels, {x0 + pad, y0 + pad}, IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)),
+                 toast_.c_str(), nullptr, wrap);
 }
 
 void UiOverlay::draw(const PixelBox& region, bool upsideDown) {

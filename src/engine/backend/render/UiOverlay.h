@@ -13,6 +13,7 @@
 #include <vector>
 
 struct ImGuiContext;
+struct ImDrawList;
 
 namespace engine::backend {
 
@@ -37,6 +38,13 @@ public:
     // pixels), upside down for a FrameTarget.
     void draw(const PixelBox& region, bool upsideDown = false);
     void forgetFrame() { damage_.reset(); }
+    // A short note over everything at the bottom of the screen for
+    // `seconds` of real time, fading at its end (a saved screenshot's
+    // name). A new one replaces the old.
+    void showToast(const std::string& text, double seconds = 3.0);
+    void hideToast() { toastLeft_ = 0; }
+    bool toastShown() const { return toastLeft_ > 0; }
+    const std::string& toastText() const { return toast_; }
     void setStats(PassStats* stats) { renderer_.setStats(stats); }
     // Where the interface's linked program is kept between runs (before init()).
     void setProgramCache(ProgramCache* programs) { renderer_.setProgramCache(programs); }
@@ -53,6 +61,9 @@ private:
     DamageTracker damage_;
     std::vector<DamageMark> marks_;
     std::vector<UiElement> one_;
+    std::string toast_;
+    double toastLeft_ = 0;
+    void paintToast(ImDrawList& list, float ppu);
 };
 
 } // namespace engine::backend
