@@ -103,14 +103,17 @@ void main() {
     // Hemisphere ambient: the sky from above, the ground's bounce from below.
     vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) * ao;
     float lambert = max(dot(n, uTowardSun), 0.0);
-    vec3 diffuse = albedo * (1.0 - 0.6 * mirror);
+    // Glass (near 1) is mostly mirror; paint's clear coat (a quarter) keeps
+    // its colour and mirrors the sky only dimly.
+    float mirrorSky = mirror * mirror;
+    vec3 diffuse = albedo * (1.0 - 0.5 * mirrorSky);
     vec3 shade = diffuse * ambient;
     // The sky mirrored in glass and clear-coat, more at a glancing look.
     if (mirror > 0.0) {
         float f = 1.0 - facing;
         float f2 = f * f;
         float fresnel = 0.08 + 0.92 * f2 * f2 * f;
-        shade += skyAlong(reflect(-toEye, n)) * mirror * mix(0.35, 1.0, fresnel) * ao;
+        shade += skyAlong(reflect(-toEye, n)) * mirrorSky * mix(0.35, 1.0, fresnel) * ao;
     }
     vec3 sun = diffuse * uSunColor * (lambert * mix(1.0, ao, 0.5));
     if (lambert > 0.0 && (shine > 0.0 || mirror > 0.0)) {
