@@ -169,7 +169,7 @@ TEST(MeshBatch, MergesInstancesInWorldSpaceAndRebuildsOnlyOnChange) {
     const auto& v = batch.litVertices();
     const std::size_t count = box.vertices.size() + wheel.vertices.size();
     ASSERT_EQ(v.size(), count);
-    EXPECT_EQ(glm::vec3(v[0].positionUnlit), box.vertices[0].position + glm::vec3(10, 0, 0));
+    EXPECT_EQ(glm::vec3(v[0].positionLook), box.vertices[0].position + glm::vec3(10, 0, 0));
     // The second mesh's indices point past the first mesh's vertices.
     const auto& idx = batch.indices();
     ASSERT_EQ(idx.size(), box.indices.size() + wheel.indices.size());
@@ -219,7 +219,7 @@ TEST(MeshBatch, ABatchOfManyPiecesComesOutWhole) {
             const std::size_t instance = k / box.indices.size();
             const glm::vec3 want = box.vertices[box.indices[k % box.indices.size()]].position +
                                    glm::vec3(static_cast<float>(instance) * 3.0f, 0, 0);
-            const glm::vec3 got = layout == MeshBatch::Layout::Lit ? glm::vec3(lit[idx[k]].positionUnlit) : positions[idx[k]];
+            const glm::vec3 got = layout == MeshBatch::Layout::Lit ? glm::vec3(lit[idx[k]].positionLook) : positions[idx[k]];
             ASSERT_EQ(got, want) << "index " << k;
         }
     }

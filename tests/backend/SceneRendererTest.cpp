@@ -137,7 +137,7 @@ TEST_F(SceneRendererTest, TheStillMapKeepsItsSizeAndItsTexelsWhereverItsCastersS
     const int size = renderer.settings().shadowResolution;
     auto wholeTexel = [&] {
         const auto view = engine::backend::CameraView::of(engine::backend::CameraView::pick(*engine), 320.0f / 180.0f);
-        return engine::backend::ShadowMap::fitView(view, renderer.settings().shadowDistance, renderer.settings().towardSun,
+        return engine::backend::ShadowMap::fitView(view, renderer.settings().shadowDistance, renderer.light().towardSun,
                                                    2 * size, 4.0f)
             .texelWorld;
     };

@@ -17,12 +17,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ContactBlob.h"
+#include "engine/render/LampLight.h"
 #include "game/gameplay/GameManager.h"
 #include "game/props/Complete.h"
 #include "game/props/Crash.h"
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace content::gameplay {
 namespace {
@@ -82,6 +85,23 @@ void addParkingSensors(Obj& car, game::GameManager& gm) {
     sensors.tone = tone;
     sensors.gearSlider = gm.gearSlider;
     sensors.levelOver = [] { return game::Crash::FAIL || game::Complete::COMPLETE; };
+}
+
+// The soft patch of shade under the car, and two headlight beams that
+// light the road ahead when the scene's light has lamps on.
+void addCarLight(engine::Scene& s, Obj& car, const CarInfo& info, float rideHeight) {
+    const CarDimensions d = carDimensions(info);
+    auto& blob = car.add<engine::ContactBlob>();
+    blob.halfSize = {d.halfWidth * 1.05f, d.halfLength};
+    for (float side : {-1.0f, 1.0f}) {
+        auto& beam = s.create(side < 0 ? "HeadBeamL" : "HeadBeamR", &car);
+        beam.transform().localPosition = {side * d.halfWidth * 0.7f, d.belt - 0.16f - rideHeight, d.halfLength};
+        beam.transform().localRotation = glm::angleAxis(glm::radians(6.0f), glm::vec3(1, 0, 0)); // a little down
+        auto& light = beam.add<engine::LampLight>();
+        light.color = {1.6f, 1.55f, 1.4f, 1};
+        light.range = 24.0f;
+        light.coneDegrees = 30.0f;
+    }
 }
 
 // Skid marks, tyre smoke and hit dust (CarEffects): the marks' ring lies
@@ -154,6 +174,7 @@ void buildCars(engine::Scene& s, game::GameManager& gm, Obj& findParkingPanel) {
             buildCarWheel(s, car, wheelNames[i], {x, tuning.wheelHeight - tuning.suspension.restLength, z},
                           tuning.wheelRadius, tuning.wheelWidth, defaultRimStyle(info.style));
         }
+        addCarLight(s, car, info, tuning.rideHeight());
         // Solid where the body is; only the parking core is "Player".
         addCarColliders(s, car, info, tuning.rideHeight());
         car.add<drive::Car>(tuning);

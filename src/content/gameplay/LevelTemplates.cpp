@@ -7,6 +7,7 @@
 #include "content/cars/CarCatalog.h"
 #include "content/cars/CarColliders.h"
 #include "content/gameplay/LevelMaterials.h"
+#include "content/gameplay/PlaceLight.h"
 #include "content/gameplay/SolidScenery.h"
 #include "content/gameplay/TrafficVehicles.h"
 #include "content/levels/LevelLibrary.h"
@@ -19,7 +20,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LampLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLight.h"
 #include "game/props/Complete.h"
 #include "game/props/HurdleBlinker.h"
 #include "game/props/activatorDeactivator.h"
@@ -351,6 +354,10 @@ SceneObject& lamp(engine::Scene& s, SceneObject& parent, const PropData& p) {
     mesh(arm, MeshKind::Box, look(p, "lamp"), {0.12f, 0.12f, 1.1f});
     auto& head = child(s, arm, "Head", {0, -0.12f, 0.5f});
     mesh(head, MeshKind::Box, looks::get("lampLight", {1.0f, 0.95f, 0.75f, 1}, 0.1f, true), {0.35f, 0.1f, 0.5f});
+    auto& light = head.add<engine::LampLight>();
+    light.color = {gameplay::kSodium[0], gameplay::kSodium[1], gameplay::kSodium[2], 1};
+    light.range = std::max(size.y * 3.0f, 6.0f);
+    light.offset = {0, -0.1f, 0};
     auto& base = child(s, o, "Base", {0, 0.15f, 0});
     mesh(base, MeshKind::Box, looks::prop("concrete"), {0.6f, 0.3f, 0.6f});
     base.add<engine::BoxCollider>(glm::vec3(0.6f, 0.3f, 0.6f));
@@ -516,6 +523,8 @@ void buildLevel(SceneObject& root, const LevelData& level) {
         for (std::size_t i = 0; i < level.traffic.size(); ++i) buildTraffic(s, traffic, level.traffic[i], static_cast<int>(i));
     }
     buildBay(s, root, level.bay, level.par);
+    // At night the level's light outranks its mode's.
+    if (level.night) root.add<engine::SceneLight>(gameplay::nightLight(), 1);
     if (levelHasFlight(level.number)) addFlightCamera(root, level);
 }
 

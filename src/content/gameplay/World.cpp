@@ -7,12 +7,15 @@
 
 #include "content/gameplay/GameplayParts.h"
 #include "content/gameplay/LevelMaterials.h"
+#include "content/gameplay/PlaceLight.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "content/gameplay/WorldBounds.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
+#include "engine/render/LampLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLight.h"
 #include "engine/core/Scene.h"
 #include "game/gameplay/GameManager.h"
 
@@ -80,7 +83,24 @@ void streetLamp(engine::Scene& s, Obj& parent, glm::vec3 at) {
     auto& l = s.create("StreetLamp", &parent);
     l.transform().localPosition = at;
     solidBox(s, l, "Pole", col("pole", 0.25f, 0.26f, 0.28f), {0, 3, 0}, {0.2f, 6, 0.2f}, MeshKind::Cylinder);
-    solidBox(s, l, "Head", col("lampLight", 1.0f, 0.95f, 0.75f, 0.1f, true), {0, 6.05f, 0}, {0.7f, 0.15f, 0.4f});
+    auto& head = solidBox(s, l, "Head", col("lampLight", 1.0f, 0.95f, 0.75f, 0.1f, true), {0, 6.05f, 0}, {0.7f, 0.15f, 0.4f});
+    auto& light = head.add<engine::LampLight>();
+    light.color = {kSodium[0], kSodium[1], kSodium[2], 1};
+    light.range = 16.0f;
+    light.offset = {0, -0.2f, 0};
+}
+
+// A floodlight mast of the port: a tall pole with a bank of lamps that
+// lights a wide pool of the quay after dark.
+void floodlight(engine::Scene& s, Obj& parent, glm::vec3 at) {
+    auto& l = s.create("Floodlight", &parent);
+    l.transform().localPosition = at;
+    solidBox(s, l, "Mast", col("mast", 0.30f, 0.31f, 0.33f), {0, 5, 0}, {0.35f, 10, 0.35f}, MeshKind::Cylinder);
+    auto& head = solidBox(s, l, "Lamps", col("lampLight", 1.0f, 0.95f, 0.75f, 0.1f, true), {0, 10.1f, 0}, {1.6f, 0.3f, 0.5f});
+    auto& light = head.add<engine::LampLight>();
+    light.color = {kSodium[0], kSodium[1], kSodium[2], 1};
+    light.range = 34.0f;
+    light.offset = {0, -0.4f, 0};
 }
 
 // The walls that close a lot (WorldBounds), with a post every 8 m and a cap
@@ -284,6 +304,8 @@ void docks(engine::Scene& s, Obj& root) {
     // land lies under the sea.
     horizon(s, root, Horizon::Port, col("farQuay", 0.52f, 0.53f, 0.53f), -0.6f);
     perimeter(s, root, col("fence", 0.55f, 0.58f, 0.60f), col("fencePost", 0.30f, 0.32f, 0.34f), 1.6f, true);
+    // Floodlights between the stacks, lighting the quay at dusk and at night.
+    for (int i = 0; i < 6; ++i) floodlight(s, root, ring(i * 60.0f, 42));
 }
 
 } // namespace
@@ -299,6 +321,8 @@ void buildWorld(engine::Scene& s, game::GameManager& gm) {
     for (int m = 0; m < 4; ++m) {
         auto& root = s.create(names[m]);
         builders[m](s, root);
+        // The mode's place at its hour; a level played at night brings its own.
+        root.add<engine::SceneLight>(modeLight(m + 1));
         gm.modes.push_back(root);
     }
 

@@ -4,6 +4,7 @@
 #include "engine/data/OutsideFile.h"
 
 #include <array>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -128,16 +129,31 @@ const char* propKindName(PropKind kind) {
     return "?";
 }
 
+// "Night shift", "Port by night": the word on its own, in any case.
+static bool titleSaysNight(const std::string& title) {
+    std::string lower;
+    for (char c : title) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t at = lower.find("night"); at != std::string::npos; at = lower.find("night", at + 1)) {
+        const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+        const std::size_t end = at + 5;
+        const bool endsWord = end == lower.size() || !std::isalpha(static_cast<unsigned char>(lower[end]));
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
 LevelData parseLevel(const std::string& text, const std::string& sourceName) {
     const JsonReader r(sourceName, &engine::raiseAs<LevelFileError>);
     const json root = r.parse(text);
-    r.object(root, "", {"number", "title", "par", "placement", "props", "bay", "drivingLine", "traffic"});
+    r.object(root, "", {"number", "title", "par", "night", "placement", "props", "bay", "drivingLine", "traffic"});
 
     LevelData level;
     level.file = sourceName;
     level.number = static_cast<int>(r.whole(r.required(root, "", "number"), "/number", 1, 9999));
     if (const json* t = r.optional(root, "", "title")) level.title = r.text(*t, "/title", false);
     if (const json* t = r.optional(root, "", "par")) level.par = r.real(*t, "/par", kPar);
+    if (const json* n = r.optional(root, "", "night")) level.night = r.flag(*n, "/night");
+    else level.night = titleSaysNight(level.title);
 
     if (const json* p = r.optional(root, "", "placement")) {
         r.object(*p, "/placement", {"position", "rotation"});

@@ -88,6 +88,9 @@ struct LevelData {
     int number = 0;
     std::string title;
     double par = 0; // seconds for the time star (tools/difficulty.py); 0: none
+    // Played at night, by lamplight: the file's "night", else a title with
+    // the word night in it.
+    bool night = false;
     glm::vec3 placement{0.0f};
     float placementYaw = 0;
     std::vector<PropData> props;

@@ -81,6 +81,7 @@ TEST(LevelData, BadFilesNameTheFileThePlaceAndTheFault) {
         {R"({"number": 1, "par": -4, "props": [], )" + bay + "}", "bad.json: /par: must be above 0 and at most 3600 (got -4)"},
         {R"({"number": 1, "par": "21", "props": [], )" + bay + "}", "bad.json: /par: must be a number"},
         {R"({"number": 1, "par": null, "props": [], )" + bay + "}", "bad.json: /par: is null"},
+        {R"({"number": 1, "night": "yes", "props": [], )" + bay + "}", "bad.json: /night: must be true or false"},
     };
     for (const auto& c : cases) {
         try {
@@ -89,6 +90,34 @@ TEST(LevelData, BadFilesNameTheFileThePlaceAndTheFault) {
         } catch (const content::LevelFileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\nwanted: " << c.message;
         }
+    }
+}
+
+// A level is at night when its file says so, else when its title has the
+// word night in it; a word that only holds the letters does not count.
+TEST(LevelData, NightComesFromTheFieldOrTheTitle) {
+    struct Case {
+        const char* fields;
+        bool night;
+    };
+    const Case cases[] = {
+        {R"("title": "Night shift")", true},
+        {R"("title": "Port by NIGHT")", true},
+        {R"("title": "night")", true},
+        {R"("title": "Twelfth-night run")", true},
+        {R"("title": "Knights of the quay")", false},
+        {R"("title": "Nightfall")", false},
+        {R"("title": "Reverse in")", false},
+        {R"("number": 2)", false}, // no title at all
+        {R"("title": "Night shift", "night": false)", false},
+        {R"("title": "Reverse in", "night": true)", true},
+    };
+    const std::string rest = R"("props": [], "bay": {"position": [0,0,9]}, "drivingLine": [{"at": [0, 9]}])";
+    for (const Case& c : cases) {
+        std::string fields = c.fields;
+        if (fields.find("\"number\"") == std::string::npos) fields = R"("number": 1, )" + fields;
+        const auto level = content::parseLevel("{" + fields + ", " + rest + "}", "night.json");
+        EXPECT_EQ(level.night, c.night) << c.fields;
     }
 }
 

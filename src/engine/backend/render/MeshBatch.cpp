@@ -33,13 +33,23 @@ private:
     std::vector<T> buf_;
 };
 
+// Contact shade, baked when the batch is built: the sides of a mesh darken
+// toward where they meet the ground (y = 0), which anchors cars and props
+// to it. Faces turned up (the ground, markings, tops) keep their light.
+float contactShade(float height, float normalUp) {
+    if (normalUp > 0.95f) return 1.0f;
+    const float t = std::clamp(height / 0.45f, 0.0f, 1.0f);
+    return 0.5f + 0.5f * t * t * (3.0f - 2.0f * t);
+}
+
 LitVertex litVertex(const MeshVertex& v, const MeshInstance& in) {
     LitVertex out;
-    out.positionUnlit = glm::vec4(glm::vec3(in.model * glm::vec4(v.position, 1.0f)), in.unlit);
+    const glm::vec3 world(in.model * glm::vec4(v.position, 1.0f));
+    out.positionLook = glm::vec4(world, in.unlit > 0.5f ? -1.0f : in.reflect);
     glm::vec3 n = in.normal * v.normal;
     const float len = std::sqrt(glm::dot(n, n));
     n = len > 1e-20f ? n / len : glm::vec3(0, 1, 0);
-    out.normalShine = glm::vec4(n, in.shininess);
+    out.normalShine = glm::vec4(n * contactShade(world.y, n.y), in.shininess);
     const glm::vec3 color(in.color);
     const glm::vec3 c = v.paint >= 1.0f ? color : glm::mix(kRimMetal, color, v.paint);
     out.color = glm::vec4(c, in.color.a);
@@ -49,7 +59,7 @@ LitVertex litVertex(const MeshVertex& v, const MeshInstance& in) {
         // Laid out over the world, seen from the side the face looks to
         // most: the ground from above, walls from the front; faces are
         // flat, so a face keeps one projection.
-        const glm::vec3 p(out.positionUnlit);
+        const glm::vec3 p(out.positionLook);
         const glm::vec3 a = glm::abs(n);
         const glm::vec2 uv = a.y >= a.x && a.y >= a.z ? glm::vec2(p.x, p.z) : a.x > a.z ? glm::vec2(p.z, p.y) : glm::vec2(p.x, p.y);
         out.surface = glm::vec4(uv / in.tile, in.texture, 1);

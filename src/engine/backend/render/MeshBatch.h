@@ -21,8 +21,8 @@ namespace engine::backend {
 // packed bytes: llvmpipe fetches them markedly faster, and the vertex work
 // is what a big scene spends its main-thread time on.
 struct LitVertex {
-    glm::vec4 positionUnlit; // world position, 1 when the sun is ignored
-    glm::vec4 normalShine;   // world normal, shininess
+    glm::vec4 positionLook; // world position; -1 when the sun is ignored, else how much it mirrors the sky
+    glm::vec4 normalShine;  // world normal scaled by its contact shade (0.5 .. 1), shininess
     glm::vec4 color;         // the material colour (rims already metal)
     // Texture coordinates, surface layer (-1 none) and how much of the
     // slow variation over the world it takes (1 on the ground and walls).

@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/ContactBlob.h"
+#include "engine/render/LampLight.h"
+#include "engine/render/SceneLight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +31,10 @@ void RenderList::clear() {
     }
     transparent.clear();
     particles.clear();
+    lamps.clear();
+    blobs.clear();
+    hasLight = false;
+    light = LightSet{};
 }
 
 std::size_t RenderList::meshCount() const {
@@ -47,6 +54,7 @@ void RenderList::collect(Engine& engine, const CameraView& view) {
     ++frame_;
     // Forget renderers not seen for a while (destroyed or hidden).
     if (frame_ % 120 == 0) std::erase_if(motion_, [&](const auto& e) { return frame_ - e.second.seen > 120; });
+    int lightPriority = 0;
     engine.forEachLiveScene([&](Scene& scene) {
         for (const auto& object : scene.objects()) {
             if (object->destroying() || !object->activeInHierarchy()) continue;
@@ -85,6 +93,7 @@ void RenderList::collect(Engine& engine, const CameraView& view) {
                                        "\", which no surface layer has; it is drawn in its plain colour");
                         }
                     }
+                    inst.reflect = std::clamp(m.reflect, 0.0f, 1.0f);
                     inst.radius = 0.5f * std::sqrt(glm::dot(c0, c0) + glm::dot(c1, c1) + glm::dot(c2, c2));
                     // New renderers count as still until they move.
                     auto [it, added] = motion_.try_emplace(r, Motion{inst.model, kStillFrames, frame_});
@@ -108,6 +117,38 @@ void RenderList::collect(Engine& engine, const CameraView& view) {
                     } else {
                         opaque[kind].others.push_back(inst);
                     }
+                } else if (const auto* l = dynamic_cast<const SceneLight*>(component.get())) {
+                    if (!hasLight || l->priority > lightPriority) {
+                        hasLight = true;
+                        light = l->light;
+                        lightPriority = l->priority;
+                    }
+                } else if (const auto* lamp = dynamic_cast<const LampLight*>(component.get())) {
+                    if (!haveWorld) {
+                        world = object->transform().worldMatrix();
+                        haveWorld = true;
+                    }
+                    LampInstance li;
+                    li.position = glm::vec3(world * glm::vec4(lamp->offset, 1.0f));
+                    const glm::vec3 ahead(world[2]);
+                    li.direction = glm::dot(ahead, ahead) > 1e-12f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+                    li.color = {lamp->color.r, lamp->color.g, lamp->color.b};
+                    li.range = std::max(lamp->range, 0.1f);
+                    li.cosCone = lamp->coneDegrees > 0.0f ? std::cos(glm::radians(std::min(lamp->coneDegrees, 89.0f))) : -1.0f;
+                    lamps.push_back(li);
+                } else if (const auto* b = dynamic_cast<const ContactBlob*>(component.get())) {
+                    const Transform& t = object->transform();
+                    const glm::vec3 at = t.position();
+                    glm::vec3 x = t.rotation() * glm::vec3(1, 0, 0), z = t.rotation() * glm::vec3(0, 0, 1);
+                    x.y = z.y = 0.0f;
+                    if (glm::dot(x, x) < 1e-6f || glm::dot(z, z) < 1e-6f) continue; // on its side: no patch
+                    BlobInstance bi;
+                    bi.centre = {at.x, at.z};
+                    bi.across = glm::vec2(glm::normalize(x).x, glm::normalize(x).z) / std::max(b->halfSize.x, 0.05f);
+                    bi.along = glm::vec2(glm::normalize(z).x, glm::normalize(z).z) / std::max(b->halfSize.y, 0.05f);
+                    bi.strength = std::clamp(b->strength, 0.0f, 1.0f);
+                    bi.ground = 0.0f;
+                    blobs.push_back(bi);
                 } else if (const auto* p = dynamic_cast<const ParticleEffect*>(component.get())) {
                     std::size_t index = 0;
                     for (const auto& q : p->particles()) {

@@ -4,6 +4,7 @@
 // the live particles. Colours are read from the shared materials as the
 // frame is gathered, so a changed material shows on the next frame.
 
+#include "engine/render/LightSet.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
@@ -36,9 +37,9 @@ struct MeshInstance {
     float unlit;  // 1 ignores the sun
     float texture; // surface layer, -1 none
     float tile;    // metres per repeat of it over the world; 0 the mesh's own coordinates
+    float reflect; // 0 none .. 1 mirrors the sky
     float radius; // of a sphere holding the mesh (culling)
     float still;  // 1 when unmoved for a while
-    float spare = 0;
     const MeshShape* shape = nullptr; // MeshKind::Shaped: what to build
 
     glm::vec3 centre() const { return glm::vec3(model[3]); }
@@ -56,6 +57,24 @@ struct TransparentInstance {
     float distance; // from the eye, for back-to-front order
 };
 
+// A lamp in world space: a point (cone 0) or a spot along `direction`.
+struct LampInstance {
+    glm::vec3 position;
+    glm::vec3 direction;
+    glm::vec3 color;
+    float range;
+    float cosCone; // -1: all round
+};
+
+// A contact blob on the ground: its centre and its axes over its half sizes.
+struct BlobInstance {
+    glm::vec2 centre;
+    glm::vec2 across; // world x, z per unit of the blob's width
+    glm::vec2 along;
+    float strength;
+    float ground; // the height of the ground under it
+};
+
 struct ParticleInstance {
     glm::vec4 positionSize;
     glm::vec4 color;
@@ -63,7 +82,7 @@ struct ParticleInstance {
 };
 
 constexpr std::size_t kMeshKindCount = 7;
-static_assert(offsetof(MeshInstance, shape) == offsetof(MeshInstance, spare) + sizeof(float) &&
+static_assert(offsetof(MeshInstance, shape) == offsetof(MeshInstance, still) + sizeof(float) &&
                   sizeof(MeshInstance) == offsetof(MeshInstance, shape) + sizeof(const MeshShape*),
               "no padding in MeshInstance (batches compare it byte for byte)");
 
@@ -78,6 +97,11 @@ public:
     std::array<KindList, kMeshKindCount> opaque;
     std::vector<TransparentInstance> transparent; // farthest first
     std::vector<ParticleInstance> particles;
+    std::vector<LampInstance> lamps;
+    std::vector<BlobInstance> blobs;
+    // The scene's light (its SceneLight of the highest priority), if any.
+    bool hasLight = false;
+    LightSet light;
     std::size_t meshCount() const;
     std::size_t casterCount() const;
 

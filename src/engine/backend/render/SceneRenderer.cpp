@@ -5,6 +5,7 @@
 #include "engine/backend/render/SceneShaders.h"
 #include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/ToneMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +64,16 @@ struct Frustum {
 SceneRenderer::SceneRenderer() = default;
 
 const std::vector<ProgramSource>& SceneRenderer::programs() {
-    static const std::vector<ProgramSource> all{kLitProgram,  kDepthProgram,    kSkyProgram,
-                                                kFlatProgram, kParticleProgram, kLitPlainProgram};
+    static const std::vector<ProgramSource> all = [] {
+        std::vector<ProgramSource> v{kLitProgram, kDepthProgram, kSkyProgram, kFlatProgram, kParticleProgram};
+        for (int i = 1; i < kLitForms; ++i) // 0 is kLitProgram
+            for (bool textured : {false, true})
+                for (int taps : {1, 2, 4})
+                    for (int look = 0; look < 3; ++look)
+                        if (litFormIndex(taps, look == 1, look == 2, textured) == i)
+                            v.push_back(litProgram(taps, look == 1, look == 2, textured));
+        return v;
+    }();
     return all;
 }
 
@@ -79,13 +88,19 @@ bool SceneRenderer::init(std::string& error) {
     // The flat program (the reference renderer) and the particles' are built
     // when first drawn: each linked program holds some 0.4 MB of the
     // driver's, and most screens need neither.
-    if (!lit_.build(kLitProgram, error, programs_)) return false;
+    // The lit form of the chosen shadow taps by day is built now, the others
+    // (wet, lamplight) when first drawn with: each linked form holds driver
+    // memory of its own.
+    // Without the textures the game still draws, in plain colours.
+    if (std::string why; !surfaces_.init(why)) Log::error("renderer: " + why + "; surfaces are drawn in plain colours");
+    const bool textured = settings_.textures && surfaces_.made();
+    baseForm_ = static_cast<std::size_t>(litFormIndex(settings_.shadowTaps, false, false, textured));
+    if (!lit_[baseForm_].build(litProgram(settings_.shadowTaps, false, false, textured), error, programs_)) return false;
+    baseTextured_ = textured;
     if (!depth_.build(kDepthProgram, error, programs_)) return false;
     if (!sky_.build(kSkyProgram, error, programs_)) return false;
     if (settings_.shadows && !stillShadow_.init(settings_.shadowResolution, error)) return false;
     if (settings_.shadows && !movingShadow_.init(settings_.movingShadowResolution, error)) return false;
-    // Without the textures the game still draws, in plain colours.
-    if (std::string why; !surfaces_.init(why)) Log::error("renderer: " + why + "; surfaces are drawn in plain colours");
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         for (std::size_t d = 0; d < 2; ++d)
             meshes_[k][d] = MeshBuilder::build(static_cast<MeshKind>(k), d == 0 ? MeshDetail::Full : MeshDetail::Low);
@@ -112,14 +127,16 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith, bool resetsDepth) {
+void SceneRenderer::drawSky(const glm::mat4& viewProjection, bool resetsDepth) {
     sky_.use();
     const glm::mat4 inverse = glm::inverse(viewProjection);
     glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(horizon));
-    glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(zenith));
-    glUniform3fv(sky_.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
-    glUniform3fv(sky_.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
+    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(light_.horizon));
+    glUniform3fv(sky_.uniform("uZenith"), 1, glm::value_ptr(light_.zenith));
+    glUniform3fv(sky_.uniform("uTowardSun"), 1, glm::value_ptr(light_.towardSun));
+    glUniform3fv(sky_.uniform("uSunColor"), 1, glm::value_ptr(light_.sunColor));
+    glUniform4f(sky_.uniform("uSkyLook"), std::clamp(light_.clouds, 0.0f, 1.0f), std::clamp(light_.sunDisc, 0.0f, 1.0f), 0, 0);
+    glUniform1f(sky_.uniform("uExposure"), light_.exposure);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(resetsDepth ? GL_ALWAYS : GL_LEQUAL);
     glDepthMask(resetsDepth ? GL_TRUE : GL_FALSE);
@@ -128,6 +145,140 @@ void SceneRenderer::drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, 
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     if (stats_) stats_->draw(1);
+}
+
+void SceneRenderer::chooseLight() {
+    if (list_.hasLight) {
+        light_ = list_.light;
+    } else {
+        // No light in the scene (the menu's showroom, a test scene): a
+        // clear day under a sky that shows the camera's background.
+        light_ = LightSet{};
+        const glm::vec3 background = rgb(view_.background);
+        light_.zenith = tonemap::fromScreen(background * glm::vec3(0.78f, 0.86f, 0.95f), light_.exposure);
+        light_.horizon = tonemap::fromScreen(glm::mix(background, glm::vec3(0.94f, 0.96f, 0.98f), 0.6f), light_.exposure);
+    }
+    const float len = glm::length(light_.towardSun);
+    light_.towardSun = len > 1e-6f ? light_.towardSun / len : glm::vec3(0, 1, 0);
+}
+
+void SceneRenderer::chooseLamps() {
+    lampCount_ = 0;
+    lamps_ = {};
+    blobOn_ = false;
+    // The contact blob nearest the middle of the view.
+    const glm::vec3 look = view_.position + view_.forward * 8.0f;
+    float nearestBlob = 1e30f;
+    for (const BlobInstance& b : list_.blobs) {
+        const float d = glm::length(b.centre - glm::vec2(look.x, look.z));
+        if (d < nearestBlob && b.strength > 0.0f) {
+            nearestBlob = d;
+            blob_ = b;
+            blobOn_ = true;
+        }
+    }
+    if (light_.lamps <= 0.0f || settings_.reference || settings_.pointLights <= 0) return;
+    // Street lamps nearest where the view looks, then up to two headlights.
+    std::vector<std::pair<float, const LampInstance*>> points;
+    std::vector<std::pair<float, const LampInstance*>> spots;
+    for (const LampInstance& l : list_.lamps) {
+        const float d = glm::length(l.position - look);
+        (l.cosCone < -0.5f ? points : spots).push_back({d, &l});
+    }
+    auto nearestFirst = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::sort(points.begin(), points.end(), nearestFirst);
+    std::sort(spots.begin(), spots.end(), nearestFirst);
+    const std::size_t pointMax = static_cast<std::size_t>(std::min(settings_.pointLights, 4));
+    auto take = [&](const LampInstance& l) {
+        LampInstance lit = l;
+        lit.color *= light_.lamps;
+        lamps_[static_cast<std::size_t>(lampCount_++)] = lit;
+    };
+    for (std::size_t i = 0; i < points.size() && i < pointMax; ++i) take(*points[i].second);
+    for (std::size_t i = 0; i < spots.size() && i < 2; ++i) take(*spots[i].second);
+}
+
+GlProgram& SceneRenderer::litFor(bool& lamps, bool& textured) {
+    const int taps = settings_.shadowTaps;
+    const bool wet = light_.wet > 0.0f;
+    const bool wantLamps = lampCount_ > 0;
+    // Without the textures, a form without their fetch: on a software
+    // rasteriser a skipped fetch still costs.
+    const bool tex = settings_.textures && surfaces_.made();
+    // The wanted form, then the same without lamps, then without the wet;
+    // the form built at start when none of those can be built.
+    for (int step = 0; step < 3; ++step) {
+        const bool w = wet && step < 2, l = wantLamps && step < 1;
+        const auto i = static_cast<std::size_t>(litFormIndex(taps, w, l, tex));
+        if (builtOnce(lit_[i], litFailed_[i], litProgram(taps, w, l, tex))) {
+            lamps = l;
+            textured = tex;
+            return lit_[i];
+        }
+    }
+    lamps = false;
+    textured = baseTextured_;
+    return lit_[baseForm_];
+}
+
+void SceneRenderer::setLitUniforms(GlProgram& program, const glm::mat4& viewProjection, bool lamps, bool textured) {
+    const ShadowState& shadow = shadow_;
+    const LightSet& l = light_;
+    glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program.uniform("uStillLight"), 1, GL_FALSE, glm::value_ptr(shadow.still.lightMatrix));
+    glUniformMatrix4fv(program.uniform("uMovingLight"), 1, GL_FALSE, glm::value_ptr(shadow.moving.lightMatrix));
+    glUniform4f(program.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
+                shadow.movingOn ? 1.0f : 0.0f, shadow.moving.texelWorld * 1.5f);
+    // The soft taps spread over `shadowSoftness` texels of each map.
+    const auto spread = [&](const ShadowMap& map) {
+        return map.resolution() > 0 ? std::max(l.shadowSoftness, 0.0f) / static_cast<float>(map.resolution()) : 0.0f;
+    };
+    glUniform4f(program.uniform("uShadowSoft"), 0, spread(stillShadow_), spread(movingShadow_), 0);
+    glUniform3fv(program.uniform("uEye"), 1, glm::value_ptr(view_.position));
+    glUniform3fv(program.uniform("uTowardSun"), 1, glm::value_ptr(l.towardSun));
+    glUniform3fv(program.uniform("uSunColor"), 1, glm::value_ptr(l.sunColor));
+    glUniform3fv(program.uniform("uSkyLight"), 1, glm::value_ptr(l.skyLight));
+    glUniform3fv(program.uniform("uGroundLight"), 1, glm::value_ptr(l.groundLight));
+    glUniform3fv(program.uniform("uZenith"), 1, glm::value_ptr(l.zenith));
+    glUniform3fv(program.uniform("uHorizon"), 1, glm::value_ptr(l.horizon));
+    glUniform1f(program.uniform("uExposure"), l.exposure);
+    // The fog as shown: the horizon's colour, warmed toward the sun.
+    const glm::vec3 fog = tonemap::toScreen(l.horizon, l.exposure);
+    const glm::vec3 fogSun = tonemap::toScreen(l.horizon + l.sunColor * (0.25f * l.sunDisc), l.exposure);
+    glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(fog));
+    glUniform3fv(program.uniform("uFogSunColor"), 1, glm::value_ptr(fogSun));
+    glUniform2f(program.uniform("uFog"), settings_.fogStart, settings_.fogEnd);
+    const glm::vec3 mirrored = tonemap::toScreen(glm::mix(l.horizon, l.zenith, 0.3f), l.exposure);
+    glUniform4f(program.uniform("uWet"), std::clamp(l.wet, 0.0f, 1.0f), mirrored.r, mirrored.g, mirrored.b);
+    const BlobInstance& b = blob_;
+    glUniform4f(program.uniform("uBlobA"), b.centre.x, b.centre.y, b.across.x, b.across.y);
+    glUniform4f(program.uniform("uBlobB"), b.along.x, b.along.y, blobOn_ ? b.strength : 0.0f, b.ground);
+    if (lamps) {
+        std::array<glm::vec4, 6> place{}, colour{};
+        std::array<glm::vec3, 6> aim{};
+        for (std::size_t i = 0; i < lamps_.size(); ++i) {
+            place[i] = glm::vec4(lamps_[i].position, lamps_[i].range);
+            colour[i] = glm::vec4(lamps_[i].color, lamps_[i].cosCone);
+            aim[i] = lamps_[i].direction;
+        }
+        glUniform4fv(program.uniform("uLampPlace"), 6, glm::value_ptr(place[0]));
+        glUniform4fv(program.uniform("uLampColor"), 6, glm::value_ptr(colour[0]));
+        glUniform3fv(program.uniform("uLampAim"), 6, glm::value_ptr(aim[0]));
+        glUniform1i(program.uniform("uLampCount"), lampCount_);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, stillShadow_.texture());
+    glUniform1i(program.uniform("uStillShadow"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, movingShadow_.texture());
+    glUniform1i(program.uniform("uMovingShadow"), 1);
+    if (textured) {
+        surfaces_.setAnisotropy(settings_.anisotropy);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.texture());
+        glUniform1i(program.uniform("uSurfaces"), 2);
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 const MeshData& SceneRenderer::meshOf(std::size_t kind, const MeshInstance& m, int detail) {
@@ -190,7 +341,7 @@ ShadowMap::Fit SceneRenderer::fitStill(const CameraView& view, const ShadowMap::
     }
     for (const auto& t : list_.transparent) lowest(t.instance);
     floor = floor < 1e29f ? std::floor(floor) : -1e30f;
-    ShadowMap::Fit seen = ShadowMap::fitSeen(view, settings_.shadowDistance, floor, settings_.towardSun, resolution, step);
+    ShadowMap::Fit seen = ShadowMap::fitSeen(view, settings_.shadowDistance, floor, light_.towardSun, resolution, step);
     if (seen.texelWorld <= finest) return seen;
 
     // Still casters gathered in a corner of the view (the menu's lot): the
@@ -210,7 +361,7 @@ ShadowMap::Fit SceneRenderer::fitStill(const CameraView& view, const ShadowMap::
     // More is seen than the map holds at those texels: the nearer part,
     // the far one fading out.
     for (float distance = settings_.shadowDistance - step; distance >= step; distance -= step) {
-        seen = ShadowMap::fitSeen(view, distance, floor, settings_.towardSun, resolution, step);
+        seen = ShadowMap::fitSeen(view, distance, floor, light_.towardSun, resolution, step);
         if (seen.texelWorld <= finest) break;
     }
     return seen;
@@ -237,7 +388,7 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
     // still caster changes; a parked scene costs nothing.
     constexpr float step = 4.0f;
     const ShadowMap::Fit whole =
-        ShadowMap::fitView(view, settings_.shadowDistance, settings_.towardSun, 2 * stillShadow_.resolution(), step);
+        ShadowMap::fitView(view, settings_.shadowDistance, light_.towardSun, 2 * stillShadow_.resolution(), step);
     const float radius = whole.texelWorld * static_cast<float>(whole.resolution) * 0.5f;
     state.still = fitStill(view, whole, step);
     const Frustum inWhole(whole.lightMatrix), inStill(state.still.lightMatrix);
@@ -272,7 +423,7 @@ SceneRenderer::ShadowState SceneRenderer::drawShadows(const CameraView& view) {
     if (state.movingOn) {
         const glm::vec3 c = (lo + hi) * 0.5f;
         const float r = std::min(std::ceil(glm::length(hi - lo) * 0.5f + 0.5f), radius);
-        state.moving = ShadowMap::fitSphere(c, r, settings_.towardSun, movingShadow_.resolution());
+        state.moving = ShadowMap::fitSphere(c, r, light_.towardSun, movingShadow_.resolution());
         // Drawn again only when they moved (or changed): a car waiting at
         // the start costs no shadow pass.
         const bool movingChanged = movingBatch_.build();
@@ -304,6 +455,8 @@ Damage SceneRenderer::prepare(Engine& engine, int width, int height) {
     view_ = CameraView::of(CameraView::pick(engine), aspect);
     const CameraView& view = view_;
     list_.collect(engine, view);
+    chooseLight();
+    chooseLamps();
 
     const glm::mat4 viewProjection = view.projection * view.view;
     const Frustum inView(viewProjection);
@@ -347,6 +500,10 @@ Damage SceneRenderer::prepare(Engine& engine, int width, int height) {
     key = hashBytes(&view.projection, sizeof view.projection, key);
     key = hashBytes(&view.background, sizeof view.background, key);
     key = hashBytes(&settings_, sizeof settings_, key);
+    key = hashBytes(&light_, offsetof(LightSet, night), key);
+    key ^= light_.night ? 0x9e3779b97f4a7c15ull : 0;
+    // Lamps light much of the ground: one that moves (a headlight) changes all of it.
+    key = hashBytes(lamps_.data(), sizeof(LampInstance) * static_cast<std::size_t>(lampCount_), key);
     const int size[2] = {width, height};
     key = hashBytes(size, sizeof size, key);
     const bool everything = key != lastViewKey_ || stillRedraws_ != stillRedrawsBefore;
@@ -377,7 +534,7 @@ void SceneRenderer::markDamage(const ShadowState& shadow, int width, int height)
     // A mesh fills its unit cube, so the cube's corners bound it on screen;
     // when it casts a moving shadow, so do those corners carried along the
     // sun's rays down to the ground (or below the mesh, if it stands lower).
-    const glm::vec3 sun = glm::normalize(settings_.towardSun);
+    const glm::vec3 sun = glm::normalize(light_.towardSun);
     const std::uint64_t movingFit = hashBytes(&shadow.moving.lightMatrix, sizeof shadow.moving.lightMatrix);
     auto mark = [&](const MeshInstance& m, std::uint64_t kind, bool caster) {
         DamageMark d;
@@ -424,6 +581,21 @@ void SceneRenderer::markDamage(const ShadowState& shadow, int width, int height)
         particles.box = particles.box.united(boxOf(cube, 8));
     }
     marks_.push_back(particles);
+    // The contact blob: its patch of ground, wherever the car takes it.
+    DamageMark blob;
+    if (blobOn_) {
+        blob.hash = hashBytes(&blob_, sizeof blob_, 77);
+        // The patch reaches 1.3 half sizes out along each axis.
+        const glm::vec2 x = blob_.across / glm::dot(blob_.across, blob_.across) * 1.3f;
+        const glm::vec2 z = blob_.along / glm::dot(blob_.along, blob_.along) * 1.3f;
+        glm::vec3 corners[4];
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 p = blob_.centre + x * (i & 1 ? 1.0f : -1.0f) + z * (i & 2 ? 1.0f : -1.0f);
+            corners[i] = {p.x, blob_.ground, p.y};
+        }
+        blob.box = boxOf(corners, 4);
+    }
+    marks_.push_back(blob);
 }
 
 bool SceneRenderer::setShadowResolutions(int still, int moving, std::string& error) {
@@ -439,7 +611,6 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown, glm::ivec2 int
     if (!ready_ || width_ <= 0 || height_ <= 0 || region.empty()) return;
     const int width = into.x > 0 ? into.x : width_, height = into.y > 0 ? into.y : height_;
     const CameraView& view = view_;
-    const ShadowState& shadow = shadow_;
     // Upside down, a flip after the projection; it mirrors the winding too.
     const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, upsideDown ? -1.0f : 1.0f, 1.0f));
     const glm::mat4 projection = flip * view.projection;
@@ -453,8 +624,6 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown, glm::ivec2 int
     glScissor(region.x0, y0, region.x1 - region.x0, region.y1 - region.y0);
     glDepthMask(GL_TRUE);
     const glm::vec3 background = rgb(view.background);
-    const glm::vec3 zenith = background * glm::vec3(0.78f, 0.86f, 0.95f);
-    const glm::vec3 horizon = glm::mix(background, glm::vec3(0.94f, 0.96f, 0.98f), 0.6f);
     // Mesa clears part of a frame by drawing a quad with shaders of its
     // own, which llvmpipe compiles and keeps (about 1 MB). A part of a frame
     // gets the sky first instead, which writes the far plane's depth as the
@@ -470,51 +639,24 @@ void SceneRenderer::draw(const PixelBox& region, bool upsideDown, glm::ivec2 int
         glClear(GL_DEPTH_BUFFER_BIT);
     } else {
         if (stats_) stats_->begin(Pass::Sky);
-        drawSky(viewProjection, horizon, zenith, true);
+        drawSky(viewProjection, true);
     }
 
     solidState(upsideDown ? GL_CCW : GL_CW); // the view mirrors (see CameraView)
-    // Without the textures, a program without their fetch (built when first
-    // needed; should it fail, the textured one with the textures still on).
-    const bool textured = settings_.textures && surfaces_.made();
-    const bool plain = !settings_.reference && !textured && builtOnce(litPlain_, litPlainFailed_, kLitPlainProgram);
-    GlProgram& lit = plain ? litPlain_ : lit_;
-    GlProgram& meshes = settings_.reference ? flat_ : lit;
+    bool byLamps = false, textured = false;
+    GlProgram& meshes = settings_.reference ? flat_ : litFor(byLamps, textured);
     const bool meshesReady = !settings_.reference || builtOnce(flat_, flatFailed_, kFlatProgram);
     meshes.use();
-    glUniformMatrix4fv(meshes.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    if (!settings_.reference) {
-        glUniformMatrix4fv(lit.uniform("uStillLight"), 1, GL_FALSE, glm::value_ptr(shadow.still.lightMatrix));
-        glUniformMatrix4fv(lit.uniform("uMovingLight"), 1, GL_FALSE, glm::value_ptr(shadow.moving.lightMatrix));
-        glUniform4f(lit.uniform("uShadowParams"), shadow.stillOn ? 1.0f : 0.0f, shadow.still.texelWorld * 1.5f,
-                    shadow.movingOn ? 1.0f : 0.0f, shadow.moving.texelWorld * 1.5f);
-        glUniform3fv(lit.uniform("uEye"), 1, glm::value_ptr(view.position));
-        glUniform3fv(lit.uniform("uTowardSun"), 1, glm::value_ptr(settings_.towardSun));
-        glUniform3fv(lit.uniform("uSunColor"), 1, glm::value_ptr(settings_.sunColor));
-        glUniform3f(lit.uniform("uSkyLight"), 0.30f, 0.36f, 0.46f);
-        glUniform3f(lit.uniform("uGroundLight"), 0.20f, 0.18f, 0.15f);
-        glUniform3fv(lit.uniform("uFogColor"), 1, glm::value_ptr(horizon));
-        glUniform2f(lit.uniform("uFog"), settings_.fogStart, settings_.fogEnd);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, stillShadow_.texture());
-        glUniform1i(lit.uniform("uStillShadow"), 0);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, movingShadow_.texture());
-        glUniform1i(lit.uniform("uMovingShadow"), 1);
-        if (!plain) {
-            surfaces_.setAnisotropy(settings_.anisotropy);
-            glActiveTexture(GL_TEXTURE2);
-            glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.texture());
-            glUniform1i(lit.uniform("uSurfaces"), 2);
-        }
-        glActiveTexture(GL_TEXTURE0);
-    }
+    if (settings_.reference)
+        glUniformMatrix4fv(meshes.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    else
+        setLitUniforms(meshes, viewProjection, byLamps, textured);
     if (stats_) stats_->begin(Pass::Opaque);
     if (meshesReady) drawBatch(opaqueBatch_);
     // The sky after the solid meshes: it fills only what they left empty.
     if (!settings_.reference && !skyFirst) {
         if (stats_) stats_->begin(Pass::Sky);
-        drawSky(viewProjection, horizon, zenith);
+        drawSky(viewProjection);
     }
 
     if (meshesReady && transparentBatch_.instanceCount() > 0) {

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the 3D part of a frame: the solid meshes merged into one draw, lit
-// by the sun and the sky with shadows and fog, then the sky gradient where
-// nothing was drawn, see-through meshes and particle billboards.
+// by the scene's light (engine/render/SceneLight.h: the sun, the sky and
+// ground ambient, lamps at night) with soft shadows, a contact blob under
+// the car and fog, then the sky with its sun and clouds where nothing was
+// drawn, see-through meshes and particle billboards.
 //
 // Shadows come from two maps: still casters in a cached map over the part
 // of the near view that can be seen (drawn again only when that moves on by
@@ -15,6 +17,7 @@
 #include "engine/backend/render/MeshBatch.h"
 #include "engine/backend/render/MeshData.h"
 #include "engine/backend/render/RenderList.h"
+#include "engine/backend/render/SceneShaders.h"
 #include "engine/backend/render/ShadowMap.h"
 #include "engine/backend/render/SurfaceAtlas.h"
 
@@ -34,8 +37,6 @@ class PassStats;
 class ProgramCache;
 
 struct RenderSettings {
-    glm::vec3 towardSun = glm::normalize(glm::vec3(0.45f, 0.85f, -0.35f));
-    glm::vec3 sunColor{1.0f, 0.95f, 0.86f};
     float shadowDistance = 60.0f;
     // Still casters, cached. Its texels are never coarser than those of a
     // map twice as wide over the whole near view: where what is seen needs
@@ -52,6 +53,15 @@ struct RenderSettings {
     // driver offers it; 1 is plain trilinear. On llvmpipe each sample costs
     // about a fetch over the whole ground, so it is for the costliest setting.
     float anisotropy = 1.0f;
+    // Filtered taps of the shadow maps a pixel: 4 on each map soften the
+    // edges over a few texels; 2 on the still map and 1 on the moving one
+    // (the car's, finer, mostly contact) soften them about as much as the
+    // frame allows at its old cost; 1 on each is the cheapest.
+    int shadowTaps = 2;
+    // Street lamps lighting the ground at once when the scene's light has
+    // them on (the nearest the view, 0 .. 4); a car's two headlights come
+    // on top unless this is 0.
+    int pointLights = 4;
     // Objects smaller than this radius on screen (pixels) use low detail.
     float lowDetailPixels = 28.0f;
     // The minimal renderer benchmarks compare against: every mesh in its
@@ -89,7 +99,7 @@ public:
     // Forgets what was on screen: the next prepare() damages everything.
     void forgetFrame() { damage_.reset(); }
 
-    // Change before init() (shadows, resolutions) or between frames.
+    // Change before init() (shadows, resolutions, shadow taps) or between frames.
     RenderSettings& settings() { return settings_; }
     // Draw calls of the last frame, shadow passes included.
     int drawCalls() const { return drawCalls_; }
@@ -103,6 +113,10 @@ public:
     // last fit.
     int stillShadowResolution() const { return stillShadow_.resolution(); }
     float stillShadowTexel() const { return shadow_.still.texelWorld; }
+    // The light of the last prepared frame, and how many lamps (street
+    // lamps and headlights) lit it.
+    const LightSet& light() const { return light_; }
+    int lampsLit() const { return lampCount_; }
 
 private:
     struct Drawn {
@@ -122,7 +136,13 @@ private:
     const MeshData& meshOf(std::size_t kind, const MeshInstance& m, int detail);
     // `resetsDepth`: drawn first over the whole region, writing the far
     // plane's depth as it goes, in place of a depth clear.
-    void drawSky(const glm::mat4& viewProjection, glm::vec3 horizon, glm::vec3 zenith, bool resetsDepth = false);
+    void drawSky(const glm::mat4& viewProjection, bool resetsDepth = false);
+    void chooseLight();
+    void chooseLamps();
+    void setLitUniforms(GlProgram& program, const glm::mat4& viewProjection, bool lamps, bool textured);
+    // The lit program's form for the frame's light and settings (built on
+    // first use; the plain one when a form cannot be built).
+    GlProgram& litFor(bool& lamps, bool& textured);
     void drawParticles(const CameraView& view, const glm::mat4& projection);
     // Builds `program` on its first use; false (logged once) when it cannot be.
     bool builtOnce(GlProgram& program, bool& failed, const ProgramSource& source);
@@ -136,9 +156,18 @@ private:
     MeshBatch transparentBatch_{MeshBatch::Layout::Lit};
     MeshBatch stillBatch_{MeshBatch::Layout::PositionOnly};
     MeshBatch movingBatch_{MeshBatch::Layout::PositionOnly};
-    GlProgram lit_, litPlain_, flat_, depth_, sky_, particles_;
+    std::array<GlProgram, shaders::kLitForms> lit_;
+    std::array<bool, shaders::kLitForms> litFailed_{};
+    std::size_t baseForm_ = 0; // built by init()
+    bool baseTextured_ = false;
+    GlProgram flat_, depth_, sky_, particles_;
     ProgramCache* programs_ = nullptr;
-    bool flatFailed_ = false, particlesFailed_ = false, litPlainFailed_ = false;
+    bool flatFailed_ = false, particlesFailed_ = false;
+    LightSet light_;
+    int lampCount_ = 0;
+    std::array<LampInstance, 6> lamps_{};
+    BlobInstance blob_{};
+    bool blobOn_ = false;
     ShadowMap stillShadow_, movingShadow_;
     SurfaceAtlas surfaces_;
     glm::mat4 stillMatrix_{1.0f}, movingMatrix_{1.0f};
