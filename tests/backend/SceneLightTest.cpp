@@ -211,7 +211,7 @@ TEST_F(SceneLightTest, AReflectingMaterialMirrorsTheSky) {
 
 namespace {
 
-// Every form the renderer may pick (shadow taps, wet, lamps) compiles and
+// Every form the renderer may pick (shadow taps or none, wet, lamps, textured) compiles and
 // links here, under a name of its own: the program cache keys by name, so
 // two forms under one name would load each other's binaries.
 TEST_F(SceneLightTest, EveryFormOfTheLitProgramBuildsUnderItsOwnName) {

@@ -527,11 +527,13 @@ void WindowLoop::followGraphics(int width, int height) {
     if (options_.antiAliasing) s.quality.antiAliasing = *options_.antiAliasing;
     s.scale.setBounds(s.quality.minScale, s.quality.maxScale);
     std::string error;
+    s.scene.settings().shadows = s.quality.shadowTaps > 0;
     if (!s.scene.setShadowResolutions(s.quality.shadowResolution, s.quality.movingShadowResolution, error))
         Log::error("renderer: " + error);
     s.scene.settings().lowDetailPixels = s.quality.lowDetailPixels;
     s.scene.settings().textures = s.quality.textures;
     s.scene.settings().anisotropy = s.quality.anisotropy;
+    s.scene.settings().shadowTaps = s.quality.shadowTaps;
     Log::debug(std::string("graphics: ") + graphicsLevelName(level));
 }
 

@@ -33,6 +33,10 @@ struct RenderQuality {
     // and their anisotropic filtering (1 none).
     bool textures = true;
     float anisotropy = 1.0f;
+    // Filtered taps of the shadow maps a pixel (1, 2 or 4): more soften
+    // the edges, each costs a fetch over the whole ground; 0 draws no
+    // shadows at all (the contact blob still sits under the car).
+    int shadowTaps = 2;
 
     // The options of a level. `multisampleCheap`: the GPU resolves
     // multisampling at little cost (see multisampleIsCheap); Medium and

@@ -66,11 +66,11 @@ SceneRenderer::SceneRenderer() = default;
 const std::vector<ProgramSource>& SceneRenderer::programs() {
     static const std::vector<ProgramSource> all = [] {
         std::vector<ProgramSource> v{kLitProgram, kDepthProgram, kSkyProgram, kFlatProgram, kParticleProgram};
-        for (int i = 1; i < kLitForms; ++i) // 0 is kLitProgram
+        for (int i = 0; i < kLitForms; ++i)
             for (bool textured : {false, true})
-                for (int taps : {1, 2, 4})
+                for (int taps : {0, 1, 2, 4})
                     for (int look = 0; look < 3; ++look)
-                        if (litFormIndex(taps, look == 1, look == 2, textured) == i)
+                        if (litFormIndex(taps, look == 1, look == 2, textured) == i && i != litFormIndex(1, false, false, false))
                             v.push_back(litProgram(taps, look == 1, look == 2, textured));
         return v;
     }();

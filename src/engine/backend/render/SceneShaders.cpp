@@ -197,6 +197,7 @@ R"(
 // (shadowTaps): SHADOW_TAPS 2 puts two on the still map and one on the
 // moving one (the car's, finer and mostly contact), 4 four on each.
 float tapped(sampler2DShadow map, vec3 p, float spread, int taps) {
+    if (taps <= 0) return 1.0; // no shadows: the fetch folds away
     if (taps >= 4) {
         vec2 a = vec2(0.4, 1.0) * spread, b = vec2(1.0, -0.4) * spread;
         return (texture(map, vec3(p.xy + a, p.z)) + texture(map, vec3(p.xy - a, p.z)) +
@@ -257,7 +258,7 @@ void main() {
         // The tap counts are constants: the unused arms fold away when built.
         if (uShadowParams.x > 0.5) v = visibility(uStillShadow, vStill, uShadowSoft.y, SHADOW_TAPS);
         if (uShadowParams.z > 0.5 && v > 0.0)
-            v = min(v, visibility(uMovingShadow, vMoving, uShadowSoft.z, SHADOW_TAPS >= 4 ? 4 : 1));
+            v = min(v, visibility(uMovingShadow, vMoving, uShadowSoft.z, SHADOW_TAPS >= 4 ? 4 : SHADOW_TAPS >= 1 ? 1 : 0));
     }
     // Contact: a soft dark blob on the ground under the car.
     float contact = 1.0;
@@ -316,6 +317,7 @@ LitForm litForm(int taps, bool wet, bool lamps, bool textured) {
     if (lamps) name += " by lamplight";
     if (lamps) defines += "#define LAMPS 6\n";
     if (taps > 1) name += ", " + std::to_string(taps) + " shadow taps";
+    if (taps == 0) name += ", no shadows";
     if (wet) {
         defines += "#define WET\n";
         name += ", wet";
@@ -328,7 +330,7 @@ const std::array<LitForm, kLitForms>& litForms() {
     static const std::array<LitForm, kLitForms> forms = [] {
         std::array<LitForm, kLitForms> f;
         for (bool textured : {false, true})
-            for (int taps : {1, 2, 4})
+            for (int taps : {0, 1, 2, 4})
                 for (int look = 0; look < 3; ++look)
                     f[static_cast<std::size_t>(litFormIndex(taps, look == 1, look == 2, textured))] =
                         litForm(taps, look == 1, look == 2, textured);
@@ -468,16 +470,17 @@ void main() {
 
 } // namespace
 
-const ProgramSource kLitProgram = sourceOf(litForms()[0]);
+const ProgramSource kLitProgram = sourceOf(litForms()[static_cast<std::size_t>(litFormIndex(1, false, false, false))]);
 const ProgramSource kFlatProgram{"flat meshes", kFlatVertex, kFlatFragment};
 const ProgramSource kDepthProgram{"shadow depth", kDepthVertex, kDepthFragment};
 const ProgramSource kSkyProgram{"sky", kSkyVertex, kSkyFragment};
 const ProgramSource kParticleProgram{"particles", kParticleVertex, kParticleFragment};
 
 int litFormIndex(int shadowTaps, bool wet, bool lamps, bool textured) {
-    const int taps = shadowTaps >= 4 ? 2 : shadowTaps >= 2 ? 1 : 0;
+    // 0 taps: no shadows at all (the cheapest setting); then 1, 2, 4.
+    const int taps = shadowTaps >= 4 ? 3 : shadowTaps >= 2 ? 2 : shadowTaps >= 1 ? 1 : 0;
     const int look = lamps ? 2 : wet ? 1 : 0; // a wet ground by lamplight is lit as a dry one
-    return (textured ? 9 : 0) + taps * 3 + look;
+    return (textured ? 12 : 0) + taps * 3 + look;
 }
 
 const ProgramSource& litProgram(int shadowTaps, bool wet, bool lamps, bool textured) {
