@@ -66,12 +66,9 @@ SceneRenderer::SceneRenderer() = default;
 const std::vector<ProgramSource>& SceneRenderer::programs() {
     static const std::vector<ProgramSource> all = [] {
         std::vector<ProgramSource> v{kLitProgram, kDepthProgram, kSkyProgram, kFlatProgram, kParticleProgram};
-        for (int i = 0; i < kLitForms; ++i)
-            for (bool textured : {false, true})
-                for (int taps : {0, 1, 2, 4})
-                    for (int look = 0; look < 3; ++look)
-                        if (litFormIndex(taps, look == 1, look == 2, textured) == i && i != litFormIndex(1, false, false, false))
-                            v.push_back(litProgram(taps, look == 1, look == 2, textured));
+        const int first = litFormIndex(1, false, false, false); // kLitProgram, listed above
+        for (int form = 0; form < kLitForms; ++form)
+            if (form != first) v.push_back(litProgramAt(form));
         return v;
     }();
     return all;

@@ -483,13 +483,17 @@ int litFormIndex(int shadowTaps, bool wet, bool lamps, bool textured) {
     return (textured ? 12 : 0) + taps * 3 + look;
 }
 
-const ProgramSource& litProgram(int shadowTaps, bool wet, bool lamps, bool textured) {
+const ProgramSource& litProgramAt(int form) {
     static const std::array<ProgramSource, kLitForms> sources = [] {
         std::array<ProgramSource, kLitForms> s{};
         for (std::size_t i = 0; i < s.size(); ++i) s[i] = sourceOf(litForms()[i]);
         return s;
     }();
-    return sources[static_cast<std::size_t>(litFormIndex(shadowTaps, wet, lamps, textured))];
+    return sources[static_cast<std::size_t>(form)];
+}
+
+const ProgramSource& litProgram(int shadowTaps, bool wet, bool lamps, bool textured) {
+    return litProgramAt(litFormIndex(shadowTaps, wet, lamps, textured));
 }
 
 } // namespace engine::backend::shaders

@@ -16,6 +16,7 @@ extern const ProgramSource kLitProgram;
 constexpr int kLitForms = 24;
 int litFormIndex(int shadowTaps, bool wet, bool lamps, bool textured);
 const ProgramSource& litProgram(int shadowTaps, bool wet, bool lamps, bool textured);
+const ProgramSource& litProgramAt(int form); // by litFormIndex
 extern const ProgramSource kFlatProgram;
 extern const ProgramSource kDepthProgram;
 extern const ProgramSource kSkyProgram;
